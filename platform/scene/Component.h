@@ -1,0 +1,99 @@
+#pragma once
+// Behaviour attached to a node. The scene calls the lifecycle hooks in a fixed
+// order each frame (see Runtime); a component only overrides what it needs.
+
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+
+namespace platform
+{
+
+class Node;
+class Scene;
+class Collider;
+
+/// Maps originals to their copies while a template node is copied, so copied
+/// components can point at the copy's own nodes and components.
+struct CloneMap
+{
+    std::unordered_map<const Node*, Node*> nodes;
+    std::unordered_map<const class Component*, class Component*> components;
+
+    /// The copy of `original`, or `original` itself when it lies outside the copied tree.
+    template <class T> T* Map(T* original) const
+    {
+        if (!original)
+            return nullptr;
+        if constexpr (std::is_base_of_v<Node, T>)
+        {
+            auto it = nodes.find(original);
+            return it == nodes.end() ? original : static_cast<T*>(it->second);
+        }
+        else
+        {
+            auto it = components.find(original);
+            return it == components.end() ? original : static_cast<T*>(it->second);
+        }
+    }
+};
+
+class Component
+{
+public:
+    Component() = default;
+    Component(const Component&) = default;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    /// The node this component sits on.
+    Node& GetNode() const { return *node_; }
+    /// The scene of that node.
+    Scene& GetScene() const;
+
+    /// A disabled component gets no per-frame hooks and no trigger contacts.
+    bool enabled = true;
+
+    /// Called once when the component exists in a running scene (fields already set).
+    virtual void Created() {}
+    /// Called once before the component's first per-frame call.
+    virtual void FirstFrame() {}
+    /// Called every frame while its node is active.
+    virtual void Frame() {}
+    /// Called every frame after all components' Frame.
+    virtual void AfterFrame() {}
+    /// Called once when a trigger contact between this node and `other` begins.
+    virtual void TriggerContact(Collider& other) { (void)other; }
+    /// Called once when the component or its node is destroyed, or its scene unloads.
+    virtual void Destroyed() {}
+
+    /// A copy of this component for a copy of its node; nullptr when it cannot be copied.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+    /// After a copy: point references into the copied tree at the copies.
+    virtual void RemapReferences(const CloneMap& map) { (void)map; }
+
+    bool HasStarted() const { return started_; }
+
+private:
+    friend class Node;
+    friend class Scene;
+    Node* node_ = nullptr;
+    bool created_ = false;
+    bool started_ = false;
+    bool destroyed_ = false;
+};
+
+/// Base for concrete components: gives them copying through their copy constructor.
+template <class T> class ComponentOf : public Component
+{
+public:
+    std::unique_ptr<Component> Clone() const override
+    {
+        if constexpr (std::is_copy_constructible_v<T>)
+            return std::make_unique<T>(static_cast<const T&>(*this));
+        else
+            return nullptr;
+    }
+};
+
+} // namespace platform

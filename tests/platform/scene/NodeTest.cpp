@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "platform/scene/Scene.h"
+
+using namespace platform;
+
+namespace
+{
+struct Fixture : ::testing::Test
+{
+    Services services;
+    Scene scene{"Test", services};
+};
+
+void ExpectPose(const Node& n, const Vec3& position, const Quat& rotation, const Vec3& scale)
+{
+    EXPECT_TRUE(NearlyEqual(n.Position(), position, 1e-4f));
+    EXPECT_TRUE(SameRotation(n.Rotation(), rotation, 0.01f));
+    EXPECT_TRUE(NearlyEqual(n.LossyScale(), scale, 1e-4f));
+}
+} // namespace
+
+using NodeTest = Fixture;
+
+TEST_F(NodeTest, WorldPoseComposesThroughParents)
+{
+    Node& parent = scene.CreateNode("parent");
+    parent.SetLocalPosition({1, 2, 3});
+    parent.SetLocalEuler({0, 90, 0});
+    parent.SetLocalScale(Vec3(2));
+    Node& child = scene.CreateNode("child", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    // Parent's forward is world +x and it doubles lengths.
+    EXPECT_TRUE(NearlyEqual(child.Position(), {3, 2, 3}));
+    EXPECT_TRUE(NearlyEqual(child.LossyScale(), Vec3(2)));
+    EXPECT_EQ(child.Parent(), &parent);
+    EXPECT_EQ(parent.Parent(), nullptr);
+    EXPECT_TRUE(NearlyEqual(parent.InverseTransformPoint(child.Position()), {0, 0, 1}));
+}
+
+TEST_F(NodeTest, ReparentKeepsWorldPoseUnderRotatedScaledParents)
+{
+    struct Case
+    {
+        Vec3 parentEuler;
+        Vec3 parentScale;
+        Vec3 childEuler;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {1, 1, 1}, {10, 20, 30}},
+        {{30, 60, 90}, {2, 2, 2}, {0, 45, 0}},
+        {{0, 90, 0}, {1, 2, 3}, {0, 0, 0}},
+        {{15, 0, 40}, {0.5f, 0.5f, 0.5f}, {80, 10, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        Node& a = scene.CreateNode("a");
+        a.SetLocalPosition({-1, 0.5f, 2});
+        a.SetLocalEuler(c.parentEuler);
+        a.SetLocalScale(c.parentScale);
+        Node& b = scene.CreateNode("b");
+        b.SetLocalPosition({4, -3, 1});
+        b.SetLocalEuler({0, 0, 90});
+        b.SetLocalScale({1.5f, 1.5f, 1.5f});
+        Node& child = scene.CreateNode("child", &a);
+        child.SetLocalPosition({0.3f, 0.2f, -0.1f});
+        child.SetLocalEuler(c.childEuler);
+
+        const Vec3 p = child.Position();
+        const Quat r = child.Rotation();
+        const Vec3 s = child.LossyScale();
+        child.SetParent(&b);
+        EXPECT_EQ(child.Parent(), &b);
+        ExpectPose(child, p, r, s);
+        child.SetParent(nullptr);
+        ExpectPose(child, p, r, s);
+        EXPECT_EQ(child.Parent(), nullptr);
+    }
+}
+
+TEST_F(NodeTest, ReparentWithoutKeepingWorldPoseKeepsLocalValues)
+{
+    Node& a = scene.CreateNode("a");
+    a.SetLocalPosition({5, 0, 0});
+    Node& child = scene.CreateNode("child");
+    child.SetLocalPosition({1, 0, 0});
+    child.SetParent(&a, false);
+    EXPECT_TRUE(NearlyEqual(child.LocalPosition(), {1, 0, 0}));
+    EXPECT_TRUE(NearlyEqual(child.Position(), {6, 0, 0}));
+}
+
+TEST_F(NodeTest, ActiveInHierarchyFollowsAncestors)
+{
+    Node& a = scene.CreateNode("a");
+    Node& b = scene.CreateNode("b", &a);
+    EXPECT_TRUE(b.ActiveInHierarchy());
+    a.SetActive(false);
+    EXPECT_TRUE(b.ActiveSelf());
+    EXPECT_FALSE(b.ActiveInHierarchy());
+}
+
+TEST_F(NodeTest, HandleEmptiesWhenTheNodeIsRemoved)
+{
+    Node& a = scene.CreateNode("a");
+    Node& b = scene.CreateNode("b", &a);
+    NodeRef ra = a.Ref(), rb = b.Ref();
+    scene.Destroy(a);
+    EXPECT_TRUE(rb.IsAlive()) << "destruction waits for the end of the frame";
+    EXPECT_TRUE(b.IsDestroyed());
+    scene.FlushDestroyed();
+    EXPECT_FALSE(ra.IsAlive());
+    EXPECT_FALSE(rb.IsAlive());
+    EXPECT_EQ(rb.Get(), nullptr);
+    EXPECT_EQ(scene.RootCount(), 0u);
+}
+
+TEST_F(NodeTest, FindByName)
+{
+    Node& a = scene.CreateNode("a");
+    Node& b = scene.CreateNode("deep", &scene.CreateNode("mid", &a));
+    EXPECT_EQ(scene.Find("deep"), &b);
+    EXPECT_EQ(a.FindDescendant("deep"), &b);
+    EXPECT_EQ(scene.Find("none"), nullptr);
+}
