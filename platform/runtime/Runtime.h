@@ -1,0 +1,91 @@
+#pragma once
+// Owns the platform services and runs frames in their fixed order. The app
+// feeds it window events and real frame times; tests feed it scripted events
+// and a fixed frame time. Both go through Step.
+
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/random/Random.h"
+#include "platform/routine/Routines.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/Settings.h"
+#include "platform/time/Time.h"
+#include "platform/tween/TweenManager.h"
+
+namespace platform
+{
+
+struct RuntimeConfig
+{
+    /// Folder of the stored settings; none keeps them in memory (tests, tools).
+    std::optional<std::filesystem::path> dataDirectory;
+    /// Seed of the shared random generator; none seeds it from the clock.
+    std::optional<std::uint64_t> seed;
+    int screenWidth = 540;
+    int screenHeight = 960;
+    /// Where service problems (a corrupt settings file) are reported.
+    std::ostream* log = nullptr;
+};
+
+class Runtime
+{
+public:
+    /// A frame phase supplied from above the platform layer (UI events, rendering).
+    using Phase = std::function<void(Scene&)>;
+
+    explicit Runtime(const RuntimeConfig& config);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// Runs one frame covering `frameSeconds` of real time.
+    void Step(float frameSeconds);
+
+    Time& GetTime() { return time_; }
+    Input& GetInput() { return input_; }
+    Random& GetRandom() { return random_; }
+    Settings& GetSettings() { return *settings_; }
+    TweenManager& GetTweens() { return tweens_; }
+    Routines& GetRoutines() { return routines_; }
+    PhysicsLayers& GetLayers() { return layers_; }
+    Screen& GetScreen() { return screen_; }
+    SceneManager& Scenes() { return scenes_; }
+    /// Services every scene sees; add more before the first scene loads.
+    Services& GetServices() { return services_; }
+    /// The active scene's physics, or nullptr before the first load.
+    PhysicsWorld* Physics() { return physics_.get(); }
+    Scene* ActiveScene() { return scenes_.Active(); }
+
+    /// Handles UI input before the components' per-frame work.
+    void SetUiPhase(Phase phase) { uiPhase_ = std::move(phase); }
+    /// Draws the frame after the tweens have moved everything.
+    void SetRenderPhase(Phase phase) { renderPhase_ = std::move(phase); }
+
+    bool QuitRequested() const { return scenes_.QuitRequested(); }
+
+private:
+    Services services_;
+    Time time_;
+    Input input_;
+    Random random_;
+    Screen screen_;
+    PhysicsLayers layers_;
+    std::unique_ptr<Settings> settings_;
+    TweenManager tweens_;
+    Routines routines_;
+    SceneManager scenes_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    Phase uiPhase_;
+    Phase renderPhase_;
+};
+
+} // namespace platform
