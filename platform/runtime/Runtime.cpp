@@ -16,8 +16,11 @@ std::unique_ptr<Settings> OpenSettings(const RuntimeConfig& config)
 }
 } // namespace
 
-Runtime::Runtime(const RuntimeConfig& config)
+Runtime::Runtime(RuntimeConfig config)
     : random_(config.seed ? *config.seed : Random::ClockSeed()), settings_(OpenSettings(config)),
+      audio_(config.audio ? std::move(config.audio) : std::make_unique<NullAudioDevice>()),
+      haptics_(config.haptics ? std::move(config.haptics) : std::make_unique<RecordingHaptics>()),
+      analytics_(config.analytics ? std::move(config.analytics) : std::make_unique<RecordingAnalytics>()),
       tweens_(time_), routines_(time_), scenes_(services_)
 {
     screen_.SetSize(config.screenWidth, config.screenHeight);
@@ -27,6 +30,9 @@ Runtime::Runtime(const RuntimeConfig& config)
     services_.Add(screen_);
     services_.Add(layers_);
     services_.Add(*settings_);
+    services_.Add(*audio_);
+    services_.Add(*haptics_);
+    services_.Add(*analytics_);
     services_.Add(tweens_);
     services_.Add(routines_);
     services_.Add(scenes_);
@@ -53,6 +59,7 @@ void Runtime::Step(float frameSeconds)
 {
     time_.BeginFrame(frameSeconds);
     input_.BeginFrame();
+    audio_->Advance(time_.UnscaledDeltaTime());
 
     if (Scene* scene = scenes_.Active())
     {

@@ -10,7 +10,10 @@
 #include <optional>
 #include <vector>
 
+#include "platform/audio/AudioDevice.h"
 #include "platform/camera/Screen.h"
+#include "platform/feedback/Analytics.h"
+#include "platform/feedback/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -34,6 +37,10 @@ struct RuntimeConfig
     int screenHeight = 960;
     /// Where service problems (a corrupt settings file) are reported.
     std::ostream* log = nullptr;
+    /// Device backends; a null or recording backend stands in for each one left empty.
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<Haptics> haptics;
+    std::unique_ptr<Analytics> analytics;
 };
 
 class Runtime
@@ -42,7 +49,7 @@ public:
     /// A frame phase supplied from above the platform layer (UI events, rendering).
     using Phase = std::function<void(Scene&)>;
 
-    explicit Runtime(const RuntimeConfig& config);
+    explicit Runtime(RuntimeConfig config);
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -58,6 +65,9 @@ public:
     Routines& GetRoutines() { return routines_; }
     PhysicsLayers& GetLayers() { return layers_; }
     Screen& GetScreen() { return screen_; }
+    AudioDevice& GetAudio() { return *audio_; }
+    Haptics& GetHaptics() { return *haptics_; }
+    Analytics& GetAnalytics() { return *analytics_; }
     SceneManager& Scenes() { return scenes_; }
     /// Services every scene sees; add more before the first scene loads.
     Services& GetServices() { return services_; }
@@ -80,6 +90,9 @@ private:
     Screen screen_;
     PhysicsLayers layers_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<AudioDevice> audio_;
+    std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<Analytics> analytics_;
     TweenManager tweens_;
     Routines routines_;
     SceneManager scenes_;

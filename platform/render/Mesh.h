@@ -1,0 +1,33 @@
+#pragma once
+// Triangle meshes: immutable once built and shared between renderers and colliders.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math/Math.h"
+
+namespace platform
+{
+
+struct Mesh
+{
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<std::uint32_t> indices; // three per triangle
+
+    /// Axis-aligned bounds of the positions (both zero for an empty mesh).
+    Vec3 BoundsMin() const;
+    Vec3 BoundsMax() const;
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+/// A box of the given full size centred on the origin.
+MeshPtr MakeBoxMesh(const Vec3& size, std::string name = "box");
+/// A cylinder along local z (its axis), centred on the origin.
+MeshPtr MakeCylinderMesh(float radius, float height, int segments = 24, std::string name = "cylinder");
+
+} // namespace platform
