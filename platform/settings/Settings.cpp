@@ -1,0 +1,449 @@
+#include "platform/settings/Settings.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+namespace platform
+{
+namespace fs = std::filesystem;
+
+namespace
+{
+
+using Value = std::variant<int, std::string>;
+using Table = std::map<std::string, Value, std::less<>>;
+
+struct CloseDatabase
+{
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct FinalizeStatement
+{
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+// The one table; the value column has no declared type so integers and text are kept as given.
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
+
+// Why a file could not be used: damaged files are moved aside, anything else is left alone.
+enum class Failure
+{
+    None,
+    Damaged,
+    Unavailable
+};
+
+// An open, checked database with its kept statements and the values it held.
+struct Connection
+{
+    Database db;
+    Statement put;
+    Statement erase;
+    Statement eraseAll;
+    Table table;
+    int unusableRows = 0;
+    Failure failure = Failure::None;
+    std::string reason;
+};
+
+Failure Classify(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Failure::Damaged : Failure::Unavailable;
+}
+
+std::string ErrorText(sqlite3* db, int rc)
+{
+    return db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int bytes = sqlite3_column_bytes(stmt, column);
+    return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
+}
+
+// Runs a fixed statement, handing each row to `row`; SQLITE_OK when it ran to the end.
+template <class RowFn> int ForEachRow(sqlite3* db, const char* sql, RowFn&& row)
+{
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement stmt(raw);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW)
+        row(raw);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int Execute(sqlite3* db, const char* sql)
+{
+    return ForEachRow(db, sql, [](sqlite3_stmt*) {});
+}
+
+Statement Prepare(sqlite3* db, const char* sql, int& rc)
+{
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    return Statement(raw);
+}
+
+// Whether the file holds a usable settings table, or nothing yet; fills `reason` otherwise.
+Failure CheckContents(sqlite3* db, std::string& reason)
+{
+    std::string verdict;
+    int rc = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { verdict = ColumnText(s, 0); });
+    if (rc != SQLITE_OK)
+    {
+        reason = ErrorText(db, rc);
+        return Classify(rc);
+    }
+    if (verdict != "ok")
+    {
+        reason = "integrity check failed: " + verdict;
+        return Failure::Damaged;
+    }
+
+    std::vector<std::string> columns;
+    rc = ForEachRow(db, "SELECT name, type, pk FROM pragma_table_info('settings')",
+                    [&](sqlite3_stmt* s) {
+                        columns.push_back(ColumnText(s, 0) + " " + ColumnText(s, 1) + " " + ColumnText(s, 2));
+                    });
+    int objects = 0;
+    if (rc == SQLITE_OK && columns.empty())
+        rc = ForEachRow(db, "SELECT count(*) FROM sqlite_schema",
+                        [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+    if (rc != SQLITE_OK)
+    {
+        reason = ErrorText(db, rc);
+        return Classify(rc);
+    }
+    if (columns.empty() && objects > 0)
+    {
+        reason = "it holds other data and no settings table";
+        return Failure::Damaged;
+    }
+    if (!columns.empty() && columns != std::vector<std::string>{"key TEXT 1", "value  0"})
+    {
+        reason = "its settings table has unexpected columns";
+        return Failure::Damaged;
+    }
+    return Failure::None;
+}
+
+Connection Connect(const fs::path& file)
+{
+    Connection c;
+    auto fail = [&](Failure failure, std::string reason)
+    {
+        c.failure = failure;
+        c.reason = std::move(reason);
+        return std::move(c);
+    };
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) return fail(Failure::Unavailable, ErrorText(raw, rc));
+    sqlite3_extended_result_codes(raw, 1);
+    // Another copy of the game may hold the file for a moment; wait rather than give up.
+    sqlite3_busy_timeout(raw, 2000);
+    // Looking at a damaged file must not change it, so closing does not fold the log back in.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string reason;
+    if (Failure f = CheckContents(raw, reason); f != Failure::None) return fail(f, reason);
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    std::string mode;
+    rc = ForEachRow(raw, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
+    if (mode != "wal") return fail(Failure::Unavailable, "write-ahead logging is not available there");
+    // Each commit reaches the disk before the call returns.
+    if ((rc = Execute(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        (rc = Execute(raw, kCreateTable)) != SQLITE_OK)
+        return fail(Classify(rc), ErrorText(raw, rc));
+
+    c.put = Prepare(raw, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", rc);
+    if (rc == SQLITE_OK) c.erase = Prepare(raw, "DELETE FROM settings WHERE key = ?1", rc);
+    if (rc == SQLITE_OK) c.eraseAll = Prepare(raw, "DELETE FROM settings", rc);
+    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
+
+    rc = ForEachRow(raw, "SELECT key, value FROM settings",
+                    [&](sqlite3_stmt* s)
+                    {
+                        const int type = sqlite3_column_type(s, 1);
+                        const sqlite3_int64 number = sqlite3_column_int64(s, 1);
+                        if (sqlite3_column_type(s, 0) != SQLITE_TEXT)
+                            ++c.unusableRows;
+                        else if (type == SQLITE_TEXT)
+                            c.table.emplace(ColumnText(s, 0), ColumnText(s, 1));
+                        else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                                 number <= std::numeric_limits<int>::max())
+                            c.table.emplace(ColumnText(s, 0), static_cast<int>(number));
+                        else
+                            ++c.unusableRows;
+                    });
+    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
+    return c;
+}
+
+// Whether anything (even something unreadable) occupies `path`.
+bool Taken(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+std::string TimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+constexpr const char* kCompanions[] = {"-wal", "-shm"};
+
+// Renames a damaged file and its companions to a free name next to it; never replaces anything.
+bool MoveAside(const fs::path& file, fs::path& aside, std::string& error)
+{
+    const std::string base = file.string() + ".corrupt-" + TimeStamp();
+    for (int n = 1; aside.empty(); ++n)
+    {
+        if (n > 1000)
+        {
+            error = "no free name next to it";
+            return false;
+        }
+        const std::string candidate = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!Taken(candidate) && !Taken(candidate + kCompanions[0]) && !Taken(candidate + kCompanions[1]))
+            aside = candidate;
+    }
+    std::error_code ec;
+    fs::rename(file, aside, ec);
+    if (ec)
+    {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : kCompanions)
+    {
+        const fs::path from = file.string() + suffix;
+        if (!Taken(from)) continue;
+        fs::rename(from, aside.string() + suffix, ec);
+        if (ec)
+        {
+            error = "its " + std::string(suffix + 1) + " file: " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+struct Settings::Impl
+{
+    Table table;
+    fs::path file;
+    std::ostream* log = nullptr;
+    Connection connection;
+    bool writeFailed = false;
+
+    // Binds a key as the first parameter of a kept statement.
+    static void BindKey(sqlite3_stmt* stmt, const std::string& key)
+    {
+        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+
+    // Runs a bound write; the first failure of the run is reported, later ones stay quiet.
+    void Run(sqlite3_stmt* stmt)
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE && !writeFailed)
+        {
+            writeFailed = true;
+            if (log)
+                *log << "settings: could not save to " << file.string() << " ("
+                     << sqlite3_errmsg(connection.db.get()) << "); changes are kept in memory for this run"
+                     << std::endl;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    // Whether a store of `value` under `key` has to reach the disk.
+    bool NeedsWrite(const std::string& key, const Value& value) const
+    {
+        if (!connection.db) return false;
+        auto it = table.find(key);
+        return writeFailed || it == table.end() || it->second != value;
+    }
+
+    void Put(const std::string& key, Value value)
+    {
+        if (NeedsWrite(key, value))
+        {
+            sqlite3_stmt* stmt = connection.put.get();
+            BindKey(stmt, key);
+            if (const int* number = std::get_if<int>(&value))
+                sqlite3_bind_int64(stmt, 2, *number);
+            else
+            {
+                const std::string& text = std::get<std::string>(value);
+                sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            }
+            Run(stmt);
+        }
+        table.insert_or_assign(key, std::move(value));
+    }
+};
+
+Settings::Settings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Settings::~Settings() = default;
+
+std::unique_ptr<Settings> Settings::InMemory()
+{
+    return std::unique_ptr<Settings>(new Settings(std::make_unique<Impl>()));
+}
+
+std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log)
+{
+    auto memoryOnly = [&](const std::string& why)
+    {
+        log << "settings: " << why << "; keeping settings in memory for this run" << std::endl;
+        return InMemory();
+    };
+
+    std::error_code ec;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (ec)
+        return memoryOnly("cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
+                          ")");
+
+    Connection connection = Connect(file);
+    if (connection.failure == Failure::Damaged)
+    {
+        const std::string problem = file.string() + " is unusable (" + connection.reason + ")";
+        connection = Connection();
+        fs::path aside;
+        std::string error;
+        if (!MoveAside(file, aside, error))
+            return memoryOnly(problem + " and could not be moved aside (" + error + ")");
+        log << "settings: " << problem << "; moved it to " << aside.string() << " and started afresh"
+            << std::endl;
+        connection = Connect(file);
+    }
+    if (connection.failure != Failure::None)
+        return memoryOnly("cannot use " + file.string() + " (" + connection.reason + ")");
+    if (connection.unusableRows > 0)
+        log << "settings: ignored " << connection.unusableRows << " unreadable entries in " << file.string()
+            << std::endl;
+
+    auto impl = std::make_unique<Impl>();
+    impl->table = std::move(connection.table);
+    impl->file = file;
+    impl->log = &log;
+    impl->connection = std::move(connection);
+    return std::unique_ptr<Settings>(new Settings(std::move(impl)));
+}
+
+int Settings::GetInt(const std::string& key, int fallback) const
+{
+    auto it = impl_->table.find(key);
+    const int* number = it == impl_->table.end() ? nullptr : std::get_if<int>(&it->second);
+    return number ? *number : fallback;
+}
+
+void Settings::SetInt(const std::string& key, int value)
+{
+    impl_->Put(key, value);
+}
+
+std::string Settings::GetString(const std::string& key, std::string fallback) const
+{
+    auto it = impl_->table.find(key);
+    const std::string* text = it == impl_->table.end() ? nullptr : std::get_if<std::string>(&it->second);
+    return text ? *text : fallback;
+}
+
+void Settings::SetString(const std::string& key, const std::string& value)
+{
+    impl_->Put(key, value);
+}
+
+bool Settings::HasKey(const std::string& key) const
+{
+    return impl_->table.contains(key);
+}
+
+void Settings::DeleteKey(const std::string& key)
+{
+    impl_->table.erase(key);
+    if (sqlite3_stmt* stmt = impl_->connection.erase.get())
+    {
+        Impl::BindKey(stmt, key);
+        impl_->Run(stmt);
+    }
+}
+
+void Settings::DeleteAll()
+{
+    impl_->table.clear();
+    if (sqlite3_stmt* stmt = impl_->connection.eraseAll.get()) impl_->Run(stmt);
+}
+
+std::vector<Settings::Entry> Settings::All() const
+{
+    std::vector<Entry> entries;
+    entries.reserve(impl_->table.size());
+    for (const auto& [key, value] : impl_->table)
+    {
+        Entry& e = entries.emplace_back();
+        e.key = key;
+        if (const int* number = std::get_if<int>(&value))
+            e.intValue = *number;
+        else
+        {
+            e.kind = Kind::String;
+            e.stringValue = std::get<std::string>(value);
+        }
+    }
+    return entries;
+}
+
+bool Settings::IsPersistent() const
+{
+    return impl_->connection.db != nullptr;
+}
+
+fs::path DefaultDataDirectory()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are to be ignored, as if unset.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "boltworks";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "boltworks";
+    return "boltworks";
+}
+
+fs::path SettingsFileIn(const fs::path& dataDirectory)
+{
+    return dataDirectory / "settings.db";
+}
+
+} // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// The game's stored settings: integers and strings by key, kept in a small
+// database file in the user's data folder. Every write is on disk before the
+// call returns; when the disk cannot take it the value lives on in memory.
+// A damaged file is renamed aside and replaced by a fresh one; when nothing can
+// be written where the file belongs, the table lives in memory for the run.
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform
+{
+
+class Settings
+{
+public:
+    /// What a key holds; a key holds one kind at a time.
+    enum class Kind
+    {
+        Int,
+        String
+    };
+
+    /// One stored key with its kind and value (the unused value is left empty).
+    struct Entry
+    {
+        std::string key;
+        Kind kind = Kind::Int;
+        int intValue = 0;
+        std::string stringValue;
+
+        bool operator==(const Entry&) const = default;
+    };
+
+    /// Opens or creates the table in `file`; never null. `log` gets one line per problem and must outlive it.
+    static std::unique_ptr<Settings> Open(const std::filesystem::path& file, std::ostream& log);
+    /// A table that lives only in memory, for tests and tools.
+    static std::unique_ptr<Settings> InMemory();
+
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+    /// The integer stored under `key`, or `fallback` when it is absent or holds a string.
+    int GetInt(const std::string& key, int fallback = 0) const;
+    /// Stores an integer under `key`, replacing whatever it held.
+    void SetInt(const std::string& key, int value);
+    /// The string stored under `key`, or `fallback` when it is absent or holds an integer.
+    std::string GetString(const std::string& key, std::string fallback = "") const;
+    /// Stores a string under `key`, replacing whatever it held.
+    void SetString(const std::string& key, const std::string& value);
+    /// Whether `key` holds a value of either kind.
+    bool HasKey(const std::string& key) const;
+    /// Removes `key`; nothing happens when it is absent.
+    void DeleteKey(const std::string& key);
+    /// Removes every key.
+    void DeleteAll();
+    /// Every key with its value, sorted by key (byte order).
+    std::vector<Entry> All() const;
+
+    /// Whether writes reach a file (false for memory-only tables and fallbacks).
+    bool IsPersistent() const;
+
+private:
+    struct Impl;
+    explicit Settings(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+/// The user's data folder for the game: $XDG_DATA_HOME/boltworks, else
+/// $HOME/.local/share/boltworks, else "boltworks" in the working folder.
+std::filesystem::path DefaultDataDirectory();
+
+/// Where the settings file lives inside a data folder.
+std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDirectory);
+
+} // namespace platform
