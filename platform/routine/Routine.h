@@ -12,6 +12,8 @@
 namespace platform
 {
 
+class Routines;
+
 class Routine
 {
 public:
@@ -38,8 +40,7 @@ public:
     {
         if (this != &other)
         {
-            if (handle_)
-                handle_.destroy();
+            if (handle_) handle_.destroy();
             handle_ = std::exchange(other.handle_, {});
         }
         return *this;
@@ -49,19 +50,18 @@ public:
     /// A routine that was never started is dropped without running.
     ~Routine()
     {
-        if (handle_)
-            handle_.destroy();
+        if (handle_) handle_.destroy();
     }
 
-    /// Gives up the coroutine to its runner.
-    Handle Release() { return std::exchange(handle_, {}); }
-
 private:
+    friend class Routines;
     explicit Routine(Handle handle) : handle_(handle) {}
+    Handle Release() { return std::exchange(handle_, {}); }
     Handle handle_;
 };
 
-/// co_await Wait(s): resume at the first frame at least `s` seconds of frame time later (never the same frame).
+/// co_await Wait(s): resume at the first frame at least `s` seconds of frame time later (never the same
+/// frame).
 class Wait
 {
 public:

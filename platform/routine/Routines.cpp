@@ -14,8 +14,7 @@ constexpr double TimeEpsilon = 1e-5;
 Routines::~Routines()
 {
     for (Entry& e : entries_)
-        if (e.handle)
-            e.handle.destroy();
+        if (e.handle) e.handle.destroy();
 }
 
 RoutineHandle Routines::Start(Routine routine, NodeRef owner)
@@ -40,27 +39,22 @@ RoutineHandle Routines::Start(Routine routine, NodeRef owner)
     order_.push_back(index);
     const RoutineHandle handle{index, e.generation};
     Resume(e);
-    if (!advancing_ && dirty_)
-        Sweep();
+    if (!advancing_ && dirty_) Sweep();
     return handle;
 }
 
 void Routines::Stop(RoutineHandle handle)
 {
-    if (!IsRunning(handle))
-        return;
+    if (!IsRunning(handle)) return;
     End(entries_[handle.index]);
-    if (!advancing_)
-        Sweep();
+    if (!advancing_) Sweep();
 }
 
 void Routines::StopAll()
 {
     for (std::uint32_t index : order_)
-        if (entries_[index].live)
-            End(entries_[index]);
-    if (!advancing_)
-        Sweep();
+        if (entries_[index].live) End(entries_[index]);
+    if (!advancing_) Sweep();
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const
@@ -79,23 +73,20 @@ void Routines::Advance(float seconds)
 {
     assert(!advancing_ && "routines cannot be advanced from a routine");
     advancing_ = true;
-    ++frame_;
     clock_ += std::max(0.0f, seconds);
-    // Routines started during this pass wait at least until the next frame, so the count is fixed here.
+    // Each routine is visited once; those started during the pass wait for the next frame.
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i)
     {
         Entry& e = entries_[order_[i]];
-        if (!e.live)
-            continue;
+        if (!e.live) continue;
         if (e.hasOwner && !e.owner.IsAlive())
             End(e);
-        else if (e.suspendedInFrame < frame_ && clock_ + TimeEpsilon >= e.wakeAt)
+        else if (clock_ + TimeEpsilon >= e.wakeAt)
             Resume(e);
     }
     advancing_ = false;
-    if (dirty_)
-        Sweep();
+    if (dirty_) Sweep();
 }
 
 void Routines::Resume(Entry& e)
@@ -109,7 +100,6 @@ void Routines::Resume(Entry& e)
         return;
     }
     e.wakeAt = clock_ + e.handle.promise().waitSeconds;
-    e.suspendedInFrame = frame_;
 }
 
 void Routines::End(Entry& e)
@@ -130,16 +120,17 @@ void Routines::End(Entry& e)
 
 void Routines::Sweep()
 {
-    std::erase_if(order_, [this](std::uint32_t index) {
-        Entry& e = entries_[index];
-        if (e.live || e.running)
-            return false;
-        Entry fresh;
-        fresh.generation = e.generation;
-        e = std::move(fresh);
-        free_.push_back(index);
-        return true;
-    });
+    std::erase_if(order_,
+                  [this](std::uint32_t index)
+                  {
+                      Entry& e = entries_[index];
+                      if (e.live || e.running) return false;
+                      Entry fresh;
+                      fresh.generation = e.generation;
+                      e = std::move(fresh);
+                      free_.push_back(index);
+                      return true;
+                  });
     dirty_ = false;
 }
 

@@ -55,7 +55,6 @@ private:
         NodeRef owner;
         Routine::Handle handle;
         double wakeAt = 0.0;
-        std::uint64_t suspendedInFrame = 0;
     };
 
     void Resume(Entry& e);
@@ -66,7 +65,6 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> order_; // start order
     double clock_ = 0.0;
-    std::uint64_t frame_ = 0;
     bool advancing_ = false;
     bool dirty_ = false;
 };

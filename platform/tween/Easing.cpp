@@ -28,8 +28,7 @@ float OutBounce(float t)
 {
     constexpr float k = 7.5625f;
     constexpr float d = 2.75f;
-    if (t < 1.0f / d)
-        return k * t * t;
+    if (t < 1.0f / d) return k * t * t;
     if (t < 2.0f / d)
     {
         t -= 1.5f / d;
@@ -66,8 +65,7 @@ float In(Family family, float t)
     case Family::Back:
         return (BackOvershoot + 1.0f) * t * t * t - BackOvershoot * t * t;
     case Family::Elastic:
-        if (t <= 0.0f || t >= 1.0f)
-            return t <= 0.0f ? 0.0f : 1.0f;
+        if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
         return -std::pow(2.0f, 10.0f * t - 10.0f) * std::sin((10.0f * t - 10.75f) * (2.0f * Pi / 3.0f));
     case Family::Bounce:
         return 1.0f - OutBounce(1.0f - t);
@@ -82,15 +80,13 @@ float InOut(Family family, float t)
     {
         constexpr float c = BackOvershoot * 1.525f;
         const float u = 2.0f * t;
-        if (t < 0.5f)
-            return u * u * ((c + 1.0f) * u - c) / 2.0f;
+        if (t < 0.5f) return u * u * ((c + 1.0f) * u - c) / 2.0f;
         const float v = u - 2.0f;
         return (v * v * ((c + 1.0f) * v + c) + 2.0f) / 2.0f;
     }
     if (family == Family::Elastic)
     {
-        if (t <= 0.0f || t >= 1.0f)
-            return t <= 0.0f ? 0.0f : 1.0f;
+        if (t <= 0.0f || t >= 1.0f) return t <= 0.0f ? 0.0f : 1.0f;
         constexpr float c = 2.0f * Pi / 4.5f;
         const float s = std::sin((20.0f * t - 11.125f) * c);
         return t < 0.5f ? -std::pow(2.0f, 20.0f * t - 10.0f) * s / 2.0f
@@ -102,8 +98,7 @@ float InOut(Family family, float t)
 
 float Ease(Easing curve, float t)
 {
-    if (curve == Easing::Linear)
-        return t;
+    if (curve == Easing::Linear) return t;
     // Enumerators come in (in, out, in-out) triples per family, after Linear.
     const int index = static_cast<int>(curve) - 1;
     const auto family = static_cast<Family>(index / 3);

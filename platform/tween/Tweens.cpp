@@ -15,8 +15,7 @@ constexpr double TimeEpsilon = 1e-5;
 
 Vec3 Masked(const Vec3& current, const Vec3& value, std::uint8_t axes)
 {
-    if (axes == AllAxes)
-        return value;
+    if (axes == AllAxes) return value;
     return Vec3((axes & AxisX) ? value.x : current.x, (axes & AxisY) ? value.y : current.y,
                 (axes & AxisZ) ? value.z : current.z);
 }
@@ -78,7 +77,8 @@ TweenHandle Tweens::Value(float from, float to, float seconds, std::function<voi
 TweenHandle Tweens::Play(Sequence sequence)
 {
     TweenHandle handle;
-    Entry& e = Create(Kind::Sequence, sequence.Duration(), sequence.loops, std::move(sequence.onComplete), handle);
+    Entry& e =
+        Create(Kind::Sequence, sequence.Duration(), sequence.loops, std::move(sequence.onComplete), handle);
     e.steps = std::move(sequence.steps_);
     std::stable_sort(e.steps.begin(), e.steps.end(),
                      [](const Sequence::Step& a, const Sequence::Step& b) { return a.time < b.time; });
@@ -129,38 +129,33 @@ Tweens::Entry& Tweens::CreateMotion(Kind kind, Node& node, float seconds, TweenO
 
 void Tweens::Kill(TweenHandle handle)
 {
-    if (!IsPlaying(handle))
-        return;
+    if (!IsPlaying(handle)) return;
     Retire(entries_[handle.index]);
-    if (!advancing_)
-        Sweep();
+    if (!advancing_) Sweep();
 }
 
 template <class F> void Tweens::ForEachLive(F&& f)
 {
     for (std::uint32_t index : active_)
-        if (entries_[index].live)
-            f(entries_[index]);
+        if (entries_[index].live) f(entries_[index]);
     for (const Pending& p : pending_)
-        if (entries_[p.index].live)
-            f(entries_[p.index]);
+        if (entries_[p.index].live) f(entries_[p.index]);
 }
 
 void Tweens::KillTweensOf(const Node& node)
 {
-    ForEachLive([&](Entry& e) {
-        if (e.hasTarget && e.target.Get() == &node)
-            Retire(e);
-    });
-    if (!advancing_ && dirty_)
-        Sweep();
+    ForEachLive(
+        [&](Entry& e)
+        {
+            if (e.hasTarget && e.target.Get() == &node) Retire(e);
+        });
+    if (!advancing_ && dirty_) Sweep();
 }
 
 void Tweens::KillAll()
 {
     ForEachLive([&](Entry& e) { Retire(e); });
-    if (!advancing_ && dirty_)
-        Sweep();
+    if (!advancing_ && dirty_) Sweep();
 }
 
 bool Tweens::IsPlaying(TweenHandle handle) const
@@ -200,15 +195,13 @@ void Tweens::Advance(float seconds)
         }
     }
     advancing_ = false;
-    if (dirty_)
-        Sweep();
+    if (dirty_) Sweep();
 }
 
 void Tweens::Step(std::uint32_t index, double seconds)
 {
     Entry& e = entries_[index];
-    if (!e.live)
-        return;
+    if (!e.live) return;
     if (e.hasTarget && !e.target.IsAlive())
     {
         Retire(e);
@@ -235,8 +228,7 @@ void Tweens::Step(std::uint32_t index, double seconds)
             left = 0.0;
         }
         Apply(e, left);
-        if (!e.live || !passEnds)
-            return;
+        if (!e.live || !passEnds) return;
         ++e.loopsDone;
         if (e.loops != Endless && e.loopsDone >= e.loops)
         {
@@ -246,8 +238,7 @@ void Tweens::Step(std::uint32_t index, double seconds)
         e.time = 0.0;
         e.nextStep = 0;
         // A motion shows its new pass from the next frame; a sequence runs the new pass's callbacks at 0 now.
-        if (left <= 0.0 && e.kind != Kind::Sequence)
-            return;
+        if (left <= 0.0 && e.kind != Kind::Sequence) return;
     }
 }
 
@@ -290,8 +281,7 @@ void Tweens::Apply(Entry& e, double left)
         return;
     }
     float progress = e.duration > 0.0 ? static_cast<float>(std::min(1.0, e.time / e.duration)) : 1.0f;
-    if (e.loopMode == LoopMode::BackAndForth && e.loopsDone % 2 == 1)
-        progress = 1.0f - progress;
+    if (e.loopMode == LoopMode::BackAndForth && e.loopsDone % 2 == 1) progress = 1.0f - progress;
     const float k = Ease(e.ease, progress);
     Node* node = e.target.Get();
     switch (e.kind)
@@ -323,8 +313,7 @@ void Tweens::Finish(Entry& e, double left)
 {
     const std::function<void()> done = std::move(e.onComplete);
     Retire(e);
-    if (done)
-        RunCallback(done, left);
+    if (done) RunCallback(done, left);
 }
 
 void Tweens::Retire(Entry& e)
@@ -344,10 +333,10 @@ void Tweens::RunCallback(const std::function<void()>& callback, double catchUp)
 
 void Tweens::Sweep()
 {
-    const auto release = [this](std::uint32_t index) {
+    const auto release = [this](std::uint32_t index)
+    {
         Entry& e = entries_[index];
-        if (e.live)
-            return false;
+        if (e.live) return false;
         Entry fresh;
         fresh.generation = e.generation;
         e = std::move(fresh);

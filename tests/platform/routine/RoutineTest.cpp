@@ -129,7 +129,8 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResumeAndLoseTheirLocals)
     routines.Stop(RoutineHandle{});
     const RoutineHandle reused = routines.Start(Steps(log, {1.0f}));
     routines.Stop(a);
-    EXPECT_TRUE(routines.IsRunning(reused)) << "a stale handle does not reach the routine that took its place";
+    EXPECT_TRUE(routines.IsRunning(reused))
+        << "a stale handle does not reach the routine that took its place";
 
     EXPECT_TRUE(routines.IsRunning(b));
     routines.StopAll();

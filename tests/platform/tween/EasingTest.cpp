@@ -32,7 +32,8 @@ TEST(Easing, OutIsInMirroredAndInOutJoinsBothHalves)
         EXPECT_NEAR(Ease(inOutCurve, 0.5f), 0.5f, 1e-5f) << "curve " << in + 2;
         for (float t = 0.05f; t < 1.0f; t += 0.1f)
         {
-            EXPECT_NEAR(Ease(outCurve, t), 1.0f - Ease(inCurve, 1.0f - t), 1e-5f) << "curve " << in + 1 << " t " << t;
+            EXPECT_NEAR(Ease(outCurve, t), 1.0f - Ease(inCurve, 1.0f - t), 1e-5f)
+                << "curve " << in + 1 << " t " << t;
             if (inOutCurve != Easing::InOutBack && inOutCurve != Easing::InOutElastic)
             {
                 EXPECT_NEAR(Ease(inOutCurve, t / 2.0f), Ease(inCurve, t) / 2.0f, 1e-5f)
@@ -66,7 +67,8 @@ TEST(Easing, KnownValuesOfTheCurvesTheGameUses)
         {Easing::OutBounce, 1.0f / 2.75f, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Ease(c.curve, c.t), c.expected, 1e-5f) << "curve " << static_cast<int>(c.curve) << " t " << c.t;
+        EXPECT_NEAR(Ease(c.curve, c.t), c.expected, 1e-5f)
+            << "curve " << static_cast<int>(c.curve) << " t " << c.t;
 }
 
 TEST(Easing, OutBackOvershootsBeforeSettling)

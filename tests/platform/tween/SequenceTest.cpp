@@ -26,7 +26,8 @@ TEST_F(SequenceTest, CallbacksRunInTimeOrderThenInTheOrderAppended)
     s.onComplete = Note("done");
     tweens.Play(std::move(s));
     Frame(1.0f / 60.0f);
-    EXPECT_EQ(log, std::vector<std::string>{"at 0"}) << "callbacks at 0 run in the frame the sequence was made";
+    EXPECT_EQ(log, std::vector<std::string>{"at 0"})
+        << "callbacks at 0 run in the frame the sequence was made";
     Run(0.5f);
     EXPECT_EQ(log, (std::vector<std::string>{"at 0", "a", "at 0.3", "b", "c", "done"}));
 }
@@ -47,20 +48,29 @@ TEST_F(SequenceTest, ChainedStepsKeepTheirTimingAtAnyFrameRate)
 
         // At 0.1 a half-second value tween starts; when it ends (0.6) a quarter-second one follows.
         Sequence chain;
-        chain.At(0.1f, [&] {
-            TweenOptions o = linear;
-            o.onComplete = [&] { tweens.Value(0, 1, 0.25f, [&](float v) { second = v; }, linear); };
-            tweens.Value(0, 1, 0.5f, [&](float v) { first = v; }, o);
-        });
+        chain.At(0.1f,
+                 [&]
+                 {
+                     TweenOptions o = linear;
+                     o.onComplete = [&]
+                     {
+                         tweens.Value(
+                             0, 1, 0.25f, [&](float v) { second = v; }, linear);
+                     };
+                     tweens.Value(
+                         0, 1, 0.5f, [&](float v) { first = v; }, o);
+                 });
         tweens.Play(std::move(chain));
 
         // One callback and a 0.2 s interval, four passes: calls at 0, 0.2, 0.4, 0.6, completes at 0.8.
         Sequence looped;
         looped.Call([&] { ++recolours; }).Interval(0.2f);
         looped.loops = 4;
-        looped.onComplete = [&] {
+        looped.onComplete = [&]
+        {
             loopsDone = true;
-            tweens.Value(0, 1, 1.0f, [&](float v) { afterLoops = v; }, linear);
+            tweens.Value(
+                0, 1, 1.0f, [&](float v) { afterLoops = v; }, linear);
         };
         tweens.Play(std::move(looped));
 
@@ -101,10 +111,12 @@ TEST_F(SequenceTest, CallbacksCanKillSequencesInTheMiddleOfAFrame)
     TweenHandle self;
     TweenHandle later;
     Sequence a;
-    a.At(0.1f, [&] {
-        tweens.Kill(self);
-        tweens.Kill(later);
-    });
+    a.At(0.1f,
+         [&]
+         {
+             tweens.Kill(self);
+             tweens.Kill(later);
+         });
     a.At(0.1f, Note("after killing itself"));
     self = tweens.Play(std::move(a));
     Sequence b;
@@ -119,10 +131,12 @@ TEST_F(SequenceTest, KillAllFromACallbackSparesTweensMadeAfterIt)
 {
     float value = 0.0f;
     Sequence a;
-    a.At(0.1f, [&] {
-        tweens.KillAll();
-        tweens.Value(0, 1, 0.1f, [&](float v) { value = v; }, {.ease = Easing::Linear});
-    });
+    a.At(0.1f,
+         [&]
+         {
+             tweens.KillAll();
+             tweens.Value(0, 1, 0.1f, [&](float v) { value = v; }, {.ease = Easing::Linear});
+         });
     a.At(0.2f, Note("never"));
     tweens.Play(std::move(a));
     Sequence b;

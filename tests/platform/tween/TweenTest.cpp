@@ -24,31 +24,38 @@ TEST_F(TweenTest, MotionsFollowTheirCurveToTheTarget)
     const TweenOptions linear{.ease = Easing::Linear};
     const Case cases[] = {
         {"world move under a moved, scaled parent",
-         [&](Tweens& t, Node& n, float&) { t.MoveTo(n, {4, 0, 0}, 1.0f, linear); },
-         [](const Node& n, float, float k) {
-             EXPECT_TRUE(NearlyEqual(n.Position(), glm::mix(Vec3(12, 0, 0), Vec3(4, 0, 0), k)));
-         }},
-        {"local move", [&](Tweens& t, Node& n, float&) { t.MoveLocalTo(n, {3, 2, 0}, 1.0f, linear); },
-         [](const Node& n, float, float k) {
-             EXPECT_TRUE(NearlyEqual(n.LocalPosition(), glm::mix(Vec3(1, 0, 0), Vec3(3, 2, 0), k)));
-         }},
-        {"world move of y alone",
          [&](Tweens& t, Node& n, float&) {
+             t.MoveTo(n, {4, 0, 0}, 1.0f, linear);
+         },
+         [](const Node& n, float, float k)
+         { EXPECT_TRUE(NearlyEqual(n.Position(), glm::mix(Vec3(12, 0, 0), Vec3(4, 0, 0), k))); }},
+        {"local move",
+         [&](Tweens& t, Node& n, float&) {
+             t.MoveLocalTo(n, {3, 2, 0}, 1.0f, linear);
+         },
+         [](const Node& n, float, float k)
+         { EXPECT_TRUE(NearlyEqual(n.LocalPosition(), glm::mix(Vec3(1, 0, 0), Vec3(3, 2, 0), k))); }},
+        {"world move of y alone",
+         [&](Tweens& t, Node& n, float&)
+         {
              TweenOptions o = linear;
              o.axes = AxisY;
              t.MoveTo(n, {-50, 6, -50}, 1.0f, o);
          },
          [](const Node& n, float, float k) { EXPECT_TRUE(NearlyEqual(n.Position(), Vec3(12, 6 * k, 0))); }},
         {"scale of x alone",
-         [&](Tweens& t, Node& n, float&) {
+         [&](Tweens& t, Node& n, float&)
+         {
              n.SetLocalScale({1, 2, 3});
              TweenOptions o = linear;
              o.axes = AxisX;
              t.ScaleTo(n, {5, 0, 0}, 1.0f, o);
          },
-         [](const Node& n, float, float k) { EXPECT_TRUE(NearlyEqual(n.LocalScale(), Vec3(1 + 4 * k, 2, 3))); }},
+         [](const Node& n, float, float k)
+         { EXPECT_TRUE(NearlyEqual(n.LocalScale(), Vec3(1 + 4 * k, 2, 3))); }},
         {"turn takes the short way across 0 degrees",
-         [&](Tweens& t, Node& n, float&) {
+         [&](Tweens& t, Node& n, float&)
+         {
              n.SetEuler({0, 350, 0});
              t.TurnTo(n, {0, 10, 0}, 1.0f, linear);
          },
@@ -56,12 +63,19 @@ TEST_F(TweenTest, MotionsFollowTheirCurveToTheTarget)
              EXPECT_TRUE(SameRotation(n.Rotation(), EulerToQuat({0, 350 + 20 * k, 0}))) << n.Euler().y;
          }},
         {"spin goes the whole angle, past 180 degrees",
-         [&](Tweens& t, Node& n, float&) { t.SpinBy(n, -270.0f, {0, 0, 1}, 1.0f, linear); },
+         [&](Tweens& t, Node& n, float&) {
+             t.SpinBy(n, -270.0f, {0, 0, 1}, 1.0f, linear);
+         },
          [](const Node& n, float, float k) {
-             EXPECT_TRUE(SameRotation(n.LocalRotation(), AngleAxis(-270.0f * k, {0, 0, 1}))) << n.LocalEuler().z;
+             EXPECT_TRUE(SameRotation(n.LocalRotation(), AngleAxis(-270.0f * k, {0, 0, 1})))
+                 << n.LocalEuler().z;
          }},
         {"value handed to its setter",
-         [&](Tweens& t, Node&, float& v) { t.Value(2.0f, 6.0f, 1.0f, [&v](float x) { v = x; }, linear); },
+         [&](Tweens& t, Node&, float& v)
+         {
+             t.Value(
+                 2.0f, 6.0f, 1.0f, [&v](float x) { v = x; }, linear);
+         },
          [](const Node&, float v, float k) { EXPECT_NEAR(v, 2 + 4 * k, 1e-4f); }},
     };
     for (const Case& c : cases)
@@ -118,12 +132,14 @@ TEST_F(TweenTest, LoopsRestartOrSwingBackAndForth)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << static_cast<int>(c.mode) << " loops " << c.loops << " at "
-                                        << c.at);
+        SCOPED_TRACE(testing::Message()
+                     << "mode " << static_cast<int>(c.mode) << " loops " << c.loops << " at " << c.at);
         float value = -1.0f;
         int completions = 0;
         tweens.Value(0.0f, 1.0f, 1.0f, [&](float v) { value = v; },
-                     {.ease = Easing::Linear, .loops = c.loops, .loopMode = c.mode, .onComplete = [&] { ++completions; }});
+                     {.ease = Easing::Linear, .loops = c.loops, .loopMode = c.mode, .onComplete = [&] {
+                          ++completions;
+                      }});
         Frame(0.0f);
         Run(c.at, 20.0f);
         EXPECT_NEAR(value, c.expected, 1e-4f);
@@ -135,7 +151,8 @@ TEST_F(TweenTest, LoopsRestartOrSwingBackAndForth)
 TEST_F(TweenTest, CompletionRunsOnceInTheFrameThatReachesTheEnd)
 {
     int completions = 0;
-    const TweenHandle h = tweens.Value(0.0f, 1.0f, 0.5f, [](float) {}, {.onComplete = [&] { ++completions; }});
+    const TweenHandle h =
+        tweens.Value(0.0f, 1.0f, 0.5f, [](float) {}, {.onComplete = [&] { ++completions; }});
     Frame(0.0f);
     Run(0.49f, 100.0f);
     EXPECT_EQ(completions, 0);
@@ -152,8 +169,8 @@ TEST_F(TweenTest, KillStopsWhereItIsWithoutCompleting)
 {
     Node& node = scene.CreateNode("n");
     bool completed = false;
-    const TweenHandle h =
-        tweens.MoveTo(node, {2, 0, 0}, 1.0f, {.ease = Easing::Linear, .onComplete = [&] { completed = true; }});
+    const TweenHandle h = tweens.MoveTo(node, {2, 0, 0}, 1.0f,
+                                        {.ease = Easing::Linear, .onComplete = [&] { completed = true; }});
     Frame(0.0f);
     Run(0.5f);
     tweens.Kill(h);
