@@ -92,7 +92,7 @@ Tweens::Entry& Tweens::Create(Kind kind, float seconds, int loops, std::function
 {
     assert(seconds >= 0.0f && "a tween cannot last a negative time");
     assert((loops == Endless || loops >= 1) && "loops is a count of passes or Endless");
-    assert((loops != Endless || seconds > 0.0f) && "an endless tween needs a length");
+    assert((loops != Endless || seconds > TimeEpsilon) && "an endless tween needs a length");
     std::uint32_t index;
     if (!free_.empty())
     {
@@ -108,7 +108,8 @@ Tweens::Entry& Tweens::Create(Kind kind, float seconds, int loops, std::function
     e.live = true;
     e.kind = kind;
     e.duration = std::max(0.0f, seconds);
-    e.loops = (loops == Endless && seconds <= 0.0f) || loops == 0 ? 1 : loops;
+    // Without a length an endless tween would loop for ever within one frame.
+    e.loops = (loops == Endless && seconds <= TimeEpsilon) || loops == 0 ? 1 : loops;
     e.onComplete = std::move(onComplete);
     pending_.push_back({index, catchUp_});
     handle = {index, e.generation};
