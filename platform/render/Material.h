@@ -27,6 +27,10 @@ public:
     bool IsTransparent() const { return transparent_; }
     void SetTransparent(bool transparent) { transparent_ = transparent; }
 
+    /// Whether the mesh's own vertex colours tint this material (off for a concealing material).
+    bool UsesVertexColors() const { return vertexColors_; }
+    void SetUsesVertexColors(bool use) { vertexColors_ = use; }
+
     /// A separate copy that can be changed without touching this one.
     std::shared_ptr<Material> Copy() const { return std::make_shared<Material>(*this); }
 
@@ -34,6 +38,7 @@ private:
     std::string name_;
     std::map<std::string, Vec4> colors_;
     bool transparent_ = false;
+    bool vertexColors_ = true;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -26,6 +26,14 @@ Vec3 Mesh::BoundsMax() const
     return m;
 }
 
+MeshPtr TintedCopy(const Mesh& mesh, const Vec4& color, std::string name)
+{
+    auto copy = std::make_shared<Mesh>(mesh);
+    copy->name = std::move(name);
+    copy->colors.assign(copy->positions.size(), color);
+    return copy;
+}
+
 namespace
 {
 void AddQuad(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d, const Vec3& normal)

@@ -17,6 +17,8 @@ struct Mesh
     std::vector<Vec3> positions;
     std::vector<Vec3> normals;
     std::vector<std::uint32_t> indices; // three per triangle
+    /// Per-vertex colours (empty: white). Lets one geometry come in several colours.
+    std::vector<Vec4> colors;
 
     /// Axis-aligned bounds of the positions (both zero for an empty mesh).
     Vec3 BoundsMin() const;
@@ -24,6 +26,9 @@ struct Mesh
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;
+
+/// A copy of `mesh` with every vertex in `color`.
+MeshPtr TintedCopy(const Mesh& mesh, const Vec4& color, std::string name);
 
 /// A box of the given full size centred on the origin.
 MeshPtr MakeBoxMesh(const Vec3& size, std::string name = "box");

@@ -21,7 +21,7 @@ Runtime::Runtime(RuntimeConfig config)
       audio_(config.audio ? std::move(config.audio) : std::make_unique<NullAudioDevice>()),
       haptics_(config.haptics ? std::move(config.haptics) : std::make_unique<RecordingHaptics>()),
       analytics_(config.analytics ? std::move(config.analytics) : std::make_unique<RecordingAnalytics>()),
-      tweens_(time_), routines_(time_), scenes_(services_)
+      scenes_(services_)
 {
     screen_.SetSize(config.screenWidth, config.screenHeight);
     services_.Add(time_);
@@ -69,17 +69,17 @@ void Runtime::Step(float frameSeconds)
         if (uiPhase_)
             uiPhase_(*scene);
         scene->RunFrame();
-        routines_.Advance();
+        routines_.Advance(time_.DeltaTime());
         scene->RunAfterFrame();
-        tweens_.Advance();
+        tweens_.Advance(time_.DeltaTime());
         if (renderPhase_)
             renderPhase_(*scene);
         scene->FlushDestroyed();
     }
     else
     {
-        routines_.Advance();
-        tweens_.Advance();
+        routines_.Advance(time_.DeltaTime());
+        tweens_.Advance(time_.DeltaTime());
     }
     scenes_.ApplyPendingLoad();
 }

@@ -22,7 +22,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
-#include "platform/tween/TweenManager.h"
+#include "platform/tween/Tweens.h"
 
 namespace platform
 {
@@ -61,7 +61,7 @@ public:
     Input& GetInput() { return input_; }
     Random& GetRandom() { return random_; }
     Settings& GetSettings() { return *settings_; }
-    TweenManager& GetTweens() { return tweens_; }
+    Tweens& GetTweens() { return tweens_; }
     Routines& GetRoutines() { return routines_; }
     PhysicsLayers& GetLayers() { return layers_; }
     Screen& GetScreen() { return screen_; }
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<Analytics> analytics_;
-    TweenManager tweens_;
+    Tweens tweens_;
     Routines routines_;
     SceneManager scenes_;
     std::unique_ptr<PhysicsWorld> physics_;

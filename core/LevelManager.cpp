@@ -1,0 +1,285 @@
+#include "core/LevelManager.h"
+
+#include <algorithm>
+
+#include "audio/AudioManager.h"
+#include "core/BoltManager.h"
+#include "meta/SaveExtension.h"
+#include "model/ModelManager.h"
+#include "model/PartManager.h"
+#include "platform/camera/Screen.h"
+#include "platform/feedback/Analytics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+#include "ui/CanvasManager.h"
+
+namespace boltworks
+{
+
+LevelManager* LevelManager::Instance = nullptr;
+
+void LevelManager::Created()
+{
+    Instance = this;
+    if (const auto* layers = GetScene().Find<platform::PhysicsLayers>())
+        railLayer = layers->NameToLayer("Rail");
+    FitToScreen();
+}
+
+void LevelManager::Destroyed()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void LevelManager::FitToScreen()
+{
+    const auto& screen = GetScene().Get<platform::Screen>();
+    const float aspect = static_cast<float>(screen.Width()) / static_cast<float>(screen.Height());
+    for (platform::Node* object : aspectObjects)
+    {
+        platform::Vec3 local = object->LocalPosition();
+        local.z *= aspect / DefaultAspect;
+        object->SetLocalPosition(local);
+        object->SetPosition(object->Position() + platform::Vec3(0, 1, 0) * ((DefaultAspect - aspect) / FixAspect));
+    }
+}
+
+void LevelManager::FirstFrame()
+{
+    auto& settingsStore = GetScene().Get<platform::Settings>();
+    if (auto* analytics = GetScene().Find<platform::Analytics>())
+        analytics->Report({"game_started", {{"level", SaveExtension::GetSave(settingsStore, KeyConstants::FakeLevel)}}});
+
+    modelManager = ModelManager::Instance;
+    MoveModel(0.5f);
+    if (modelManager)
+        modelManager->GetNode().SetPosition(targetModelPos);
+
+    std::vector<ColorType> allColors;
+    if (modelManager)
+        for (const PartManager* part : modelManager->Parts)
+            for (const BoltManager* bolt : part->Bolts)
+                for (const ScrewView* screw : bolt->Screws)
+                    allColors.push_back(screw->Color);
+    InitBoxColor(allColors);
+}
+
+void LevelManager::InitBoxColor(const std::vector<ColorType>& allColors)
+{
+    // Group by colour in order of first appearance.
+    std::vector<std::pair<ColorType, int>> groups;
+    for (ColorType c : allColors)
+    {
+        auto it = std::find_if(groups.begin(), groups.end(), [c](const auto& g) { return g.first == c; });
+        if (it == groups.end())
+            groups.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    screwsAmount = screwsMax = static_cast<int>(allColors.size());
+    if (canvasManager)
+        canvasManager->SetScrewText(screwsAmount, screwsMax);
+
+    // One box per three screws of a colour; remainders get none.
+    for (const auto& [color, count] : groups)
+        for (int i = 0; i < count / 3; ++i)
+            levelColors.push_back(color);
+    DistributeColors();
+
+    for (std::size_t i = 0; i < slotBoxes.size(); ++i)
+    {
+        SlotBoxView& box = *slotBoxes[i];
+        if (static_cast<int>(i) < settings.OpenSlots)
+        {
+            box.SetActiveState(true);
+            UpdateBoxColor(box, true);
+        }
+        else
+        {
+            box.IsBlock = true;
+            box.IsHide = true;
+            box.SetBuyButton(true);
+        }
+    }
+    UpdateWaitSlots(false);
+}
+
+void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
+{
+    if (boxIndex < static_cast<int>(levelColors.size()))
+    {
+        const ColorType c = levelColors[static_cast<std::size_t>(boxIndex)];
+        box.ColorType = c;
+        ++boxIndex;
+        const platform::MeshPtr boxMesh = colorController ? colorController->GetContainerMesh(c) : nullptr;
+        const platform::MeshPtr lidMesh = colorController ? colorController->GetLidMesh(c) : nullptr;
+        if (isForce)
+            box.SetVisualColor(boxMesh, lidMesh);
+        return;
+    }
+    // No colour left: the box is finished.
+    box.SetActiveState(false);
+}
+
+void LevelManager::UpdateWaitSlots(bool withAnim)
+{
+    const int n = settings.OpenWaitSlots;
+    for (std::size_t i = 0; i < waitSlots.size(); ++i)
+    {
+        SlotView& slot = *waitSlots[i];
+        platform::Node& node = slot.GetNode();
+        if (static_cast<int>(i) < settings.OpenWaitSlots)
+        {
+            platform::Vec3 target = node.LocalPosition();
+            target.x = static_cast<float>(i) * WaitSlotSpace - static_cast<float>(n - 1) * WaitSlotSpace * 0.5f;
+            if (!withAnim)
+            {
+                node.SetLocalPosition(target);
+                slot.SetActiveState(true);
+                node.SetActive(true);
+            }
+            else
+            {
+                // A held screw rides along with its sliding slot.
+                if (slot.TempScrew)
+                {
+                    slot.SetBusyState(false);
+                    slot.TempScrew->GetNode().SetParent(&node, true);
+                }
+                GetScene().Get<platform::Tweens>().MoveLocalTo(node, target, WaitSlotSlideTime);
+            }
+        }
+        else
+        {
+            node.SetActive(false);
+        }
+    }
+}
+
+void LevelManager::DistributeColors()
+{
+    // Queues per colour, in order of first appearance; only the counts matter.
+    std::vector<std::pair<ColorType, int>> queues;
+    for (ColorType c : levelColors)
+    {
+        auto it = std::find_if(queues.begin(), queues.end(), [c](const auto& q) { return q.first == c; });
+        if (it == queues.end())
+            queues.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    std::vector<ColorType> result;
+    result.reserve(levelColors.size());
+    bool hasLast = false;
+    ColorType lastUsed = ColorType::None;
+    while (true)
+    {
+        int pick = -1;
+        for (std::size_t i = 0; i < queues.size(); ++i)
+        {
+            const auto& [color, count] = queues[i];
+            if (count == 0 || (hasLast && color == lastUsed))
+                continue;
+            if (pick < 0 || count > queues[static_cast<std::size_t>(pick)].second)
+                pick = static_cast<int>(i);
+        }
+        if (pick < 0)
+        {
+            // Only lastUsed's own queue can be left: take the first non-empty one.
+            for (std::size_t i = 0; i < queues.size() && pick < 0; ++i)
+                if (queues[i].second > 0)
+                    pick = static_cast<int>(i);
+        }
+        if (pick < 0)
+            break;
+        auto& [color, count] = queues[static_cast<std::size_t>(pick)];
+        result.push_back(color);
+        --count;
+        lastUsed = color;
+        hasLast = true;
+    }
+    levelColors = std::move(result);
+}
+
+void LevelManager::UpdateScrewColors()
+{
+    if (!modelManager)
+        return;
+    std::vector<ScrewView*> screws;
+    for (const PartManager* part : modelManager->Parts)
+        for (const BoltManager* bolt : part->Bolts)
+        {
+            if (bolt->IsHide)
+                continue;
+            for (ScrewView* screw : bolt->Screws)
+                if (!screw->IsHide)
+                    screws.push_back(screw);
+        }
+    std::vector<ColorType> colors;
+    colors.reserve(screws.size());
+    for (const ScrewView* screw : screws)
+        colors.push_back(screw->Color);
+    Shuffle(colors, GetScene().Get<platform::Random>());
+    for (std::size_t i = 0; i < screws.size(); ++i)
+    {
+        screws[i]->SetColor(colors[i]);
+        if (auto* renderer = screws[i]->GetNode().GetComponent<platform::MeshRenderer>();
+            renderer && colorController)
+            renderer->mesh = colorController->GetScrewMesh(colors[i]);
+    }
+}
+
+void LevelManager::MoveModel(float value)
+{
+    IsZoom = true;
+    if (!mainCamera || !modelManager)
+        return;
+    const platform::Vec3 d = mainCamera->Position() - modelManager->GetNode().Position();
+    const float t = std::clamp(value, 0.0f, 1.0f);
+    const float distance = settings.MinZoom + t * (settings.MaxZoom - settings.MinZoom);
+    const float length = glm::length(d);
+    const platform::Vec3 u = length > 0.00001f ? d / length : platform::Vec3(0.0f);
+    targetModelPos = u * distance;
+}
+
+void LevelManager::EaseModel()
+{
+    if (!modelManager)
+        return;
+    platform::Node& model = modelManager->GetNode();
+    const float a = std::clamp(GetScene().Get<platform::Time>().DeltaTime() * ZoomSpeed, 0.0f, 1.0f);
+    const platform::Vec3 p = model.Position();
+    model.SetPosition(p + (targetModelPos - p) * a);
+}
+
+void LevelManager::AfterFrame()
+{
+    if (IsBlock)
+        return;
+    EaseModel();
+}
+
+void LevelManager::RemapReferences(const platform::CloneMap& map)
+{
+    GarbageCollector = map.Map(GarbageCollector);
+    AudioManager = map.Map(AudioManager);
+    mainCamera = map.Map(mainCamera);
+    wrenchEffect = map.Map(wrenchEffect);
+    poofEffect = map.Map(poofEffect);
+    sparksEffect = map.Map(sparksEffect);
+    checkCollider = map.Map(checkCollider);
+    canvasManager = map.Map(canvasManager);
+    for (auto*& box : slotBoxes)
+        box = map.Map(box);
+    for (auto*& slot : waitSlots)
+        slot = map.Map(slot);
+    for (auto*& object : aspectObjects)
+        object = map.Map(object);
+}
+
+} // namespace boltworks

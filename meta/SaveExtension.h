@@ -1,0 +1,36 @@
+#pragma once
+// The game's access to the stored settings under the KeyConstants keys.
+// Values are read when needed and written at once; nothing is cached.
+
+#include <string>
+
+#include "meta/KeyConstants.h"
+#include "platform/settings/Settings.h"
+
+namespace boltworks
+{
+
+struct SaveExtension
+{
+    SaveExtension() = delete;
+
+    /// Stores an integer under `key`.
+    static void SetSave(platform::Settings& settings, const std::string& key, int value)
+    {
+        settings.SetInt(key, value);
+    }
+    /// The integer under `key`; 0 when absent.
+    static int GetSave(const platform::Settings& settings, const std::string& key) { return settings.GetInt(key, 0); }
+    /// Stores the played level order ("#levels").
+    static void SaveLevels(platform::Settings& settings, const std::string& value)
+    {
+        settings.SetString(KeyConstants::Levels, value);
+    }
+    /// The played level order ("#levels"); "" when absent.
+    static std::string GetLevels(const platform::Settings& settings)
+    {
+        return settings.GetString(KeyConstants::Levels, "");
+    }
+};
+
+} // namespace boltworks

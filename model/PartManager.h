@@ -1,0 +1,29 @@
+#pragma once
+// One part of the model and the bolts that hold it.
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace boltworks
+{
+
+class BoltManager;
+
+class PartManager : public platform::ComponentOf<PartManager>
+{
+public:
+    /// The bolts holding this part, in authored order.
+    std::vector<BoltManager*> Bolts;
+
+    /// Marks `bolt` short or not and adds it to the part's bolts.
+    void AddBolt(BoltManager& bolt, bool isShort);
+
+    void RemapReferences(const platform::CloneMap& map) override
+    {
+        for (BoltManager*& bolt : Bolts)
+            bolt = map.Map(bolt);
+    }
+};
+
+} // namespace boltworks
