@@ -1,0 +1,92 @@
+#pragma once
+// The physics of one scene: colliders and rigid bodies mirrored into a
+// simulation, a fixed-rate step, ray casts, box overlaps and trigger contacts.
+// The runtime makes one per scene and registers it as a scene service; the
+// colliders and bodies of that scene find it there.
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/camera/Camera.h"
+#include "platform/camera/Screen.h"
+#include "platform/math/Math.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/PhysicsLayers.h"
+
+namespace platform
+{
+
+class Collider;
+class Node;
+class RigidBody;
+class Scene;
+
+namespace detail
+{
+struct PhysicsCore;
+}
+
+/// The nearest thing a ray met.
+struct RaycastHit
+{
+    Collider* collider = nullptr;
+    /// The collider's node.
+    Node* node = nullptr;
+    /// The node of the collider's attached rigid body, or the collider's node when it has none.
+    Node* rigidBodyNode = nullptr;
+    Vec3 point{0.0f};
+    /// Unit surface normal at the hit.
+    Vec3 normal{0.0f};
+    /// From the ray's origin to the point.
+    float distance = 0.0f;
+};
+
+class PhysicsWorld
+{
+public:
+    /// Seconds per simulation step.
+    static constexpr float FixedStep = 1.0f / 60.0f;
+    /// Most simulation steps one Step call runs; time beyond that is dropped.
+    static constexpr int MaxSubSteps = 5;
+    static constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+    PhysicsWorld(Scene& scene, const PhysicsLayers& layers);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 Gravity() const;
+    void SetGravity(const Vec3& gravity);
+    const PhysicsLayers& Layers() const;
+
+    /// Advances by `dt` seconds: follows the nodes, simulates in fixed steps,
+    /// moves dynamic bodies' nodes, then reports new trigger contacts.
+    void Step(float dt);
+
+    /// The nearest collider along a ray (triggers included) on a layer in `mask`.
+    std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance = Infinity,
+                                      LayerMask mask = DefaultRaycastMask);
+    /// Raycast along the camera's ray through a pixel (origin bottom-left).
+    std::optional<RaycastHit> RaycastFromCamera(const Camera& camera, const Screen& screen, Vec2 pixel,
+                                                float maxDistance = Infinity, LayerMask mask = DefaultRaycastMask);
+    /// Every collider touching or inside an oriented box (triggers included), in no set order.
+    std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat(1, 0, 0, 0),
+                                      LayerMask mask = LayerMask::All());
+
+private:
+    friend class Collider;
+    friend class RigidBody;
+    // Called by the components as they come, change and go.
+    void Attach(Collider& collider);
+    void Detach(Collider& collider);
+    void Apply(Collider& collider);
+    void Attach(RigidBody& body);
+    void Detach(RigidBody& body);
+    void Apply(RigidBody& body);
+
+    std::unique_ptr<detail::PhysicsCore> core_;
+};
+
+} // namespace platform

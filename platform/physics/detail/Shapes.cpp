@@ -1,0 +1,104 @@
+#include "platform/physics/detail/Shapes.h"
+
+#include <cmath>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+#include "platform/physics/detail/BulletMath.h"
+
+namespace platform::detail
+{
+
+static_assert(sizeof(Vec3) == 3 * sizeof(btScalar), "mesh positions are handed to the simulation as they are");
+
+namespace
+{
+
+ShapePtr BuildBox(const Vec3& halfExtents)
+{
+    auto box = std::make_shared<btBoxShape>(ToBullet(halfExtents));
+    box->setMargin(0.0f);
+    return box;
+}
+
+ShapePtr BuildHull(const CollisionMesh& mesh, const Vec3& scale)
+{
+    std::vector<Vec3> points;
+    points.reserve(mesh.positions.size());
+    for (const Vec3& p : mesh.positions)
+        points.push_back(p * scale);
+    // Only the hull's corners matter; the rest would slow every test against it.
+    btConvexHullComputer hull;
+    auto shape = std::make_shared<btConvexHullShape>();
+    if (hull.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()), 0.0f, 0.0f) >= 0 &&
+        hull.vertices.size() > 0)
+    {
+        for (int i = 0; i < hull.vertices.size(); ++i)
+            shape->addPoint(hull.vertices[i], false);
+    }
+    else
+    {
+        for (const Vec3& p : points)
+            shape->addPoint(ToBullet(p), false);
+    }
+    shape->setMargin(0.0f);
+    shape->recalcLocalAabb();
+    return shape;
+}
+
+} // namespace
+
+std::shared_ptr<btBvhTriangleMeshShape> ShapeFactory::Tree(const std::shared_ptr<const CollisionMesh>& mesh)
+{
+    if (auto cached = trees_[mesh.get()].lock())
+        return cached;
+    std::erase_if(trees_, [](const auto& entry) { return entry.second.expired(); });
+    if (!mesh->Problem().empty())
+        return nullptr;
+    // The arrays point straight into the mesh, which the tree keeps alive.
+    auto arrays = std::make_shared<btTriangleIndexVertexArray>(
+        int(mesh->indices.size() / 3), reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
+        int(3 * sizeof(std::uint32_t)), int(mesh->positions.size()),
+        const_cast<btScalar*>(&mesh->positions[0].x), int(sizeof(Vec3)));
+    std::shared_ptr<btBvhTriangleMeshShape> tree(new btBvhTriangleMeshShape(arrays.get(), true),
+                                                 [arrays, mesh](btBvhTriangleMeshShape* t) { delete t; });
+    tree->setMargin(0.0f);
+    trees_[mesh.get()] = tree;
+    return tree;
+}
+
+ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
+{
+    using Kind = ColliderGeometry::Kind;
+    switch (geometry.kind)
+    {
+    case Kind::None:
+        return nullptr;
+    case Kind::Box:
+        return BuildBox(geometry.halfExtents);
+    case Kind::ConvexHull:
+        if (!geometry.mesh || !geometry.mesh->Problem().empty())
+            return nullptr;
+        return BuildHull(*geometry.mesh, geometry.scale);
+    case Kind::TriangleMesh:
+    {
+        // A flattened mesh has nothing to hit, and ray tests divide by the scale.
+        if (!geometry.mesh || std::abs(geometry.scale.x * geometry.scale.y * geometry.scale.z) < 1e-12f)
+            return nullptr;
+        auto tree = Tree(geometry.mesh);
+        if (!tree)
+            return nullptr;
+        return ShapePtr(new btScaledBvhTriangleMeshShape(tree.get(), ToBullet(geometry.scale)),
+                        [tree](btCollisionShape* s) { delete s; });
+    }
+    }
+    return nullptr;
+}
+
+} // namespace platform::detail

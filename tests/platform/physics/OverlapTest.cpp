@@ -1,0 +1,135 @@
+#include "PhysicsFixture.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace platform;
+
+using OverlapTest = platform::testing::PhysicsFixture;
+
+namespace
+{
+
+bool Contains(const std::vector<Collider*>& found, const Collider& c)
+{
+    return std::find(found.begin(), found.end(), &c) != found.end();
+}
+
+// Two triangles making a 4 x 4 square in the plane x = 0, facing -x.
+std::shared_ptr<const CollisionMesh> Wall()
+{
+    auto mesh = std::make_shared<CollisionMesh>();
+    mesh->positions = {{0, -2, -2}, {0, 2, -2}, {0, 2, 2}, {0, -2, 2}};
+    mesh->indices = {0, 1, 2, 0, 2, 3};
+    return mesh;
+}
+
+} // namespace
+
+TEST_F(OverlapTest, RotatedBoxFindsWhatTouchesItsCornerAndMissesWhatIsJustOutside)
+{
+    // A 2 x 2 x 2 box turned 45 degrees about z: its corner edge reaches x = sqrt(2),
+    // and its slanted faces leave the corners of its bounding box empty.
+    const float corner = std::sqrt(2.0f);
+    const Quat turned = AngleAxis(45.0f, {0, 0, 1});
+    struct Case
+    {
+        const char* name;
+        Vec3 position;
+        bool mesh; // a triangle wall instead of a box
+        bool found;
+    };
+    const Case cases[] = {
+        {"box touching the corner", {corner + 0.5f, 0, 0}, false, true},
+        {"box just outside the corner", {corner + 0.51f, 0, 0}, false, false},
+        {"box inside the bounds but off the slanted face", {1.25f, 1.25f, 0}, false, false},
+        {"box overlapping the slanted face", {0.75f, 0.75f, 0}, false, true},
+        {"triangle wall touching the corner", {corner, 0, 0}, true, true},
+        {"triangle wall just outside the corner", {corner + 0.01f, 0, 0}, true, false},
+        {"triangle wall through the box", {0.3f, 0, 0}, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node& node = scene.CreateNode("probe target");
+        node.SetPosition(c.position);
+        Collider* collider;
+        if (c.mesh)
+        {
+            MeshCollider& wall = node.AddComponent<MeshCollider>();
+            wall.mesh = Wall();
+            collider = &wall;
+        }
+        else
+        {
+            BoxCollider& box = node.AddComponent<BoxCollider>();
+            box.size = Vec3(c.position.y != 0.0f ? 0.2f : 1.0f);
+            collider = &box;
+        }
+        const auto found = world.OverlapBox({0, 0, 0}, Vec3(1.0f), turned);
+        EXPECT_EQ(Contains(found, *collider), c.found);
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << "each collider is reported once";
+        scene.Destroy(node);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(OverlapTest, SeesNodesMovedByHandWithoutAStep)
+{
+    BoxCollider& box = AddBox("box", {0, 0, 0});
+    world.Step(1.0f / 60.0f);
+    box.GetNode().SetPosition({10, 0, 0});
+    EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(0.6f)).empty());
+    EXPECT_TRUE(Contains(world.OverlapBox({10, 0, 0}, Vec3(0.6f)), box));
+    box.GetNode().SetLocalScale(Vec3(4.0f));
+    EXPECT_TRUE(Contains(world.OverlapBox({11.9f, 0, 0}, Vec3(0.1f)), box)) << "scaled by hand too";
+}
+
+TEST_F(OverlapTest, LeavesOutDisabledInactiveAndDestroyedColliders)
+{
+    struct Case
+    {
+        const char* name;
+        void (*hide)(Scene&, BoxCollider&);
+        void (*show)(Scene&, BoxCollider&);
+    };
+    const Case cases[] = {
+        {"disabled by setter", [](Scene&, BoxCollider& b) { b.SetEnabled(false); },
+         [](Scene&, BoxCollider& b) { b.SetEnabled(true); }},
+        {"disabled by field", [](Scene&, BoxCollider& b) { b.enabled = false; },
+         [](Scene&, BoxCollider& b) { b.enabled = true; }},
+        {"inactive node", [](Scene&, BoxCollider& b) { b.GetNode().SetActive(false); },
+         [](Scene&, BoxCollider& b) { b.GetNode().SetActive(true); }},
+        {"inactive parent", [](Scene&, BoxCollider& b) { b.GetNode().Parent()->SetActive(false); },
+         [](Scene&, BoxCollider& b) { b.GetNode().Parent()->SetActive(true); }},
+        {"destroyed, before the flush", [](Scene& s, BoxCollider& b) { s.Destroy(b.GetNode()); }, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node& parent = scene.CreateNode("parent");
+        BoxCollider& box = AddBox("box", {0, 0, 0}, Vec3(1.0f), &parent);
+        box.isTrigger = true;
+        ASSERT_EQ(world.OverlapBox({0, 0, 0}, Vec3(1.0f)).size(), 1u);
+        c.hide(scene, box);
+        EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(1.0f)).empty());
+        EXPECT_FALSE(world.Raycast({0, 0, -5}, {0, 0, 1}));
+        if (c.show)
+        {
+            c.show(scene, box);
+            EXPECT_EQ(world.OverlapBox({0, 0, 0}, Vec3(1.0f)).size(), 1u) << "and back again";
+        }
+        scene.Destroy(parent);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(OverlapTest, HonoursTheLayerMask)
+{
+    BoxCollider& a = AddBox("a", {0, 0, 0});
+    BoxCollider& b = AddBox("b", {0, 0, 0});
+    b.GetNode().SetLayer(layers.Add("Bolt"));
+    const auto found = world.OverlapBox({0, 0, 0}, Vec3(1.0f), Quat(1, 0, 0, 0), LayerMask::Of(DefaultLayer));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], &a);
+}

@@ -1,0 +1,115 @@
+#include "PhysicsFixture.h"
+
+#include "platform/camera/Camera.h"
+
+using namespace platform;
+using platform::testing::CubeMesh;
+
+using RaycastTest = platform::testing::PhysicsFixture;
+
+TEST_F(RaycastTest, ReturnsOnlyTheNearestCollider)
+{
+    AddBox("far", {0, 0, 10});
+    BoxCollider& near = AddBox("near", {0, 0, 5});
+    const auto hit = world.Raycast({0, 0, 0}, {0, 0, 3});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &near);
+    EXPECT_EQ(hit->node, &near.GetNode());
+    EXPECT_EQ(hit->rigidBodyNode, &near.GetNode()) << "no body: the collider's own node";
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_TRUE(NearlyEqual(hit->point, {0, 0, 4.5f}, 1e-3f));
+    EXPECT_TRUE(NearlyEqual(hit->normal, {0, 0, -1}, 1e-3f));
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}, 4.0f)) << "beyond the maximum distance";
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 1, 0}));
+}
+
+TEST_F(RaycastTest, ReportsTriggersAndHonoursTheLayerMask)
+{
+    BoxCollider& trigger = AddBox("trigger", {0, 0, 3});
+    trigger.isTrigger = true;
+    BoxCollider& ignored = AddBox("ignored", {0, 0, 1.5f}, Vec3(0.5f));
+    ignored.GetNode().SetLayer(IgnoreRayLayer);
+    AddBox("wall", {0, 0, 6});
+
+    auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &trigger) << "the default mask skips IgnoreRay; triggers are hit";
+    hit = world.Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::Infinity, LayerMask::All());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &ignored);
+    hit = world.Raycast({0, 0, 0}, {0, 0, 1}, PhysicsWorld::Infinity, LayerMask::None());
+    EXPECT_FALSE(hit);
+}
+
+TEST_F(RaycastTest, ChildColliderReportsTheNodeOfItsAncestorsBody)
+{
+    Node& bolt = scene.CreateNode("bolt");
+    bolt.AddComponent<RigidBody>().isKinematic = true;
+    BoxCollider& head = AddBox("head", {0, 0, 4}, Vec3(1.0f), &bolt);
+    const auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->node, &head.GetNode());
+    EXPECT_EQ(hit->rigidBodyNode, &bolt);
+    EXPECT_EQ(head.AttachedRigidBody(), bolt.GetComponent<RigidBody>());
+}
+
+TEST_F(RaycastTest, CameraRayThroughTheScreenCentreHitsWhatItLooksAt)
+{
+    Node& eye = scene.CreateNode("camera");
+    eye.SetPosition({0, 5, -5});
+    eye.SetEuler({45, 0, 0}); // looking down at the origin
+    Camera& camera = eye.AddComponent<Camera>();
+    BoxCollider& target = AddBox("target", {0, 0, 0});
+    AddBox("aside", {3, 0, 0});
+    Screen screen;
+    const auto hit = world.RaycastFromCamera(camera, screen, screen.Size() * 0.5f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &target);
+    EXPECT_TRUE(NearlyEqual(hit->point, {0, 0.5f, -0.5f}, 1e-3f)) << "the box's top front edge";
+    EXPECT_NEAR(hit->distance, std::sqrt(2.0f) * 4.5f - camera.nearClip, 1e-3f) << "measured from the near plane";
+}
+
+TEST_F(RaycastTest, ShapesFollowTheNodesWorldScale)
+{
+    // Every case is a unit shape at z = 5 scaled by 2 one way or another, so its
+    // near face is at z = 4 and a ray from the origin meets it after 4 units.
+    enum class Shape { Box, TriangleMesh, ConvexMesh };
+    struct Case
+    {
+        const char* name;
+        Shape shape;
+        bool scaleParent;
+    };
+    const Case cases[] = {
+        {"box", Shape::Box, false},
+        {"box under a scaled parent", Shape::Box, true},
+        {"triangle mesh", Shape::TriangleMesh, false},
+        {"convex mesh under a scaled parent", Shape::ConvexMesh, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node& parent = scene.CreateNode("parent");
+        Node& node = scene.CreateNode("shape", &parent);
+        (c.scaleParent ? parent : node).SetLocalScale(Vec3(2.0f));
+        node.SetPosition({0, 0, 5});
+        if (c.shape == Shape::Box)
+            node.AddComponent<BoxCollider>();
+        else
+        {
+            MeshCollider& mesh = node.AddComponent<MeshCollider>();
+            mesh.mesh = CubeMesh(0.5f);
+            mesh.convex = c.shape == Shape::ConvexMesh;
+        }
+        const auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->node, &node);
+        EXPECT_NEAR(hit->distance, 4.0f, 2e-3f);
+        // From the side: twice the half width off-centre.
+        const auto side = world.Raycast({-5, 0, 5}, {1, 0, 0});
+        ASSERT_TRUE(side);
+        EXPECT_NEAR(side->point.x, -1.0f, 2e-3f);
+        scene.Destroy(parent);
+        scene.FlushDestroyed();
+    }
+}
