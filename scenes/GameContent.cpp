@@ -1,0 +1,80 @@
+#include "scenes/GameContent.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+
+#include "data/ColorTable.h"
+#include "data/SoundTable.h"
+#include "scenes/Looks.h"
+
+namespace boltworks
+{
+
+namespace
+{
+std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const platform::MeshPtr& geometry)
+{
+    std::vector<ColorData> table;
+    for (const ColorRow& row : rows)
+        table.push_back(
+            {row.Type, platform::TintedCopy(*geometry, row.Color, geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
+    return table;
+}
+
+// Reads a clip's length from a WAV header; a missing or unreadable file keeps
+// no time (the sound then simply ends at once).
+platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::string& name)
+{
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->name = name;
+    std::ifstream in(file, std::ios::binary);
+    char header[44] = {};
+    if (!in.read(header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
+        return clip;
+    std::uint32_t byteRate = 0;
+    std::memcpy(&byteRate, header + 28, 4);
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::uint64_t>(in.tellg());
+    if (byteRate > 0 && size > 44)
+        clip->seconds = static_cast<float>(static_cast<double>(size - 44) / byteRate);
+    return clip;
+}
+} // namespace
+
+Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
+{
+    auto index = ContentIndex::Scan(contentDirectory);
+    if (!index)
+        return Result<GameContent>::Failure(index.Error());
+    auto colors = LoadColorTable(contentDirectory / "colors.json");
+    if (!colors)
+        return Result<GameContent>::Failure(colors.Error());
+    auto sounds = LoadSoundTable(contentDirectory / "sounds.json");
+    if (!sounds)
+        return Result<GameContent>::Failure(sounds.Error());
+
+    GameContent content;
+    content.index = std::move(index).Value();
+    const ColorTable& table = colors.Value();
+    content.colors.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+    content.colors.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
+    content.colors.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
+
+    const std::filesystem::path soundFolder = contentDirectory / "sounds";
+    for (const SoundRow& row : sounds.Value().Sounds)
+        content.sounds.push_back({row.Type, LoadClip(soundFolder / row.Clip, row.Clip), row.Volume});
+    const MusicData& music = sounds.Value().Music;
+    content.music = LoadClip(soundFolder / music.Clip, music.Clip);
+    content.musicVolume = music.Volume;
+
+    content.screwMaterial = std::make_shared<platform::Material>("Color");
+    content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
+    content.unknownMaterial->SetUsesVertexColors(false);
+    content.transparentMaterial =
+        std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1, 1, 1, 0.35f), true);
+    return content;
+}
+
+} // namespace boltworks

@@ -1,0 +1,39 @@
+#pragma once
+// Everything the scenes are built from that stays loaded for the whole run:
+// the level index, the colour table in its mesh form, the sound table with its
+// clips, and the shared materials.
+
+#include <filesystem>
+#include <vector>
+
+#include "audio/AudioManager.h"
+#include "core/ColorControllerSO.h"
+#include "data/ContentIndex.h"
+#include "data/Result.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Material.h"
+
+namespace boltworks
+{
+
+struct GameContent
+{
+    ContentIndex index;
+    /// Screw, box and lid meshes in every colour's look.
+    ColorControllerSO colors;
+    /// One row per sound effect, with its clip.
+    std::vector<Audio> sounds;
+    platform::AudioClipPtr music;
+    float musicVolume = 1.0f;
+    /// The shared screw material (shows the mesh's colour).
+    platform::MaterialPtr screwMaterial;
+    /// The material of a concealed screw (hides its colour).
+    platform::MaterialPtr unknownMaterial;
+    /// The see-through material of a part under a held press.
+    platform::MaterialPtr transparentMaterial;
+};
+
+/// Loads the index, the colour table and the sound table of a content folder.
+Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
+
+} // namespace boltworks

@@ -1,0 +1,54 @@
+#include "scenes/GameScenes.h"
+
+#include <iostream>
+#include <memory>
+
+#include "scenes/LevelScene.h"
+
+namespace boltworks
+{
+
+void DefineLayers(platform::PhysicsLayers& layers)
+{
+    const int rail = layers.Add("Rail");
+    const int fly = layers.Add("Fly");
+    const int containers = layers.Add("Containers");
+    // Falling pieces pass through the box row and never touch screws in flight.
+    for (int other = 0; other < platform::LayerCount; ++other)
+    {
+        layers.SetCollision(fly, other, false);
+        layers.SetCollision(containers, other, false);
+    }
+    (void)rail;
+}
+
+void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level)
+{
+    if (runtime.GetLayers().NameToLayer("Rail") < 0)
+        DefineLayers(runtime.GetLayers());
+    auto shared = std::make_shared<const LevelFile>(std::move(level));
+    runtime.Scenes().Register(shared->Name, [shared, &content](platform::Scene& scene) {
+        BuildLevelScene(scene, *shared, content);
+    });
+}
+
+void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content)
+{
+    if (runtime.GetLayers().NameToLayer("Rail") < 0)
+        DefineLayers(runtime.GetLayers());
+    for (const std::string& name : content.index.SceneNames())
+    {
+        // Levels are read when their scene loads, so an edit shows on the next load.
+        runtime.Scenes().Register(name, [name, &content](platform::Scene& scene) {
+            auto level = content.index.LoadLevel(name);
+            if (!level)
+            {
+                std::cerr << "boltworks: " << level.Error() << "\n";
+                return;
+            }
+            BuildLevelScene(scene, level.Value(), content);
+        });
+    }
+}
+
+} // namespace boltworks

@@ -1,0 +1,320 @@
+#include "scenes/LevelScene.h"
+
+#include <map>
+#include <string>
+
+#include "audio/AudioManager.h"
+#include "core/BoltManager.h"
+#include "core/LevelManager.h"
+#include "model/ModelManager.h"
+#include "model/PartManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsLayers.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/render/MeshRenderer.h"
+#include "ui/CanvasManager.h"
+#include "scenes/Looks.h"
+
+namespace boltworks
+{
+
+using platform::Node;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace
+{
+// The camera looks along +z from below the model's line, so the model sits in
+// the upper part of a portrait screen and keeps its screen place as it zooms.
+constexpr Vec3 CameraPosition{0.0f, -0.35f, -2.3f};
+constexpr float CameraFieldOfView = 60.0f;
+// Rows below the model, tilted so their tops face the camera.
+constexpr Vec3 BoxRowPosition{0.0f, -0.70f, -1.1f};
+constexpr Vec3 WaitRowPosition{0.0f, -0.88f, -1.1f};
+constexpr Vec3 RowTilt{-30.0f, 0.0f, 0.0f};
+constexpr float BoxSpacing = 0.19f;
+// The probe of the blocking test: a thin box from just in front of the bolt's
+// base out along its forward axis, past anything that could stand in the way.
+constexpr Vec3 ProbeSize{0.03f, 0.03f, 1.0f};
+constexpr float ProbeStart = 0.004f;
+
+platform::MeshRenderer& AddRenderer(Node& node, platform::MeshPtr mesh, platform::MaterialPtr material)
+{
+    auto& renderer = node.AddComponent<platform::MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.materials.push_back(std::move(material));
+    return renderer;
+}
+
+platform::MaterialPtr Plain(const std::string& name, Vec4 color)
+{
+    auto material = std::make_shared<platform::Material>(name, color);
+    material->SetUsesVertexColors(false);
+    return material;
+}
+
+int Layer(platform::Scene& scene, const char* name)
+{
+    const int layer = scene.Get<platform::PhysicsLayers>().NameToLayer(name);
+    return layer < 0 ? 0 : layer;
+}
+
+struct Builder
+{
+    Builder(platform::Scene& s, const LevelFile& l, const GameContent& c) : scene(s), level(l), content(c) {}
+
+    platform::Scene& scene;
+    const LevelFile& level;
+    const GameContent& content;
+    LevelManager* manager = nullptr;
+    std::map<std::string, BoltManager*, std::less<>> bolts;
+
+    void Build();
+    Node& BuildCamera();
+    ModelManager& BuildModel();
+    void BuildBolt(Node& modelRoot, const BoltData& data);
+    void BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size, const Vec3& position,
+                    const Vec3& rotation, const Vec4& color, Node*& nodeOut);
+    Node& BuildBoxRow();
+    Node& BuildWaitRow();
+    void BuildEffects();
+    void BuildAudio();
+    void BuildCanvas();
+};
+
+Node& Builder::BuildCamera()
+{
+    Node& node = scene.CreateNode("Main Camera");
+    node.SetPosition(level.Camera ? level.Camera->Position : CameraPosition);
+    node.SetEuler(level.Camera ? level.Camera->Rotation : Vec3(0.0f));
+    auto& camera = node.AddComponent<platform::Camera>();
+    camera.fieldOfView = CameraFieldOfView;
+    camera.isMain = true;
+    return node;
+}
+
+void Builder::BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size,
+                         const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut)
+{
+    Node& node = scene.CreateNode(name, &modelRoot);
+    node.SetLocalPosition(position);
+    node.SetLocalEuler(rotation);
+    platform::MeshPtr mesh = looks::PieceMesh(shape, size, color, name);
+    // The first material is the shared one the see-through effect swaps.
+    AddRenderer(node, mesh, content.screwMaterial);
+    auto& collider = node.AddComponent<platform::MeshCollider>();
+    collider.mesh = looks::CollisionFrom(*mesh);
+    auto& body = node.AddComponent<platform::RigidBody>();
+    body.isKinematic = true;
+    nodeOut = &node;
+}
+
+void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
+{
+    Node& node = scene.CreateNode(data.Name, &modelRoot);
+    node.SetLocalPosition(data.Position);
+    node.SetLocalEuler(data.Rotation);
+    auto& bolt = node.AddComponent<BoltManager>();
+    bolt.offsetZ = data.OffsetZ;
+
+    const float stack = static_cast<float>(data.Screws.size()) * data.OffsetZ;
+    AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial);
+    auto& collider = node.AddComponent<platform::BoxCollider>();
+    collider.isTrigger = true;
+    collider.size = Vec3(looks::ScrewRadius * 2.2f, looks::ScrewRadius * 2.2f, stack + 0.01f);
+    collider.center = Vec3(0.0f, 0.0f, (stack + 0.01f) * 0.5f);
+
+    for (std::size_t i = 0; i < data.Screws.size(); ++i)
+    {
+        const ColorType color = data.Screws[i];
+        Node& screwNode = scene.CreateNode(data.Name + "/" + std::to_string(i + 1), &node);
+        screwNode.SetLocalPosition(Vec3(0, 0, looks::ScrewHeight * 0.5f + static_cast<float>(i) * data.OffsetZ));
+        auto& screw = screwNode.AddComponent<ScrewView>();
+        screw.Color = color;
+        AddRenderer(screwNode, content.colors.GetScrewMesh(color), content.screwMaterial);
+        bolt.Screws.push_back(&screw);
+    }
+    bolts[data.Name] = &bolt;
+}
+
+ModelManager& Builder::BuildModel()
+{
+    Node& root = scene.CreateNode("Model");
+    auto& model = root.AddComponent<ModelManager>();
+    for (const BoltData& bolt : level.Bolts)
+        BuildBolt(root, bolt);
+    for (const PartData& part : level.Parts)
+    {
+        Node* node = nullptr;
+        BuildPiece(root, part.Name, part.Shape, part.Size, part.Position, part.Rotation, part.Color, node);
+        auto& partManager = node->AddComponent<PartManager>();
+        for (const std::string& boltName : part.Bolts)
+            if (auto it = bolts.find(boltName); it != bolts.end())
+                partManager.Bolts.push_back(it->second);
+        model.Parts.push_back(&partManager);
+    }
+    const int railLayer = Layer(scene, "Rail");
+    for (const RailData& rail : level.Rails)
+    {
+        Node* node = nullptr;
+        BuildPiece(root, rail.Name, rail.Shape, rail.Size, rail.Position, rail.Rotation, rail.Color, node);
+        node->SetLayer(railLayer);
+    }
+    return model;
+}
+
+Node& Builder::BuildBoxRow()
+{
+    Node& row = scene.CreateNode("Boxes");
+    row.SetPosition(BoxRowPosition);
+    row.SetEuler(RowTilt);
+    const int containers = Layer(scene, "Containers");
+    const auto badgeMaterial = Plain("Badge", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
+    for (int i = 0; i < BoxCount; ++i)
+    {
+        Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
+        node.SetLocalPosition(Vec3((static_cast<float>(i) - (BoxCount - 1) * 0.5f) * BoxSpacing, 0.0f, 0.0f));
+        node.SetLayer(containers);
+        auto& box = node.AddComponent<SlotBoxView>();
+        box.conteiner = &AddRenderer(node, content.colors.GetContainerMesh(ColorType::None), content.screwMaterial);
+        auto& collider = node.AddComponent<platform::BoxCollider>();
+        collider.size = looks::BoxBodySize;
+
+        Node& lid = scene.CreateNode("Lid", &node);
+        lid.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y * 0.5f + 0.028f, 0.0f));
+        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.screwMaterial);
+        lid.SetActive(false);
+
+        Node& effect = scene.CreateNode("LidEffect", &node);
+        effect.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y, 0.0f));
+        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.2f, 0.004f, 0.1f)), Plain("Glow", Vec4(1, 1, 0.8f, 0.6f)));
+        effect.SetActive(false);
+        box.LidEffect = &effect;
+
+        Node& badge = scene.CreateNode("BuyButton", &node);
+        badge.SetLocalPosition(Vec3(0.0f, 0.0f, -looks::BoxBodySize.z * 0.5f - 0.004f));
+        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f)), badgeMaterial);
+        badge.SetActive(false);
+        box.buyButton = &badge;
+
+        for (int s = 0; s < 3; ++s)
+        {
+            Node& slotNode = scene.CreateNode("Slot " + std::to_string(s + 1), &node);
+            slotNode.SetLocalPosition(Vec3((static_cast<float>(s) - 1.0f) * looks::BoxSlotSpacing,
+                                           looks::BoxBodySize.y * 0.5f, 0.0f));
+            box.slots.push_back(&slotNode.AddComponent<SlotView>());
+        }
+        manager->slotBoxes.push_back(&box);
+    }
+    return row;
+}
+
+Node& Builder::BuildWaitRow()
+{
+    Node& row = scene.CreateNode("Wait Slots");
+    row.SetPosition(WaitRowPosition);
+    row.SetEuler(RowTilt);
+    const auto trayMaterial = Plain("Tray", Vec4(0.78f, 0.8f, 0.86f, 1.0f));
+    const platform::MeshPtr tray = platform::MakeCylinderMesh(0.026f, 0.01f, 20, "wait-slot");
+    for (int i = 0; i < WaitSlotCount; ++i)
+    {
+        Node& node = scene.CreateNode("Wait " + std::to_string(i + 1), &row);
+        node.SetLocalPosition(Vec3((static_cast<float>(i) - (WaitSlotCount - 1) * 0.5f) * LevelManager::WaitSlotSpace,
+                                   0.0f, 0.0f));
+        // The tray lies flat in the slot's plane: its axis along the slot's up.
+        Node& trayNode = scene.CreateNode("Tray", &node);
+        trayNode.SetLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
+        AddRenderer(trayNode, tray, trayMaterial);
+        manager->waitSlots.push_back(&node.AddComponent<SlotView>());
+    }
+    return row;
+}
+
+void Builder::BuildEffects()
+{
+    Node& spark = scene.CreateNode("Spark");
+    AddRenderer(spark, platform::MakeBoxMesh(Vec3(0.03f, 0.03f, 0.005f)), Plain("Spark", Vec4(1.0f, 0.85f, 0.2f, 1)));
+    spark.SetActive(false);
+    manager->sparksEffect = &spark;
+
+    Node& wrench = scene.CreateNode("Wrench");
+    AddRenderer(wrench, platform::MakeBoxMesh(Vec3(0.12f, 0.02f, 0.01f)), Plain("Wrench", Vec4(0.7f, 0.72f, 0.78f, 1)));
+    wrench.SetActive(false);
+    manager->wrenchEffect = &wrench;
+
+    Node& poof = scene.CreateNode("Poof");
+    AddRenderer(poof, platform::MakeBoxMesh(Vec3(0.08f, 0.08f, 0.01f)), Plain("Poof", Vec4(1, 1, 1, 0.8f)));
+    poof.SetActive(false);
+    manager->poofEffect = &poof;
+
+    Node& probe = scene.CreateNode("CheckCollider");
+    auto& collider = probe.AddComponent<platform::BoxCollider>();
+    collider.size = ProbeSize;
+    collider.center = Vec3(0.0f, 0.0f, ProbeStart + ProbeSize.z * 0.5f);
+    // Only its shape is used; it must never show up in a query itself.
+    collider.enabled = false;
+    manager->checkCollider = &collider;
+}
+
+void Builder::BuildAudio()
+{
+    Node& node = scene.CreateNode("Audio");
+    auto& audio = node.AddComponent<AudioManager>();
+    audio.ausios = content.sounds;
+
+    Node& templateNode = scene.CreateNode("Source Template", &node);
+    audio.sourceTemplate = &templateNode.AddComponent<platform::AudioSource>();
+    templateNode.SetActive(false);
+
+    Node& music = scene.CreateNode("Music", &node);
+    auto& musicSource = music.AddComponent<platform::AudioSource>();
+    musicSource.clip = content.music;
+    musicSource.volume = content.musicVolume;
+    musicSource.loop = true;
+    musicSource.playOnStart = true;
+    audio.mainMusic = &musicSource;
+    manager->AudioManager = &audio;
+}
+
+void Builder::BuildCanvas()
+{
+    Node& node = scene.CreateNode("Canvas");
+    auto& canvas = node.AddComponent<CanvasManager>();
+    Node& label = scene.CreateNode("Screw Text", &node);
+    canvas.screwText = &label.AddComponent<platform::TextLabel>();
+    manager->canvasManager = &canvas;
+}
+
+void Builder::Build()
+{
+    Node& levelNode = scene.CreateNode("Level");
+    manager = &levelNode.AddComponent<LevelManager>();
+    manager->settings.OpenSlots = level.Settings.OpenSlots;
+    manager->settings.OpenWaitSlots = level.Settings.OpenWaitSlots;
+    manager->settings.MinZoom = level.Settings.MinZoom;
+    manager->settings.MaxZoom = level.Settings.MaxZoom;
+    manager->colorController = &content.colors;
+    manager->Color = content.screwMaterial;
+    manager->UnknownColor = content.unknownMaterial;
+    manager->ColorTransparent = content.transparentMaterial;
+
+    manager->mainCamera = &BuildCamera();
+    manager->GarbageCollector = &scene.CreateNode("GarbageCollector");
+    BuildModel();
+    Node& boxes = BuildBoxRow();
+    Node& waits = BuildWaitRow();
+    manager->aspectObjects = {&boxes, &waits};
+    BuildEffects();
+    BuildAudio();
+    BuildCanvas();
+}
+} // namespace
+
+void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content)
+{
+    Builder(scene, level, content).Build();
+}
+
+} // namespace boltworks

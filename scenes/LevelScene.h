@@ -1,0 +1,21 @@
+#pragma once
+// Builds a whole level scene from a level file: the model with its parts,
+// bolts, screws and rails, the box row, the wait row, the camera, the effects,
+// the sound and the level controller with every reference set.
+
+#include "data/LevelFile.h"
+#include "platform/scene/Scene.h"
+#include "scenes/GameContent.h"
+
+namespace boltworks
+{
+
+/// Wait slots in the row: the most the boosters can ever open.
+inline constexpr int WaitSlotCount = 8;
+/// Boxes in the row.
+inline constexpr int BoxCount = 4;
+
+/// Builds `level` into the empty `scene`.
+void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content);
+
+} // namespace boltworks

@@ -1,0 +1,31 @@
+#pragma once
+// The generated meshes of the board's pieces. One geometry per kind of piece;
+// colours come from vertex tints so one material serves every colour.
+
+#include "data/LevelFile.h"
+#include "platform/physics/CollisionMesh.h"
+#include "platform/render/Mesh.h"
+
+namespace boltworks::looks
+{
+
+/// Size of a screw (a hex nut) and of the pieces around it.
+inline constexpr float ScrewRadius = 0.022f;
+inline constexpr float ScrewHeight = 0.028f;
+inline constexpr platform::Vec3 BoxBodySize{0.17f, 0.05f, 0.08f};
+inline constexpr platform::Vec3 LidSize{0.172f, 0.012f, 0.082f};
+/// Local x of the three slots of a box.
+inline constexpr float BoxSlotSpacing = 0.052f;
+
+platform::MeshPtr ScrewGeometry();
+platform::MeshPtr BoxBodyGeometry();
+platform::MeshPtr LidGeometry();
+/// The grey rod of a bolt whose stack is `length` long.
+platform::MeshPtr BoltRod(float length);
+/// A part's or rail's mesh in its colour.
+platform::MeshPtr PieceMesh(PartShape shape, const platform::Vec3& size, const platform::Vec4& color,
+                            const std::string& name);
+/// The same triangles for a mesh collider.
+std::shared_ptr<const platform::CollisionMesh> CollisionFrom(const platform::Mesh& mesh);
+
+} // namespace boltworks::looks
