@@ -28,7 +28,7 @@ void EndlessScales(benchmark::State& state)
         tweens.Advance(Frame);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(EndlessScales)->Arg(100)->Arg(1000);
+BENCHMARK(EndlessScales)->Arg(1000)->Arg(10000);
 
 void LoopedSequences(benchmark::State& state)
 {
@@ -47,7 +47,7 @@ void LoopedSequences(benchmark::State& state)
     benchmark::DoNotOptimize(calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(LoopedSequences)->Arg(100)->Arg(1000);
+BENCHMARK(LoopedSequences)->Arg(1000)->Arg(10000);
 
 // Many short tweens made and finished every frame: the cost of starting, ending and reusing places.
 void ShortLivedValues(benchmark::State& state)
@@ -64,7 +64,7 @@ void ShortLivedValues(benchmark::State& state)
     benchmark::DoNotOptimize(sink);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(ShortLivedValues)->Arg(100)->Arg(1000);
+BENCHMARK(ShortLivedValues)->Arg(1000)->Arg(10000);
 
 Routine Forever(int& steps)
 {
@@ -86,5 +86,5 @@ void RoutinesEveryFrame(benchmark::State& state)
     benchmark::DoNotOptimize(steps);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(RoutinesEveryFrame)->Arg(100)->Arg(1000);
+BENCHMARK(RoutinesEveryFrame)->Arg(1000)->Arg(10000);
 } // namespace
