@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     config.dataDirectory = options->dataDirectory ? *options->dataDirectory : platform::DefaultDataDirectory();
     config.seed = options->seed;
     config.log = &std::cerr;
-    platform::Runtime runtime(config);
+    const std::filesystem::path dataDirectory = *config.dataDirectory;
+    platform::Runtime runtime(std::move(config));
 
     if (!options->headless)
         std::cout << "boltworks: there is no game window yet; running the headless runtime instead.\n";
@@ -36,7 +37,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < options->frames && !runtime.QuitRequested(); ++i)
         runtime.Step(frameTime);
     std::cout << "boltworks: ran " << runtime.GetTime().FrameCount() << " frames ("
-              << runtime.GetTime().Now() << " s of game time), settings in " << config.dataDirectory->string()
+              << runtime.GetTime().Now() << " s of game time), settings in " << dataDirectory.string()
               << "\n";
     return 0;
 }
