@@ -172,30 +172,34 @@ Node& Builder::BuildBoxRow()
     row.SetEuler(RowTilt);
     const int containers = Layer(scene, "Containers");
     const auto badgeMaterial = Plain("Badge", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
+    // Boxes rest at a large local scale (their squash and stretch are x scales
+    // around it), so everything inside a box is measured in its shrunken units.
+    const float unit = 1.0f / looks::BoxRestScale;
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
         node.SetLocalPosition(Vec3((static_cast<float>(i) - (BoxCount - 1) * 0.5f) * BoxSpacing, 0.0f, 0.0f));
+        node.SetLocalScale(Vec3(looks::BoxRestScale));
         node.SetLayer(containers);
         auto& box = node.AddComponent<SlotBoxView>();
         box.conteiner = &AddRenderer(node, content.colors.GetContainerMesh(ColorType::None), content.screwMaterial);
         auto& collider = node.AddComponent<platform::BoxCollider>();
-        collider.size = looks::BoxBodySize;
+        collider.size = looks::BoxBodySize * unit;
 
         Node& lid = scene.CreateNode("Lid", &node);
-        lid.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y * 0.5f + 0.028f, 0.0f));
+        lid.SetLocalPosition(Vec3(0.0f, (looks::BoxBodySize.y * 0.5f + 0.028f) * unit, 0.0f));
         box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.screwMaterial);
         lid.SetActive(false);
 
         Node& effect = scene.CreateNode("LidEffect", &node);
-        effect.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y, 0.0f));
-        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.2f, 0.004f, 0.1f)), Plain("Glow", Vec4(1, 1, 0.8f, 0.6f)));
+        effect.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y * unit, 0.0f));
+        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.2f, 0.004f, 0.1f) * unit), Plain("Glow", Vec4(1, 1, 0.8f, 0.6f)));
         effect.SetActive(false);
         box.LidEffect = &effect;
 
         Node& badge = scene.CreateNode("BuyButton", &node);
-        badge.SetLocalPosition(Vec3(0.0f, 0.0f, -looks::BoxBodySize.z * 0.5f - 0.004f));
-        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f)), badgeMaterial);
+        badge.SetLocalPosition(Vec3(0.0f, 0.0f, (-looks::BoxBodySize.z * 0.5f - 0.004f) * unit));
+        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f) * unit), badgeMaterial);
         badge.SetActive(false);
         box.buyButton = &badge;
 
@@ -203,7 +207,8 @@ Node& Builder::BuildBoxRow()
         {
             Node& slotNode = scene.CreateNode("Slot " + std::to_string(s + 1), &node);
             slotNode.SetLocalPosition(Vec3((static_cast<float>(s) - 1.0f) * looks::BoxSlotSpacing,
-                                           looks::BoxBodySize.y * 0.5f, 0.0f));
+                                           looks::BoxBodySize.y * 0.5f, 0.0f) *
+                                      unit);
             box.slots.push_back(&slotNode.AddComponent<SlotView>());
         }
         manager->slotBoxes.push_back(&box);

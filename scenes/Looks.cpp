@@ -14,13 +14,13 @@ platform::MeshPtr ScrewGeometry()
 
 platform::MeshPtr BoxBodyGeometry()
 {
-    static const platform::MeshPtr mesh = platform::MakeBoxMesh(BoxBodySize, "box");
+    static const platform::MeshPtr mesh = platform::MakeBoxMesh(BoxBodySize / BoxRestScale, "box");
     return mesh;
 }
 
 platform::MeshPtr LidGeometry()
 {
-    static const platform::MeshPtr mesh = platform::MakeBoxMesh(LidSize, "lid");
+    static const platform::MeshPtr mesh = platform::MakeBoxMesh(LidSize / BoxRestScale, "lid");
     return mesh;
 }
 

@@ -14,10 +14,13 @@ inline constexpr float ScrewRadius = 0.022f;
 inline constexpr float ScrewHeight = 0.028f;
 inline constexpr platform::Vec3 BoxBodySize{0.17f, 0.05f, 0.08f};
 inline constexpr platform::Vec3 LidSize{0.172f, 0.012f, 0.082f};
-/// Local x of the three slots of a box.
+/// The local scale a box rests at; box meshes are made that much smaller.
+inline constexpr float BoxRestScale = 52.7f;
+/// Local x of the three slots of a box (before the box's scale).
 inline constexpr float BoxSlotSpacing = 0.052f;
 
 platform::MeshPtr ScrewGeometry();
+/// Box body and lid, sized for a box node at BoxRestScale.
 platform::MeshPtr BoxBodyGeometry();
 platform::MeshPtr LidGeometry();
 /// The grey rod of a bolt whose stack is `length` long.
