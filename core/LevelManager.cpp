@@ -120,10 +120,25 @@ void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
         const platform::MeshPtr lidMesh = colorController ? colorController->GetLidMesh(c) : nullptr;
         if (isForce)
             box.SetVisualColor(boxMesh, lidMesh);
+        else
+            KinevoExtension::BoxUpdateAnim(box, boxMesh, lidMesh, [this] { CheckWaitSlots(); }, ClipPlayer());
         return;
     }
-    // No colour left: the box is finished.
+    // No colour left: the box closes for good.
     box.SetActiveState(false);
+    KinevoExtension::BoxLidAnim(box, ClipPlayer());
+    TryWinGame();
+}
+
+void LevelManager::PlayClip(SoundType type)
+{
+    if (AudioManager)
+        AudioManager->PlayClip(type);
+}
+
+SoundAction LevelManager::ClipPlayer()
+{
+    return [this](SoundType type) { PlayClip(type); };
 }
 
 void LevelManager::UpdateWaitSlots(bool withAnim)
@@ -255,13 +270,6 @@ void LevelManager::EaseModel()
     const float a = std::clamp(GetScene().Get<platform::Time>().DeltaTime() * ZoomSpeed, 0.0f, 1.0f);
     const platform::Vec3 p = model.Position();
     model.SetPosition(p + (targetModelPos - p) * a);
-}
-
-void LevelManager::AfterFrame()
-{
-    if (IsBlock)
-        return;
-    EaseModel();
 }
 
 void LevelManager::RemapReferences(const platform::CloneMap& map)

@@ -2,8 +2,10 @@
 // The controller of one level: it sets the board up, turns taps into moves
 // and keeps the level's counters and colour sequence.
 
+#include <deque>
 #include <vector>
 
+#include "anim/KinevoExtension.h"
 #include "core/ColorControllerSO.h"
 #include "core/LevelSettings.h"
 #include "core/SlotBoxView.h"
@@ -23,6 +25,7 @@ namespace boltworks
 {
 
 class AudioManager;
+class BoltManager;
 class CanvasManager;
 class ModelManager;
 class LevelControllerSO;
@@ -72,7 +75,8 @@ public:
     int railLayer = -1;
     /// Colours of every box of the level, in the order they are handed out.
     std::vector<ColorType> levelColors;
-    std::vector<Spark> effects;
+    /// Pooled sparks; a deque so a lent spark stays put while the pool grows.
+    std::deque<Spark> effects;
     SlotBoxView* buySlotBox = nullptr;
     int screwsAmount = 0;
     int screwsMax = 0;
@@ -95,6 +99,37 @@ public:
     /// finishes it when none is left.
     void UpdateBoxColor(SlotBoxView& box, bool isForce);
 
+    // Taps (after every frame's updates).
+    /// Opens the buy offer when the press hit a locked box.
+    void TryHitContainer();
+    /// The bolt under the pointer, or nullptr.
+    BoltManager* TryHitBolt();
+    /// Takes the top screw of the bolt under the pointer, or shows that it is blocked.
+    void TryExtractScrew(bool isForce);
+    /// True when nothing but rails stands in front of the bolt.
+    bool IsCanExtract(BoltManager& bolt);
+    /// A free spark from the pool (made when all are busy), already marked busy.
+    Spark& GetOrCreateSpark();
+
+    // Placement.
+    /// Sends a freed screw to a box of its colour or to the wait row.
+    void SetScrewToSlot(ScrewView& screw);
+    /// Moves waiting screws into boxes of their colour, leftmost first.
+    void CheckWaitSlots();
+
+    // End of the level.
+    /// Ends the level as won when no box is in play.
+    void TryWinGame();
+    /// Ends the level as lost when no open wait slot is free.
+    void TryLoseGame();
+    /// Records the end, locks the board and opens the end screen.
+    void SetGameEnd(bool isWin);
+    void SetLockState(bool state) { IsBlock = state; }
+    /// Screws taken off the model so far.
+    float GetScore() const { return static_cast<float>(screwsMax - screwsAmount); }
+    /// True when a locked box exists; the first one becomes buySlotBox.
+    bool HaveCloseBoxSlots();
+
     /// Fisher-Yates from the end with the shared generator.
     template <class T> static void Shuffle(std::vector<T>& list, platform::Random& random)
     {
@@ -116,6 +151,8 @@ public:
 private:
     void FitToScreen();
     void EaseModel();
+    void PlayClip(SoundType type);
+    SoundAction ClipPlayer();
 };
 
 } // namespace boltworks

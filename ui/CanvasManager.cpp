@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "core/LevelManager.h"
+#include "meta/SaveExtension.h"
+#include "platform/feedback/Analytics.h"
+#include "platform/scene/Scene.h"
+
 namespace boltworks
 {
 
@@ -9,6 +14,19 @@ void CanvasManager::SetScrewText(int current, int max)
 {
     if (screwText)
         screwText->text = std::to_string(current) + "/" + std::to_string(max);
+}
+
+void CanvasManager::ShowEndScreen()
+{
+    const LevelManager* level = LevelManager::Instance;
+    const bool won = level && level->IsWin;
+    if (auto* analytics = GetScene().Find<platform::Analytics>())
+    {
+        const int levelNumber = SaveExtension::GetSave(GetScene().Get<platform::Settings>(), KeyConstants::FakeLevel);
+        const int score = level ? static_cast<int>(level->GetScore()) : 0;
+        analytics->Report({"game_finished", {{"won", won}, {"score", score}, {"level", levelNumber}}});
+    }
+    endScreen = won ? EndScreen::Win : EndScreen::Loss;
 }
 
 } // namespace boltworks

@@ -1,5 +1,6 @@
 #pragma once
-// The in-level interface. So far: the screw counter.
+// The in-level interface. So far: the screw counter, the offer of a locked
+// box, and the end of the level (its report, and which end screen is open).
 
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLabel.h"
@@ -10,13 +11,35 @@ namespace boltworks
 class CanvasManager : public platform::ComponentOf<CanvasManager>
 {
 public:
+    enum class EndScreen
+    {
+        None,
+        Win,
+        Loss
+    };
+
     /// The label that shows "current/max".
     platform::TextLabel* screwText = nullptr;
 
     /// Shows the screw counter as "{current}/{max}".
     void SetScrewText(int current, int max);
+    /// A press hit a locked box: offer it for sale (the offer screen shows it).
+    void HitContainer() { ++containerOffers; }
+    /// Reports the finished game and opens the win or loss screen.
+    void ShowEndScreen();
+    /// Closes the end screen (play goes on after a revive).
+    void CloseEndScreen() { endScreen = EndScreen::None; }
+
+    bool IsEndScreenOpen() const { return endScreen != EndScreen::None; }
+    EndScreen OpenEndScreen() const { return endScreen; }
+    /// How many times a locked box was offered.
+    int ContainerOffers() const { return containerOffers; }
 
     void RemapReferences(const platform::CloneMap& map) override { screwText = map.Map(screwText); }
+
+private:
+    EndScreen endScreen = EndScreen::None;
+    int containerOffers = 0;
 };
 
 } // namespace boltworks

@@ -1,0 +1,64 @@
+// Where a freed screw goes: a box of its colour, else the first free wait
+// slot; and how waiting screws move on when a box of their colour opens.
+
+#include "anim/KinevoExtension.h"
+#include "core/LevelManager.h"
+
+namespace boltworks
+{
+
+void LevelManager::SetScrewToSlot(ScrewView& screw)
+{
+    // The first candidate, unless a later one already holds screws: then the last such one.
+    SlotBoxView* chosen = nullptr;
+    for (SlotBoxView* box : slotBoxes)
+    {
+        if (box->IsHide || box->ColorType != screw.Color)
+            continue;
+        if (!chosen || !box->IsAllBusy(false))
+            chosen = box;
+    }
+    if (chosen)
+    {
+        SlotView* slot = chosen->GetSlot();
+        slot->SetScrew(&screw);
+        if (chosen->IsAllBusy(true))
+        {
+            chosen->IsHide = true;
+            UpdateBoxColor(*chosen, false);
+        }
+        KinevoExtension::ScrewDownAnim(screw, *slot, screw.IsWait, ClipPlayer());
+        return;
+    }
+
+    // The wait row: the first free slot, open or not.
+    for (SlotView* slot : waitSlots)
+    {
+        if (slot->IsBusy)
+            continue;
+        slot->SetScrew(&screw);
+        screw.IsWait = true;
+        KinevoExtension::ScrewDownAnim(screw, *slot, false, ClipPlayer());
+        break;
+    }
+    TryLoseGame();
+}
+
+void LevelManager::CheckWaitSlots()
+{
+    for (SlotView* slot : waitSlots)
+    {
+        if (!slot->IsBusy || !slot->TempScrew)
+            continue;
+        ScrewView& screw = *slot->TempScrew;
+        for (SlotBoxView* box : slotBoxes)
+            if (!box->IsHide && box->ColorType == screw.Color)
+            {
+                SetScrewToSlot(screw);
+                slot->ClearScrew(true);
+                break;
+            }
+    }
+}
+
+} // namespace boltworks
