@@ -73,7 +73,8 @@ void BM_OverlapBoxInGrid(benchmark::State& state)
     {
         // A turned box about a cell wide, touching a handful of boxes.
         const float t = float(i++ % 8) * BoxGrid::Spacing;
-        benchmark::DoNotOptimize(grid.world.OverlapBox(Vec3(1.0f + t * 0.25f, 2.0f, 2.0f), Vec3(0.4f), turned));
+        benchmark::DoNotOptimize(
+            grid.world.OverlapBox(Vec3(1.0f + t * 0.25f, 2.0f, 2.0f), Vec3(0.4f), turned));
     }
 }
 BENCHMARK(BM_OverlapBoxInGrid);

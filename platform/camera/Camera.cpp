@@ -14,12 +14,9 @@ Camera* Camera::Main(const Scene& scene)
     Camera* fallback = nullptr;
     for (Camera* camera : scene.FindAll<Camera>())
     {
-        if (!camera->enabled)
-            continue;
-        if (camera->isMain)
-            return camera;
-        if (!fallback)
-            fallback = camera;
+        if (!camera->enabled) continue;
+        if (camera->isMain) return camera;
+        if (!fallback) fallback = camera;
     }
     return fallback;
 }

@@ -17,6 +17,7 @@ public:
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
+    /// Pixels across and up.
     int Width() const { return width_; }
     int Height() const { return height_; }
     /// Width and height as a vector, for pixel arithmetic.
@@ -24,6 +25,7 @@ public:
     /// Width over height.
     float Aspect() const { return float(width_) / float(height_); }
 
+    /// Changes one side, keeping the other.
     void SetWidth(int width) { SetSize(width, height_); }
     void SetHeight(int height) { SetSize(width_, height); }
     /// Both at once; a screen is at least one pixel each way.

@@ -14,10 +14,12 @@ public:
     /// The box's full size in local units.
     Vec3 size{1.0f};
 
+    /// Setters that apply at once.
     void SetCenter(const Vec3& localCenter);
     void SetSize(const Vec3& localSize);
 
     ColliderGeometry Geometry(const Vec3& scale) const override;
+    /// Copies for copied template nodes.
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 };
 

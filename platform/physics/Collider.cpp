@@ -22,27 +22,23 @@ void Collider::SetEnabled(bool on)
 RigidBody* Collider::AttachedRigidBody() const
 {
     for (const Node* node = &GetNode(); node; node = node->Parent())
-        if (RigidBody* body = node->GetComponent<RigidBody>())
-            return body;
+        if (RigidBody* body = node->GetComponent<RigidBody>()) return body;
     return nullptr;
 }
 
 void Collider::Created()
 {
-    if (PhysicsWorld* world = GetScene().Find<PhysicsWorld>(); world && !link_.world)
-        world->Attach(*this);
+    if (PhysicsWorld* world = GetScene().Find<PhysicsWorld>(); world && !link_.world) world->Attach(*this);
 }
 
 void Collider::Destroyed()
 {
-    if (link_.world)
-        link_.world->Detach(*this);
+    if (link_.world) link_.world->Detach(*this);
 }
 
 void Collider::Apply()
 {
-    if (link_.world)
-        link_.world->Apply(*this);
+    if (link_.world) link_.world->Apply(*this);
 }
 
 } // namespace platform

@@ -60,6 +60,7 @@ public:
     /// The shape for a node with world scale `scale`.
     virtual ColliderGeometry Geometry(const Vec3& scale) const = 0;
 
+    /// Joins and leaves the scene's physics world.
     void Created() override;
     void Destroyed() override;
 

@@ -7,8 +7,7 @@ namespace platform
 
 std::string CollisionMesh::Problem() const
 {
-    if (indices.empty())
-        return "collision mesh has no triangles";
+    if (indices.empty()) return "collision mesh has no triangles";
     if (indices.size() % 3 != 0)
         return "collision mesh index count " + std::to_string(indices.size()) + " is not a multiple of 3";
     for (std::uint32_t index : indices)

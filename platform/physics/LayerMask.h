@@ -15,6 +15,7 @@ inline constexpr int IgnoreRayLayer = 2;
 
 struct LayerMask
 {
+    /// Bit n set: layer n is in the set.
     std::uint32_t bits = 0;
 
     /// Every layer.
@@ -24,10 +25,13 @@ struct LayerMask
     /// Just `layer` (nothing when it is out of range).
     static constexpr LayerMask Of(int layer) { return LayerMask{Bit(layer)}; }
 
+    /// Whether `layer` is in the set (never for out-of-range layers).
     constexpr bool Contains(int layer) const { return (bits & Bit(layer)) != 0; }
+    /// The set with `layer` added or taken out.
     constexpr LayerMask With(int layer) const { return LayerMask{bits | Bit(layer)}; }
     constexpr LayerMask Without(int layer) const { return LayerMask{bits & ~Bit(layer)}; }
 
+    /// Union, intersection and complement.
     constexpr LayerMask operator|(LayerMask other) const { return LayerMask{bits | other.bits}; }
     constexpr LayerMask operator&(LayerMask other) const { return LayerMask{bits & other.bits}; }
     constexpr LayerMask operator~() const { return LayerMask{~bits}; }

@@ -18,8 +18,7 @@ void MeshCollider::SetConvex(bool on)
 ColliderGeometry MeshCollider::Geometry(const Vec3& scale) const
 {
     ColliderGeometry g;
-    if (!mesh)
-        return g;
+    if (!mesh) return g;
     g.kind = convex ? ColliderGeometry::Kind::ConvexHull : ColliderGeometry::Kind::TriangleMesh;
     g.mesh = mesh;
     g.scale = scale;

@@ -18,10 +18,12 @@ public:
     /// Collide with the mesh's convex hull instead of its triangles.
     bool convex = false;
 
+    /// Setters that apply at once.
     void SetMesh(std::shared_ptr<const CollisionMesh> newMesh);
     void SetConvex(bool on);
 
     ColliderGeometry Geometry(const Vec3& scale) const override;
+    /// Copies for copied template nodes.
     std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshCollider>(*this); }
 };
 

@@ -21,7 +21,8 @@ public:
     PhysicsLayers(const PhysicsLayers&) = delete;
     PhysicsLayers& operator=(const PhysicsLayers&) = delete;
 
-    /// Names the lowest unnamed layer and returns it; an existing name returns its layer; -1 when full or empty.
+    /// Names the lowest unnamed layer and returns it; an existing name returns its layer; -1 when full or
+    /// empty.
     int Add(std::string name);
     /// Names a given layer (an empty name frees it); false when out of range.
     bool SetName(int layer, std::string name);

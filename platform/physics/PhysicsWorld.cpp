@@ -2,6 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/camera/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/detail/BulletMath.h"
@@ -19,7 +20,10 @@ PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsLayers& layers)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec3 PhysicsWorld::Gravity() const { return detail::FromBullet(core_->world->getGravity()); }
+Vec3 PhysicsWorld::Gravity() const
+{
+    return detail::FromBullet(core_->world->getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vec3& gravity)
 {
@@ -27,17 +31,24 @@ void PhysicsWorld::SetGravity(const Vec3& gravity)
     core_->WakeBodies();
 }
 
-const PhysicsLayers& PhysicsWorld::Layers() const { return core_->layers; }
+const PhysicsLayers& PhysicsWorld::Layers() const
+{
+    return core_->layers;
+}
 
-void PhysicsWorld::Step(float dt) { core_->Step(dt); }
+void PhysicsWorld::Step(float dt)
+{
+    core_->Step(dt);
+}
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask)
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                                LayerMask mask)
 {
     return core_->Raycast(origin, direction, maxDistance, mask);
 }
 
-std::optional<RaycastHit> PhysicsWorld::RaycastFromCamera(const Camera& camera, const Screen& screen, Vec2 pixel,
-                                                          float maxDistance, LayerMask mask)
+std::optional<RaycastHit> PhysicsWorld::RaycastFromCamera(const Camera& camera, const Screen& screen,
+                                                          Vec2 pixel, float maxDistance, LayerMask mask)
 {
     const Ray ray = camera.ScreenPointToRay(pixel, screen);
     return core_->Raycast(ray.origin, ray.direction, maxDistance, mask);
@@ -48,11 +59,29 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Q
     return core_->OverlapBox(center, halfExtents, rotation, mask);
 }
 
-void PhysicsWorld::Attach(Collider& collider) { core_->Attach(collider); }
-void PhysicsWorld::Detach(Collider& collider) { core_->Detach(collider); }
-void PhysicsWorld::Apply(Collider& collider) { core_->Apply(collider); }
-void PhysicsWorld::Attach(RigidBody& body) { core_->Attach(body); }
-void PhysicsWorld::Detach(RigidBody& body) { core_->Detach(body); }
-void PhysicsWorld::Apply(RigidBody& body) { core_->Apply(body); }
+void PhysicsWorld::Attach(Collider& collider)
+{
+    core_->Attach(collider);
+}
+void PhysicsWorld::Detach(Collider& collider)
+{
+    core_->Detach(collider);
+}
+void PhysicsWorld::Apply(Collider& collider)
+{
+    core_->Apply(collider);
+}
+void PhysicsWorld::Attach(RigidBody& body)
+{
+    core_->Attach(body);
+}
+void PhysicsWorld::Detach(RigidBody& body)
+{
+    core_->Detach(body);
+}
+void PhysicsWorld::Apply(RigidBody& body)
+{
+    core_->Apply(body);
+}
 
 } // namespace platform

@@ -9,8 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "platform/camera/Camera.h"
-#include "platform/camera/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -18,10 +16,12 @@
 namespace platform
 {
 
+class Camera;
 class Collider;
 class Node;
 class RigidBody;
 class Scene;
+class Screen;
 
 namespace detail
 {
@@ -50,15 +50,19 @@ public:
     static constexpr float FixedStep = 1.0f / 60.0f;
     /// Most simulation steps one Step call runs; time beyond that is dropped.
     static constexpr int MaxSubSteps = 5;
+    /// No distance limit for ray casts.
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
+    /// A world for `scene`; colliders and bodies already created in it are taken in.
     PhysicsWorld(Scene& scene, const PhysicsLayers& layers);
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    /// Acceleration of dynamic bodies that use gravity; (0, -9.81, 0) to start with.
     Vec3 Gravity() const;
     void SetGravity(const Vec3& gravity);
+    /// The layer names and collision matrix the world filters by.
     const PhysicsLayers& Layers() const;
 
     /// Advances by `dt` seconds: follows the nodes, simulates in fixed steps,
@@ -70,7 +74,8 @@ public:
                                       LayerMask mask = DefaultRaycastMask);
     /// Raycast along the camera's ray through a pixel (origin bottom-left).
     std::optional<RaycastHit> RaycastFromCamera(const Camera& camera, const Screen& screen, Vec2 pixel,
-                                                float maxDistance = Infinity, LayerMask mask = DefaultRaycastMask);
+                                                float maxDistance = Infinity,
+                                                LayerMask mask = DefaultRaycastMask);
     /// Every collider touching or inside an oriented box (triggers included), in no set order.
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat(1, 0, 0, 0),
                                       LayerMask mask = LayerMask::All());

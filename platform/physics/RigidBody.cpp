@@ -26,20 +26,17 @@ void RigidBody::SetMass(float kilograms)
 
 void RigidBody::Created()
 {
-    if (PhysicsWorld* world = GetScene().Find<PhysicsWorld>(); world && !link_.world)
-        world->Attach(*this);
+    if (PhysicsWorld* world = GetScene().Find<PhysicsWorld>(); world && !link_.world) world->Attach(*this);
 }
 
 void RigidBody::Destroyed()
 {
-    if (link_.world)
-        link_.world->Detach(*this);
+    if (link_.world) link_.world->Detach(*this);
 }
 
 void RigidBody::Apply()
 {
-    if (link_.world)
-        link_.world->Apply(*this);
+    if (link_.world) link_.world->Apply(*this);
 }
 
 } // namespace platform

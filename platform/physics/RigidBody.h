@@ -31,6 +31,7 @@ public:
     void SetUseGravity(bool on);
     void SetMass(float kilograms);
 
+    /// Joins and leaves the scene's physics world.
     void Created() override;
     void Destroyed() override;
 

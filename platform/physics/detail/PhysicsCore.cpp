@@ -4,8 +4,8 @@
 #include <cassert>
 #include <cmath>
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/scene/Scene.h"
@@ -45,8 +45,7 @@ Vec3 ScaleOf(const Quat& rotation, const Mat4& matrix)
 bool IsListed(const Node& node, const Component& component)
 {
     for (const Component* c : node.GetComponents<Component>())
-        if (c == &component)
-            return true;
+        if (c == &component) return true;
     return false;
 }
 
@@ -82,13 +81,15 @@ BodySlot::~BodySlot() = default;
 
 ColliderSlot* PhysicsCore::AsCollider(const btCollisionObject* object)
 {
-    return object && object->getUserIndex() == ColliderTag ? static_cast<ColliderSlot*>(object->getUserPointer())
-                                                           : nullptr;
+    return object && object->getUserIndex() == ColliderTag
+               ? static_cast<ColliderSlot*>(object->getUserPointer())
+               : nullptr;
 }
 
 BodySlot* PhysicsCore::AsBody(const btCollisionObject* object)
 {
-    return object && object->getUserIndex() == BodyTag ? static_cast<BodySlot*>(object->getUserPointer()) : nullptr;
+    return object && object->getUserIndex() == BodyTag ? static_cast<BodySlot*>(object->getUserPointer())
+                                                       : nullptr;
 }
 
 PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
@@ -96,7 +97,8 @@ PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
       configuration(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
-      solver(std::make_unique<btSequentialImpulseConstraintSolver>()), filter(std::make_unique<PairFilter>(*this)),
+      solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter(std::make_unique<PairFilter>(*this)),
       world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
                                                       configuration.get()))
 {
@@ -126,14 +128,11 @@ PhysicsCore::~PhysicsCore()
 
 void PhysicsCore::AdoptRunningScene()
 {
-    if (!scene.IsStarted())
-        return;
+    if (!scene.IsStarted()) return;
     for (RigidBody* body : scene.FindAll<RigidBody>(true))
-        if (!body->link_.world)
-            Attach(*body);
+        if (!body->link_.world) Attach(*body);
     for (Collider* collider : scene.FindAll<Collider>(true))
-        if (!collider->link_.world)
-            Attach(*collider);
+        if (!collider->link_.world) Attach(*collider);
 }
 
 void PhysicsCore::Attach(Collider& collider)
@@ -163,10 +162,8 @@ void PhysicsCore::Apply(Collider& collider)
     ColliderSlot& slot = *collider.link_.slot;
     BodySlot* previousOwner = slot.owner;
     SyncCollider(slot, true);
-    if (previousOwner && previousOwner != slot.owner)
-        SyncBody(*previousOwner);
-    if (slot.owner)
-        SyncBody(*slot.owner);
+    if (previousOwner && previousOwner != slot.owner) SyncBody(*previousOwner);
+    if (slot.owner) SyncBody(*slot.owner);
 }
 
 void PhysicsCore::Attach(RigidBody& body)
@@ -178,7 +175,7 @@ void PhysicsCore::Attach(RigidBody& body)
     body.link_.world = &owner;
     body.link_.slot = slot.get();
     bodies.push_back(std::move(slot));
-    // The colliders on its node join the body at the next step.
+    ++bodiesRevision; // the colliders on its node join the body at the next step
 }
 
 void PhysicsCore::Detach(RigidBody& body)
@@ -188,8 +185,7 @@ void PhysicsCore::Detach(RigidBody& body)
     RemoveFromWorld(*slot);
     for (auto& c : colliders)
     {
-        if (c->attached == &body)
-            c->attached = nullptr;
+        if (c->attached == &body) c->attached = nullptr;
         if (c->owner == slot)
         {
             // It turns into a plain static collider: let the pair filter see that.
@@ -203,6 +199,7 @@ void PhysicsCore::Detach(RigidBody& body)
     }
     body.link_.Reset();
     EraseSlot(bodies, *slot);
+    ++bodiesRevision;
 }
 
 void PhysicsCore::Apply(RigidBody& body)
@@ -216,8 +213,7 @@ void PhysicsCore::Apply(RigidBody& body)
 
 void PhysicsCore::AddToWorld(ColliderSlot& slot)
 {
-    if (slot.inWorld || !slot.shape)
-        return;
+    if (slot.inWorld || !slot.shape) return;
     btCollisionObject& object = *slot.object;
     object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                              (slot.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
@@ -225,26 +221,21 @@ void PhysicsCore::AddToWorld(ColliderSlot& slot)
     // Not simulated: the step leaves its bounds alone, we update them when it moves.
     object.forceActivationState(ISLAND_SLEEPING);
     slot.inWorld = true;
-    if (slot.owner)
-        slot.owner->dirty = true;
+    if (slot.owner) slot.owner->dirty = true;
 }
 
 void PhysicsCore::RemoveFromWorld(ColliderSlot& slot)
 {
-    if (!slot.inWorld)
-        return;
+    if (!slot.inWorld) return;
     world->removeCollisionObject(slot.object.get());
     slot.inWorld = false;
-    if (slot.owner)
-        slot.owner->dirty = true;
-    if (slot.SolidStatic())
-        WakeBodies(); // something may have rested on it
+    if (slot.owner) slot.owner->dirty = true;
+    WakeBodies(); // something may have rested on it
 }
 
 void PhysicsCore::RemoveFromWorld(BodySlot& slot)
 {
-    if (slot.inWorld)
-        world->removeRigidBody(slot.rigid.get());
+    if (slot.inWorld) world->removeRigidBody(slot.rigid.get());
     slot.inWorld = false;
     slot.dirty = true;
 }
@@ -252,8 +243,7 @@ void PhysicsCore::RemoveFromWorld(BodySlot& slot)
 void PhysicsCore::WakeBodies()
 {
     for (auto& b : bodies)
-        if (b->inWorld && !b->kinematic)
-            b->rigid->activate(true);
+        if (b->inWorld && !b->kinematic) b->rigid->activate(true);
 }
 
 void PhysicsCore::Refilter()
@@ -284,20 +274,31 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
         return;
     }
 
+    const bool moved = !slot.pose.Matches(node);
+    if (moved)
+    {
+        const Mat4 matrix = node.WorldMatrix();
+        slot.nodePosition = Vec3(matrix[3]);
+        slot.nodeRotation = node.Rotation();
+        slot.scale = ScaleOf(slot.nodeRotation, matrix);
+        slot.pose.Record(node);
+        slot.rolesStale = true;
+    }
+
     bool refilter = false;
-    if (roles)
+    if (roles && (slot.rolesStale || slot.rolesRevision != bodiesRevision))
     {
         RigidBody* attached = collider.AttachedRigidBody();
-        BodySlot* bodyOnNode =
-            attached && &attached->GetNode() == &node && attached->link_.world == &owner ? attached->link_.slot
-                                                                                        : nullptr;
+        BodySlot* bodyOnNode = attached && &attached->GetNode() == &node && attached->link_.world == &owner
+                                   ? attached->link_.slot
+                                   : nullptr;
         slot.attached = attached;
+        slot.rolesStale = false;
+        slot.rolesRevision = bodiesRevision;
         if (bodyOnNode != slot.owner)
         {
-            if (slot.owner)
-                slot.owner->dirty = true;
-            if (bodyOnNode)
-                bodyOnNode->dirty = true;
+            if (slot.owner) slot.owner->dirty = true;
+            if (bodyOnNode) bodyOnNode->dirty = true;
             refilter = true;
             slot.owner = bodyOnNode;
         }
@@ -306,17 +307,11 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
     if (layer != slot.layer || collider.isTrigger != slot.trigger)
     {
         refilter = true;
-        if (slot.owner && collider.isTrigger != slot.trigger)
-            slot.owner->dirty = true;
+        if (slot.owner && collider.isTrigger != slot.trigger) slot.owner->dirty = true;
         slot.layer = layer;
         slot.trigger = collider.isTrigger;
     }
 
-    const Mat4 matrix = node.WorldMatrix();
-    const bool moved = !slot.placed || matrix != slot.placedMatrix;
-    const Quat rotation = node.Rotation();
-    if (moved)
-        slot.scale = ScaleOf(rotation, matrix);
     ColliderGeometry geometry = collider.Geometry(slot.scale);
     const bool rebuild = !slot.built || geometry != slot.geometry;
     if (rebuild)
@@ -327,23 +322,17 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
         slot.shape = std::move(shape);
         slot.geometry = std::move(geometry);
         slot.built = true;
-        if (!slot.shape)
-            return;
+        if (!slot.shape) return;
         slot.object->setCollisionShape(slot.shape.get());
-        if (slot.owner)
-            slot.owner->dirty = true;
+        if (slot.owner) slot.owner->dirty = true;
     }
-    if (refilter)
-        RemoveFromWorld(slot);
+    if (refilter) RemoveFromWorld(slot);
 
     if (moved || rebuild)
     {
-        const Vec3 origin = Vec3(matrix[3]) + rotation * slot.geometry.offset;
-        slot.object->setWorldTransform(ToBullet(origin, rotation));
-        slot.placedMatrix = matrix;
-        slot.placed = true;
-        if (slot.inWorld)
-            world->updateSingleAabb(slot.object.get());
+        const Vec3 origin = slot.nodePosition + slot.nodeRotation * slot.geometry.offset;
+        slot.object->setWorldTransform(ToBullet(origin, slot.nodeRotation));
+        if (slot.inWorld) world->updateSingleAabb(slot.object.get());
     }
     AddToWorld(slot);
 }
@@ -399,8 +388,7 @@ void PhysicsCore::RebuildBody(BodySlot& slot)
     for (Collider* c : node.GetComponents<Collider>())
     {
         ColliderSlot* part = c->link_.slot;
-        if (part && part->inWorld && part->owner == &slot)
-            (part->trigger ? triggers : solid).push_back(part);
+        if (part && part->inWorld && part->owner == &slot) (part->trigger ? triggers : solid).push_back(part);
     }
     const std::vector<ColliderSlot*>& chosen = solid.empty() ? triggers : solid;
     std::vector<ShapePtr> parts;
@@ -423,8 +411,7 @@ void PhysicsCore::RebuildBody(BodySlot& slot)
     const bool modeChanged = !slot.rigid || kinematic != slot.kinematic;
     const float mass = kinematic ? 0.0f : std::max(body.mass, MinimumMass);
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (!kinematic && !chosen.empty())
-        shape->calculateLocalInertia(mass, inertia);
+    if (!kinematic && !chosen.empty()) shape->calculateLocalInertia(mass, inertia);
 
     RemoveFromWorld(slot);
     if (!slot.rigid)
@@ -437,13 +424,11 @@ void PhysicsCore::RebuildBody(BodySlot& slot)
     btRigidBody& rigid = *slot.rigid;
     rigid.setCollisionShape(shape.get());
     rigid.setMassProps(mass, inertia);
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
-                                              btCollisionObject::CF_KINEMATIC_OBJECT |
-                                              btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    if (kinematic)
-        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (solid.empty())
-        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (solid.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
     if (body.useGravity)
         rigid.setFlags(rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -487,8 +472,7 @@ void PhysicsCore::RebuildBody(BodySlot& slot)
 
 void PhysicsCore::Step(float dt)
 {
-    if (!(dt > 0.0f))
-        dt = 0.0f;
+    if (!(dt > 0.0f)) dt = 0.0f;
     accumulator += dt;
     // A hair of slack so that frames of exactly one step do not lose one to rounding.
     int steps = int(std::floor((accumulator + 1e-6f) / PhysicsWorld::FixedStep));
@@ -511,8 +495,7 @@ void PhysicsCore::Step(float dt)
     if (steps > 0)
     {
         Simulate(steps);
-        WriteBack();
-        SyncColliders(false);
+        if (WriteBack()) SyncColliders(false); // colliders riding on moved nodes follow them
     }
     ReportTriggerContacts();
 }
@@ -540,19 +523,21 @@ void PhysicsCore::Simulate(int steps)
     }
 }
 
-void PhysicsCore::WriteBack()
+bool PhysicsCore::WriteBack()
 {
+    bool moved = false;
     for (auto& b : bodies)
     {
-        if (!b->inWorld || b->kinematic || !b->rigid->isActive())
-            continue;
+        if (!b->inWorld || b->kinematic || !b->rigid->isActive()) continue;
         Node& node = b->body->GetNode();
         const btTransform& pose = b->rigid->getWorldTransform();
         node.SetPosition(FromBullet(pose.getOrigin()));
         node.SetRotation(FromBullet(pose.getRotation()));
         b->writtenPosition = node.Position();
         b->writtenRotation = node.Rotation();
+        moved = true;
     }
+    return moved;
 }
 
 // ---- pair rules
@@ -561,8 +546,7 @@ bool PhysicsCore::SimulationPairAllowed(const btCollisionObject& a, const btColl
 {
     const BodySlot* bodyA = AsBody(&a);
     const BodySlot* bodyB = AsBody(&b);
-    if (!bodyA && !bodyB)
-        return false; // two colliders never simulate against each other
+    if (!bodyA && !bodyB) return false; // two colliders never simulate against each other
     if (bodyA && bodyB)
         return bodyA->solid && bodyB->solid && (!bodyA->kinematic || !bodyB->kinematic) &&
                layers.Collides(bodyA->layer, bodyB->layer);
@@ -574,13 +558,10 @@ bool PhysicsCore::SimulationPairAllowed(const btCollisionObject& a, const btColl
 
 bool PhysicsCore::TriggerPairAllowed(const ColliderSlot& a, const ColliderSlot& b) const
 {
-    if (&a == &b || !a.inWorld || !b.inWorld || !(a.trigger || b.trigger))
-        return false;
+    if (&a == &b || !a.inWorld || !b.inWorld || !(a.trigger || b.trigger)) return false;
     // Two things that cannot move never report; parts of one body do not report each other.
-    if (!a.attached && !b.attached)
-        return false;
-    if (a.attached == b.attached)
-        return false;
+    if (!a.attached && !b.attached) return false;
+    if (a.attached == b.attached) return false;
     return layers.Collides(a.layer, b.layer);
 }
 

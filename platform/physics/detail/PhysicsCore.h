@@ -15,6 +15,7 @@
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
+#include "platform/physics/detail/PoseChain.h"
 #include "platform/physics/detail/Shapes.h"
 #include "platform/physics/detail/TouchTracker.h"
 
@@ -51,10 +52,14 @@ struct ColliderSlot
     /// What `shape` was built from; `built` is false until the first build.
     ColliderGeometry geometry;
     bool built = false;
-    /// The node matrix the object was last placed at, and the scale read from it.
-    Mat4 placedMatrix{0.0f};
+    /// The node's pose the object was last placed at.
+    PoseChain pose;
+    Vec3 nodePosition{0.0f};
+    Quat nodeRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 scale{1.0f};
-    bool placed = false;
+    /// The node moved since `attached` and `owner` were last worked out (it may have a new parent).
+    bool rolesStale = true;
+    std::uint64_t rolesRevision = 0;
     bool inWorld = false;
     int layer = DefaultLayer;
     bool trigger = false;
@@ -126,7 +131,8 @@ struct PhysicsCore
     void SyncBody(BodySlot& slot);
     void RebuildBody(BodySlot& slot);
     void Simulate(int steps);
-    void WriteBack();
+    /// Moves dynamic bodies' nodes; false when none moved.
+    bool WriteBack();
     void ReportTriggerContacts();
 
     void AddToWorld(ColliderSlot& slot);
@@ -160,6 +166,8 @@ struct PhysicsCore
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
     TouchTracker touches;
+    /// Goes up whenever a rigid body comes or goes, so colliders re-read their roles.
+    std::uint64_t bodiesRevision = 1;
     std::uint64_t nextSerial = 1;
     std::uint64_t queryStamp = 0;
     float accumulator = 0.0f;

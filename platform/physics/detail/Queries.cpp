@@ -25,7 +25,8 @@ struct NearestCollider : btCollisionWorld::ClosestRayResultCallback
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        const ColliderSlot* slot = PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderSlot* slot =
+            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return slot && mask.Contains(slot->layer);
     }
     LayerMask mask;
@@ -34,17 +35,20 @@ struct NearestCollider : btCollisionWorld::ClosestRayResultCallback
 // Every collider object touching the probe, each once.
 struct TouchingColliders : btCollisionWorld::ContactResultCallback
 {
-    TouchingColliders(const btCollisionObject& p, LayerMask m, std::uint64_t s) : probe(p), mask(m), stamp(s) {}
+    TouchingColliders(const btCollisionObject& p, LayerMask m, std::uint64_t s) : probe(p), mask(m), stamp(s)
+    {
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        const ColliderSlot* slot = PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderSlot* slot =
+            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return slot && mask.Contains(slot->layer);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override
     {
-        const btCollisionObject* other = a->getCollisionObject() == &probe ? b->getCollisionObject()
-                                                                           : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
         ColliderSlot* slot = PhysicsCore::AsCollider(other);
         if (slot && point.getDistance() <= 0.0f && slot->stamp != stamp)
         {
@@ -59,7 +63,10 @@ struct TouchingColliders : btCollisionWorld::ContactResultCallback
     std::vector<Collider*> found;
 };
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace
 
@@ -90,8 +97,7 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     NearestCollider nearest(from, to, mask);
     world->rayTest(from, to, nearest);
     const ColliderSlot* slot = AsCollider(nearest.m_collisionObject);
-    if (!slot)
-        return std::nullopt;
+    if (!slot) return std::nullopt;
 
     RaycastHit hit;
     hit.collider = slot->collider;
@@ -106,8 +112,7 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
 
 std::vector<Collider*> PhysicsCore::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask)
 {
-    if (!IsFinite(center) || !IsFinite(halfExtents))
-        return {};
+    if (!IsFinite(center) || !IsFinite(halfExtents)) return {};
     SyncColliders(false);
     // Grown by a hair so that shapes touching at distance zero are not lost to rounding.
     const Vec3 half = glm::abs(halfExtents) + TouchTolerance;

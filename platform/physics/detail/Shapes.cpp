@@ -15,7 +15,8 @@
 namespace platform::detail
 {
 
-static_assert(sizeof(Vec3) == 3 * sizeof(btScalar), "mesh positions are handed to the simulation as they are");
+static_assert(sizeof(Vec3) == 3 * sizeof(btScalar),
+              "mesh positions are handed to the simulation as they are");
 
 namespace
 {
@@ -56,14 +57,13 @@ ShapePtr BuildHull(const CollisionMesh& mesh, const Vec3& scale)
 
 std::shared_ptr<btBvhTriangleMeshShape> ShapeFactory::Tree(const std::shared_ptr<const CollisionMesh>& mesh)
 {
-    if (auto cached = trees_[mesh.get()].lock())
-        return cached;
+    if (auto cached = trees_[mesh.get()].lock()) return cached;
     std::erase_if(trees_, [](const auto& entry) { return entry.second.expired(); });
-    if (!mesh->Problem().empty())
-        return nullptr;
+    if (!mesh->Problem().empty()) return nullptr;
     // The arrays point straight into the mesh, which the tree keeps alive.
     auto arrays = std::make_shared<btTriangleIndexVertexArray>(
-        int(mesh->indices.size() / 3), reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
+        int(mesh->indices.size() / 3),
+        reinterpret_cast<int*>(const_cast<std::uint32_t*>(mesh->indices.data())),
         int(3 * sizeof(std::uint32_t)), int(mesh->positions.size()),
         const_cast<btScalar*>(&mesh->positions[0].x), int(sizeof(Vec3)));
     std::shared_ptr<btBvhTriangleMeshShape> tree(new btBvhTriangleMeshShape(arrays.get(), true),
@@ -83,8 +83,7 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
     case Kind::Box:
         return BuildBox(geometry.halfExtents);
     case Kind::ConvexHull:
-        if (!geometry.mesh || !geometry.mesh->Problem().empty())
-            return nullptr;
+        if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
         return BuildHull(*geometry.mesh, geometry.scale);
     case Kind::TriangleMesh:
     {
@@ -92,8 +91,7 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
         if (!geometry.mesh || std::abs(geometry.scale.x * geometry.scale.y * geometry.scale.z) < 1e-12f)
             return nullptr;
         auto tree = Tree(geometry.mesh);
-        if (!tree)
-            return nullptr;
+        if (!tree) return nullptr;
         return ShapePtr(new btScaledBvhTriangleMeshShape(tree.get(), ToBullet(geometry.scale)),
                         [tree](btCollisionShape* s) { delete s; });
     }

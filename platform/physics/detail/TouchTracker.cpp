@@ -22,7 +22,8 @@ std::vector<TouchPair> TouchTracker::Update(std::vector<TouchPair> touching)
 
 void TouchTracker::Forget(const Collider& collider)
 {
-    std::erase_if(touching_, [&](const TouchPair& p) { return p.first == &collider || p.second == &collider; });
+    std::erase_if(touching_,
+                  [&](const TouchPair& p) { return p.first == &collider || p.second == &collider; });
 }
 
 namespace
@@ -38,8 +39,7 @@ struct Call
 bool StillReceives(const Call& call)
 {
     const Node* node = call.node.Get();
-    if (!node || node->IsDestroyed() || !node->ActiveInHierarchy() || !call.receiver->enabled)
-        return false;
+    if (!node || node->IsDestroyed() || !node->ActiveInHierarchy() || !call.receiver->enabled) return false;
     // A component removed by an earlier callback is still in memory but no longer listed.
     const auto live = node->GetComponents<Component>();
     return std::find(live.begin(), live.end(), call.receiver) != live.end();
@@ -51,11 +51,11 @@ void DispatchTriggerContacts(const std::vector<TouchPair>& begun)
 {
     // Collect every call first: callbacks may add components or destroy nodes.
     std::vector<Call> calls;
-    const auto collect = [&calls](Collider& side, Collider& other) {
+    const auto collect = [&calls](Collider& side, Collider& other)
+    {
         Node& node = side.GetNode();
         for (Component* c : node.GetComponents<Component>())
-            if (c->enabled)
-                calls.push_back(Call{node.Ref(), c, &other});
+            if (c->enabled) calls.push_back(Call{node.Ref(), c, &other});
     };
     for (const TouchPair& pair : begun)
     {
@@ -63,8 +63,7 @@ void DispatchTriggerContacts(const std::vector<TouchPair>& begun)
         collect(*pair.second, *pair.first);
     }
     for (const Call& call : calls)
-        if (StillReceives(call))
-            call.receiver->TriggerContact(*call.other);
+        if (StillReceives(call)) call.receiver->TriggerContact(*call.other);
 }
 
 } // namespace platform::detail

@@ -28,14 +28,16 @@ struct TouchPair
     }
     bool operator<(const TouchPair& other) const
     {
-        return firstSerial != other.firstSerial ? firstSerial < other.firstSerial : secondSerial < other.secondSerial;
+        return firstSerial != other.firstSerial ? firstSerial < other.firstSerial
+                                                : secondSerial < other.secondSerial;
     }
 };
 
 class TouchTracker
 {
 public:
-    /// Takes this step's touching pairs (any order, repeats allowed); returns those that were not touching before.
+    /// Takes this step's touching pairs (any order, repeats allowed); returns those that were not touching
+    /// before.
     std::vector<TouchPair> Update(std::vector<TouchPair> touching);
     /// Drops every pair with this collider (it is leaving the world).
     void Forget(const Collider& collider);

@@ -20,16 +20,17 @@ struct TriggerTouches : btCollisionWorld::ContactResultCallback
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override
     {
-        const ColliderSlot* other = PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderSlot* other =
+            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return other && core.TriggerPairAllowed(trigger, *other);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override
     {
-        if (point.getDistance() > TouchTolerance)
-            return 0.0f;
-        const btCollisionObject* object = a->getCollisionObject() == trigger.object.get() ? b->getCollisionObject()
-                                                                                          : a->getCollisionObject();
+        if (point.getDistance() > TouchTolerance) return 0.0f;
+        const btCollisionObject* object = a->getCollisionObject() == trigger.object.get()
+                                              ? b->getCollisionObject()
+                                              : a->getCollisionObject();
         if (const ColliderSlot* other = PhysicsCore::AsCollider(object); other)
         {
             const bool triggerFirst = trigger.serial < other->serial;
@@ -52,8 +53,7 @@ void PhysicsCore::ReportTriggerContacts()
     for (std::size_t i = 0; i < colliders.size(); ++i)
     {
         const ColliderSlot& slot = *colliders[i];
-        if (!slot.inWorld || !slot.trigger)
-            continue;
+        if (!slot.inWorld || !slot.trigger) continue;
         TriggerTouches test(*this, slot, touching);
         world->contactTest(slot.object.get(), test);
     }

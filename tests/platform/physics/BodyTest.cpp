@@ -18,6 +18,10 @@ TEST_F(BodyTest, KinematicBodyMadeDynamicFalls)
     const auto hit = world.Raycast({0, -10, 0}, {0, 1, 0});
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->point.y, box.GetNode().Position().y - 0.5f, 1e-3f) << "its collider went with it";
+    body.SetKinematic(true);
+    const float held = box.GetNode().Position().y;
+    Frames(30);
+    EXPECT_FLOAT_EQ(box.GetNode().Position().y, held) << "and back to kinematic it stops";
 }
 
 TEST_F(BodyTest, BodyAddedAtRunTimeToAColliderNodeFalls)
@@ -77,8 +81,7 @@ TEST_F(BodyTest, FallIsTheSameAtEveryFrameRate)
         box.GetNode().AddComponent<RigidBody>();
         Frames(hz, 1.0f / float(hz));
         const float y = box.GetNode().Position().y;
-        if (hz == 60)
-            reference = y;
+        if (hz == 60) reference = y;
         EXPECT_NEAR(y, reference, 1e-3f);
         scene.Destroy(box.GetNode());
         scene.FlushDestroyed();

@@ -38,7 +38,8 @@ TEST_F(CameraTest, ScreenRayAndWorldToScreenAreInverses)
         const Camera& camera = AddCamera("cam", orthographic);
         for (Vec2 pixel : pixels)
         {
-            SCOPED_TRACE(::testing::Message() << (orthographic ? "ortho " : "persp ") << pixel.x << "," << pixel.y);
+            SCOPED_TRACE(::testing::Message()
+                         << (orthographic ? "ortho " : "persp ") << pixel.x << "," << pixel.y);
             const Ray ray = camera.ScreenPointToRay(pixel, screen);
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
             const Vec3 atNear = camera.WorldToScreenPoint(ray.origin, screen);

@@ -133,3 +133,27 @@ TEST_F(OverlapTest, HonoursTheLayerMask)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0], &a);
 }
+
+TEST_F(OverlapTest, CopiesOfTemplateNodesGetObjectsOfTheirOwn)
+{
+    BoxCollider& original = AddBox("template", {0, 0, 0});
+    Node& copy = scene.Instantiate(original.GetNode());
+    copy.SetPosition({5, 0, 0});
+    BoxCollider* copied = copy.GetComponent<BoxCollider>();
+    ASSERT_NE(copied, &original);
+    const auto atOriginal = world.OverlapBox({0, 0, 0}, Vec3(0.1f));
+    const auto atCopy = world.OverlapBox({5, 0, 0}, Vec3(0.1f));
+    ASSERT_EQ(atOriginal.size(), 1u);
+    ASSERT_EQ(atCopy.size(), 1u);
+    EXPECT_EQ(atOriginal[0], &original);
+    EXPECT_EQ(atCopy[0], copied);
+}
+
+TEST_F(OverlapTest, SceneClearedBeforeItsWorldLeavesTheWorldEmpty)
+{
+    AddBox("box", {0, 0, 0}).GetNode().AddComponent<RigidBody>();
+    world.Step(1.0f / 60.0f);
+    scene.Clear();
+    EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(10.0f)).empty());
+    world.Step(1.0f / 60.0f);
+}

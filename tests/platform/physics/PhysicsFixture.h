@@ -21,7 +21,8 @@ inline std::shared_ptr<const CollisionMesh> CubeMesh(float half)
 {
     auto mesh = std::make_shared<CollisionMesh>();
     for (int i = 0; i < 8; ++i)
-        mesh->positions.push_back(Vec3((i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half));
+        mesh->positions.push_back(
+            Vec3((i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half));
     mesh->indices = {0, 1, 3, 0, 3, 2, 4, 7, 5, 4, 6, 7, 0, 4, 5, 0, 5, 1,
                      2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
     return mesh;

@@ -66,14 +66,20 @@ TEST_F(RaycastTest, CameraRayThroughTheScreenCentreHitsWhatItLooksAt)
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &target);
     EXPECT_TRUE(NearlyEqual(hit->point, {0, 0.5f, -0.5f}, 1e-3f)) << "the box's top front edge";
-    EXPECT_NEAR(hit->distance, std::sqrt(2.0f) * 4.5f - camera.nearClip, 1e-3f) << "measured from the near plane";
+    EXPECT_NEAR(hit->distance, std::sqrt(2.0f) * 4.5f - camera.nearClip, 1e-3f)
+        << "measured from the near plane";
 }
 
 TEST_F(RaycastTest, ShapesFollowTheNodesWorldScale)
 {
     // Every case is a unit shape at z = 5 scaled by 2 one way or another, so its
     // near face is at z = 4 and a ray from the origin meets it after 4 units.
-    enum class Shape { Box, TriangleMesh, ConvexMesh };
+    enum class Shape
+    {
+        Box,
+        TriangleMesh,
+        ConvexMesh
+    };
     struct Case
     {
         const char* name;
@@ -112,4 +118,39 @@ TEST_F(RaycastTest, ShapesFollowTheNodesWorldScale)
         scene.Destroy(parent);
         scene.FlushDestroyed();
     }
+}
+
+TEST_F(RaycastTest, ConvexMeshCollidesWithTheHullOfItsTriangles)
+{
+    // Two parallel walls at x = -1 and x = +1: a ray down the gap between them
+    // misses the triangles but meets the hull, which closes the gap.
+    auto walls = std::make_shared<CollisionMesh>();
+    walls->positions = {{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1},
+                        {1, -1, -1},  {1, 1, -1},  {1, 1, 1},  {1, -1, 1}};
+    walls->indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7};
+    Node& node = scene.CreateNode("walls");
+    node.SetPosition({0, 0, 5});
+    MeshCollider& collider = node.AddComponent<MeshCollider>();
+    collider.mesh = walls;
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}));
+    collider.SetConvex(true);
+    const auto hit = world.Raycast({0, 0, 0}, {0, 0, 1});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 4.0f, 2e-3f);
+    collider.SetConvex(false);
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+TEST_F(RaycastTest, BadMeshStaysOutOfTheWorld)
+{
+    auto broken = std::make_shared<CollisionMesh>(*CubeMesh(0.5f));
+    broken->indices.push_back(99);
+    EXPECT_FALSE(broken->Problem().empty());
+    Node& node = scene.CreateNode("broken");
+    node.SetPosition({0, 0, 5});
+    MeshCollider& collider = node.AddComponent<MeshCollider>();
+    collider.mesh = broken;
+    EXPECT_FALSE(world.Raycast({0, 0, 0}, {0, 0, 1}));
+    collider.SetMesh(CubeMesh(0.5f));
+    EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}));
 }

@@ -17,11 +17,10 @@ public:
     void TriggerContact(Collider& other) override
     {
         journal->push_back(GetNode().Name() + "<-" + other.GetNode().Name());
-        if (victim)
-            GetScene().Destroy(*victim);
+        if (Node* node = victim.Get()) GetScene().Destroy(*node);
     }
     std::vector<std::string>* journal;
-    Node* victim = nullptr; // destroyed from inside the callback
+    NodeRef victim; // destroyed from inside the callback
 };
 
 struct TriggerTest : platform::testing::PhysicsFixture
@@ -65,7 +64,8 @@ TEST_F(TriggerTest, ContactReachesBothNodesOncePerEntry)
     Frames(2);
     mover.GetNode().SetPosition({0, 0.5f, 0});
     Frames(2);
-    EXPECT_EQ(log, (Log{"mover<-wall", "wall<-mover", "mover<-wall", "wall<-mover"})) << "again after leaving";
+    EXPECT_EQ(log, (Log{"mover<-wall", "wall<-mover", "mover<-wall", "wall<-mover"}))
+        << "again after leaving";
 }
 
 TEST_F(TriggerTest, TwoCollidersWithoutBodiesReportNothing)
@@ -131,7 +131,7 @@ TEST_F(TriggerTest, CallbacksMayDestroyNodesThatHaveContactsPending)
     BoxCollider& mover = MovingTrigger("mover", {5, 0, 0});
     BoxCollider& first = AddBox("first", {0, 0, 0});
     BoxCollider& second = AddBox("second", {0, 0, 0});
-    Spy(first.GetNode()).victim = &second.GetNode();
+    Spy(first.GetNode()).victim = second.GetNode().Ref();
     Spy(second.GetNode());
     Frames(1);
     mover.GetNode().SetPosition({0, 0, 0});
