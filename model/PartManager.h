@@ -1,5 +1,6 @@
 #pragma once
-// One part of the model and the bolts that hold it.
+// One part of the model and the bolts that hold it: once every one of them
+// has dropped away, the part falls off the model.
 
 #include <vector>
 
@@ -18,7 +19,10 @@ public:
 
     /// Marks `bolt` short or not and adds it to the part's bolts.
     void AddBolt(BoltManager& bolt, bool isShort);
+    /// Falls off the model when every bolt is gone.
+    void TrySetPhysic();
 
+    void FirstFrame() override;
     void RemapReferences(const platform::CloneMap& map) override
     {
         for (BoltManager*& bolt : Bolts)

@@ -22,31 +22,32 @@ void DefineLayers(platform::PhysicsLayers& layers)
     (void)rail;
 }
 
-void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level)
+void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,
+                        const LevelSceneOptions& options)
 {
     if (runtime.GetLayers().NameToLayer("Rail") < 0)
         DefineLayers(runtime.GetLayers());
     auto shared = std::make_shared<const LevelFile>(std::move(level));
-    runtime.Scenes().Register(shared->Name, [shared, &content](platform::Scene& scene) {
-        BuildLevelScene(scene, *shared, content);
+    runtime.Scenes().Register(shared->Name, [shared, &content, options](platform::Scene& scene) {
+        BuildLevelScene(scene, *shared, content, options);
     });
 }
 
-void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content)
+void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content, const LevelSceneOptions& options)
 {
     if (runtime.GetLayers().NameToLayer("Rail") < 0)
         DefineLayers(runtime.GetLayers());
     for (const std::string& name : content.index.SceneNames())
     {
         // Levels are read when their scene loads, so an edit shows on the next load.
-        runtime.Scenes().Register(name, [name, &content](platform::Scene& scene) {
+        runtime.Scenes().Register(name, [name, &content, options](platform::Scene& scene) {
             auto level = content.index.LoadLevel(name);
             if (!level)
             {
                 std::cerr << "boltworks: " << level.Error() << "\n";
                 return;
             }
-            BuildLevelScene(scene, level.Value(), content);
+            BuildLevelScene(scene, level.Value(), content, options);
         });
     }
 }

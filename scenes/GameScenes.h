@@ -5,6 +5,7 @@
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/GameContent.h"
+#include "scenes/LevelScene.h"
 
 namespace boltworks
 {
@@ -13,9 +14,11 @@ namespace boltworks
 void DefineLayers(platform::PhysicsLayers& layers);
 
 /// Registers every level of `content.index` under its scene name. `content` must outlive the runtime's scenes.
-void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content);
+void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
+                        const LevelSceneOptions& options = {});
 
 /// Registers one already-checked level under its own name (a level file given on the command line).
-void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level);
+void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,
+                        const LevelSceneOptions& options = {});
 
 } // namespace boltworks

@@ -6,8 +6,12 @@
 #include "audio/AudioManager.h"
 #include "core/BoltManager.h"
 #include "core/LevelManager.h"
+#include "model/CameraManager.h"
+#include "model/DeadZoneView.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
+#include "model/RailView.h"
+#include "platform/input/Input.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -39,6 +43,16 @@ constexpr float BoxSpacing = 0.19f;
 // base out along its forward axis, past anything that could stand in the way.
 constexpr Vec3 ProbeSize{0.03f, 0.03f, 1.0f};
 constexpr float ProbeStart = 0.004f;
+// Where falling pieces end, out of sight below the board.
+constexpr Vec3 DeadZonePosition{0.0f, -4.0f, 0.0f};
+constexpr Vec3 DeadZoneSize{12.0f, 1.0f, 12.0f};
+// A drag across the whole screen turns the model about half a turn: a drag
+// feeds velocity (30 per axis unit) that then dies away at rate 5/s, so D
+// pixels turn the model by 6 x scale x D degrees; 180 degrees per screen width.
+constexpr float TurnPerScreenWidth = 180.0f;
+// Free-camera speeds, for levels or runs that switch it on.
+constexpr float FreeCameraMoveSpeed = 1.0f;
+constexpr float FreeCameraLookSpeed = 3.0f;
 
 platform::MeshRenderer& AddRenderer(Node& node, platform::MeshPtr mesh, platform::MaterialPtr material)
 {
@@ -63,11 +77,15 @@ int Layer(platform::Scene& scene, const char* name)
 
 struct Builder
 {
-    Builder(platform::Scene& s, const LevelFile& l, const GameContent& c) : scene(s), level(l), content(c) {}
+    Builder(platform::Scene& s, const LevelFile& l, const GameContent& c, const LevelSceneOptions& o)
+        : scene(s), level(l), content(c), options(o)
+    {
+    }
 
     platform::Scene& scene;
     const LevelFile& level;
     const GameContent& content;
+    const LevelSceneOptions& options;
     LevelManager* manager = nullptr;
     std::map<std::string, BoltManager*, std::less<>> bolts;
 
@@ -92,6 +110,10 @@ Node& Builder::BuildCamera()
     auto& camera = node.AddComponent<platform::Camera>();
     camera.fieldOfView = CameraFieldOfView;
     camera.isMain = true;
+    auto& freeCamera = node.AddComponent<CameraManager>();
+    freeCamera.moveSpeed = FreeCameraMoveSpeed;
+    freeCamera.lookSpeed = FreeCameraLookSpeed;
+    freeCamera.enabled = options.freeCamera;
     return node;
 }
 
@@ -161,6 +183,7 @@ ModelManager& Builder::BuildModel()
         Node* node = nullptr;
         BuildPiece(root, rail.Name, rail.Shape, rail.Size, rail.Position, rail.Rotation, rail.Color, node);
         node->SetLayer(railLayer);
+        node->AddComponent<RailView>();
     }
     return model;
 }
@@ -261,6 +284,13 @@ void Builder::BuildEffects()
     // Only its shape is used; it must never show up in a query itself.
     collider.enabled = false;
     manager->checkCollider = &collider;
+
+    Node& deadZone = scene.CreateNode("DeadZone");
+    deadZone.SetPosition(DeadZonePosition);
+    auto& zone = deadZone.AddComponent<platform::BoxCollider>();
+    zone.size = DeadZoneSize;
+    zone.isTrigger = true;
+    deadZone.AddComponent<DeadZoneView>();
 }
 
 void Builder::BuildAudio()
@@ -294,6 +324,9 @@ void Builder::BuildCanvas()
 
 void Builder::Build()
 {
+    const float width = static_cast<float>(scene.Get<platform::Screen>().Width());
+    scene.Get<platform::Input>().SetPointerAxisScale(
+        TurnPerScreenWidth / (ModelManager::rotationSpeed / ModelManager::inertiaDamping * width));
     Node& levelNode = scene.CreateNode("Level");
     manager = &levelNode.AddComponent<LevelManager>();
     manager->settings.OpenSlots = level.Settings.OpenSlots;
@@ -317,9 +350,10 @@ void Builder::Build()
 }
 } // namespace
 
-void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content)
+void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content,
+                     const LevelSceneOptions& options)
 {
-    Builder(scene, level, content).Build();
+    Builder(scene, level, content, options).Build();
 }
 
 } // namespace boltworks

@@ -15,7 +15,15 @@ inline constexpr int WaitSlotCount = 8;
 /// Boxes in the row.
 inline constexpr int BoxCount = 4;
 
+/// Choices of the run rather than of the level.
+struct LevelSceneOptions
+{
+    /// The camera can be flown with the movement keys and turned with the secondary button.
+    bool freeCamera = false;
+};
+
 /// Builds `level` into the empty `scene`.
-void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content);
+void BuildLevelScene(platform::Scene& scene, const LevelFile& level, const GameContent& content,
+                     const LevelSceneOptions& options = {});
 
 } // namespace boltworks

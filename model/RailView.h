@@ -1,0 +1,36 @@
+#pragma once
+// A rail: a piece no bolt holds. It never blocks a screw; it learns which bolts
+// touch it and falls once all of them are gone.
+
+#include <vector>
+
+#include "platform/scene/Component.h"
+
+namespace platform
+{
+class MeshCollider;
+}
+
+namespace boltworks
+{
+
+class BoltManager;
+
+class RailView : public platform::ComponentOf<RailView>
+{
+public:
+    /// The bolts this rail rests on, collected from trigger contacts.
+    std::vector<BoltManager*> holdBolts;
+    platform::MeshCollider* meshCollider = nullptr;
+    /// Started to fall.
+    bool isHide = false;
+
+    /// Falls when every bolt it rests on is gone.
+    void TrySetPhysic();
+
+    void FirstFrame() override;
+    void TriggerContact(platform::Collider& other) override;
+    void RemapReferences(const platform::CloneMap& map) override;
+};
+
+} // namespace boltworks
