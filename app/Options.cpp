@@ -17,11 +17,16 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--data-dir DIR] [--seed N] [--frames N]\n"
+    return "usage: boltworks [--headless] [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
+           "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
            "  --headless      run without a window\n"
            "  --data-dir DIR  keep stored settings in DIR (default: the user's data folder)\n"
            "  --seed N        seed the random generator (default: from the clock)\n"
-           "  --frames N      frames to run headless (default 60)\n";
+           "  --frames N      frames to run when no script is given (default 60)\n"
+           "  --content DIR   read the game's content from DIR (default: found automatically)\n"
+           "  --scene NAME    start in the scene called NAME\n"
+           "  --level FILE    start in the level of FILE\n"
+           "  --script FILE   run the JSON Lines commands of FILE ('-' reads standard input)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -30,14 +35,21 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        const auto value = [&](std::string& out) {
-            if (i + 1 >= args.size())
+        // The value after `arg`; `what` names it in messages. A flag in its place means it was left out.
+        const auto value = [&](const char* what, std::string& out)
+        {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0)
             {
-                error = arg + " needs a value";
+                error = arg + " needs " + what;
                 return false;
             }
             out = args[++i];
             return true;
+        };
+        const auto once = [&](bool alreadySet)
+        {
+            if (alreadySet) error = arg + " is given more than once";
+            return !alreadySet;
         };
         std::string text;
         if (arg == "--headless")
@@ -46,20 +58,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.help = true;
         else if (arg == "--data-dir")
         {
-            if (!value(text))
-                return std::nullopt;
-            if (text.empty())
-            {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
+            if (!once(options.dataDirectory.has_value()) || !value("a folder", text)) return std::nullopt;
             options.dataDirectory = text;
         }
         else if (arg == "--seed")
         {
             std::uint64_t seed = 0;
-            if (!value(text))
-                return std::nullopt;
+            if (!once(options.seed.has_value()) || !value("a whole number", text)) return std::nullopt;
             if (!ParseNumber(text, seed))
             {
                 error = "--seed expects a whole number, got \"" + text + "\"";
@@ -70,14 +75,37 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (arg == "--frames")
         {
             int frames = 0;
-            if (!value(text))
-                return std::nullopt;
+            if (!value("a whole number", text)) return std::nullopt;
             if (!ParseNumber(text, frames) || frames < 0)
             {
                 error = "--frames expects a whole number of at least 0, got \"" + text + "\"";
                 return std::nullopt;
             }
             options.frames = frames;
+        }
+        else if (arg == "--content")
+        {
+            if (!once(options.contentDirectory.has_value()) || !value("a folder", text)) return std::nullopt;
+            options.contentDirectory = text;
+        }
+        else if (arg == "--scene" || arg == "--level")
+        {
+            if (options.scene || options.levelFile)
+            {
+                error = "give one of --scene and --level, once";
+                return std::nullopt;
+            }
+            if (!value(arg == "--scene" ? "a scene name" : "a level file", text)) return std::nullopt;
+            if (arg == "--scene")
+                options.scene = text;
+            else
+                options.levelFile = text;
+        }
+        else if (arg == "--script")
+        {
+            if (!once(options.script.has_value()) || !value("a file (or '-' for standard input)", text))
+                return std::nullopt;
+            options.script = text;
         }
         else
         {

@@ -16,8 +16,16 @@ struct Options
     bool help = false;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::uint64_t> seed;
-    /// Frames to run headless when no script drives the run.
+    /// Frames to run when no script drives the run.
     int frames = 60;
+    /// The content folder; none looks it up.
+    std::optional<std::filesystem::path> contentDirectory;
+    /// The scene to start in, by name.
+    std::optional<std::string> scene;
+    /// A level file to start in (it need not be part of the content).
+    std::optional<std::filesystem::path> levelFile;
+    /// The automation script; "-" reads standard input.
+    std::optional<std::string> script;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to a one-line message.

@@ -1,0 +1,63 @@
+#pragma once
+// Automation scripts: JSON Lines, one command per line, read and checked as a
+// whole before any of it runs, so a bad line stops the run before it starts.
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "data/Result.h"
+#include "platform/math/Math.h"
+
+namespace app
+{
+
+/// Scripted runs advance the game in frames of this length.
+inline constexpr int FramesPerSecond = 60;
+inline constexpr float FrameSeconds = 1.0f / FramesPerSecond;
+
+struct Command
+{
+    enum class Kind
+    {
+        Wait,
+        Frames,
+        Tap,
+        Press,
+        Move,
+        Release,
+        Load,
+        Set,
+        State,
+        Quit
+    };
+    Kind kind = Kind::State;
+    /// Line of the script it came from (1 is the first).
+    int line = 0;
+    /// Frames to run (wait, frames).
+    int frames = 0;
+    /// The bolt to tap; empty means the pixel `point` (tap, press, move).
+    std::string bolt;
+    platform::Vec2 point{0.0f};
+    /// The scene to load.
+    std::string scene;
+    /// The stored key and value to write (set).
+    std::string key;
+    std::variant<int, std::string> value;
+};
+
+struct Script
+{
+    /// Names the script in messages: its file, or "<stdin>".
+    std::string source;
+    std::vector<Command> commands;
+};
+
+/// Whole frames that cover `seconds` of game time, with a little tolerance for rounding.
+long long FramesFor(double seconds);
+
+/// Parses a whole script; the first bad line fails with "source:line: what was wrong and what was expected".
+boltworks::Result<Script> ParseScript(std::string_view text, std::string source);
+
+} // namespace app

@@ -1,0 +1,171 @@
+#include "app/StateReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+#include "audio/AudioManager.h"
+#include "core/BoltManager.h"
+#include "core/LevelManager.h"
+#include "model/ModelManager.h"
+#include "model/PartManager.h"
+#include "platform/feedback/Analytics.h"
+#include "platform/feedback/Haptics.h"
+
+namespace app
+{
+
+namespace
+{
+using Json = nlohmann::ordered_json;
+using boltworks::ColorType;
+
+Json ColorOrNull(ColorType color)
+{
+    return color == ColorType::None ? Json(nullptr) : Json(std::string(boltworks::ColorTypeName(color)));
+}
+
+// The model's bolts in authored order (a bolt holding two parts once), then any the model does not list.
+std::vector<const boltworks::BoltManager*> BoltsOf(const platform::Scene& scene)
+{
+    std::vector<const boltworks::BoltManager*> bolts;
+    const auto add = [&](const boltworks::BoltManager* bolt)
+    {
+        if (bolt && std::find(bolts.begin(), bolts.end(), bolt) == bolts.end()) bolts.push_back(bolt);
+    };
+    if (const auto* model = boltworks::ModelManager::Instance; model && &model->GetScene() == &scene)
+        for (const boltworks::PartManager* part : model->Parts)
+            if (part)
+                for (const boltworks::BoltManager* bolt : part->Bolts)
+                    add(bolt);
+    for (const boltworks::BoltManager* bolt : scene.FindAll<boltworks::BoltManager>(true))
+        add(bolt);
+    return bolts;
+}
+} // namespace
+
+StateReport::StateReport(platform::Runtime& runtime) : runtime_(runtime)
+{
+    runtime_.Scenes().OnBuilt([this](platform::Scene&) { sceneBuilt_ = true; });
+}
+
+void StateReport::AfterFrame()
+{
+    if (!sceneBuilt_) return;
+    sceneBuilt_ = false;
+    platform::Scene* scene = runtime_.ActiveScene();
+    if (!scene) return;
+    // Every sound manager of the scene, the level's own among them; a hook the game set stays in front.
+    for (boltworks::AudioManager* audio : scene->FindAll<boltworks::AudioManager>(true))
+    {
+        audio->onPlayed = [this, previous = std::move(audio->onPlayed)](boltworks::SoundType sound)
+        {
+            if (previous) previous(sound);
+            sounds_.emplace_back(boltworks::SoundTypeName(sound));
+        };
+    }
+}
+
+Json StateReport::Level() const
+{
+    const boltworks::LevelManager* level = boltworks::LevelManager::Instance;
+    const platform::Scene* scene = runtime_.ActiveScene();
+    if (!level || !scene || &level->GetScene() != scene) return nullptr;
+
+    Json colors = Json::array();
+    for (ColorType c : level->levelColors)
+        colors.push_back(std::string(boltworks::ColorTypeName(c)));
+
+    Json boxes = Json::array();
+    for (const boltworks::SlotBoxView* box : level->slotBoxes)
+    {
+        if (!box) continue;
+        const auto busy = std::count_if(box->slots.begin(), box->slots.end(),
+                                        [](const boltworks::SlotView* s) { return s && s->IsBusy; });
+        boxes.push_back({{"color", ColorOrNull(box->ColorType)},
+                         {"active", box->IsActive},
+                         {"block", box->IsBlock},
+                         {"hide", box->IsHide},
+                         {"busy", busy}});
+    }
+
+    Json waits = Json::array();
+    for (const boltworks::SlotView* slot : level->waitSlots)
+    {
+        if (!slot) continue;
+        waits.push_back({{"active", slot->IsActive},
+                         {"busy", slot->IsBusy},
+                         {"color", slot->TempScrew ? ColorOrNull(slot->TempScrew->Color) : Json(nullptr)}});
+    }
+
+    Json bolts = Json::array();
+    for (const boltworks::BoltManager* bolt : BoltsOf(*scene))
+    {
+        Json screws = Json::array();
+        for (const boltworks::ScrewView* screw : bolt->Screws)
+            if (screw && !screw->IsHide)
+                screws.push_back(std::string(boltworks::ColorTypeName(screw->Color)));
+        bolts.push_back(
+            {{"name", bolt->GetNode().Name()}, {"hide", bolt->IsHide}, {"screws", std::move(screws)}});
+    }
+
+    return {{"screws", {{"current", level->screwsAmount}, {"max", level->screwsMax}}},
+            {"isWin", level->IsWin},
+            {"isBlock", level->IsBlock},
+            // The win and loss screens do not exist yet; there is nothing to read.
+            {"endScreen", nullptr},
+            {"boxIndex", level->boxIndex},
+            {"levelColors", std::move(colors)},
+            {"boxes", std::move(boxes)},
+            {"waitSlots", std::move(waits)},
+            {"bolts", std::move(bolts)}};
+}
+
+Json StateReport::Prefs() const
+{
+    Json prefs = Json::object();
+    for (const platform::Settings::Entry& e : runtime_.GetSettings().All())
+        if (!e.key.empty() && e.key.front() == '#')
+            prefs[e.key] = e.kind == platform::Settings::Kind::Int ? Json(e.intValue) : Json(e.stringValue);
+    return prefs;
+}
+
+Json StateReport::Take()
+{
+    Json impacts = Json::array();
+    if (const auto* haptics = dynamic_cast<const platform::RecordingHaptics*>(&runtime_.GetHaptics()))
+    {
+        for (std::size_t i = std::min(impactsSeen_, haptics->played.size()); i < haptics->played.size(); ++i)
+            impacts.push_back(platform::ImpactName(haptics->played[i]));
+        impactsSeen_ = haptics->played.size();
+    }
+
+    Json events = Json::array();
+    if (const auto* analytics = dynamic_cast<const platform::RecordingAnalytics*>(&runtime_.GetAnalytics()))
+    {
+        for (std::size_t i = std::min(eventsSeen_, analytics->events.size()); i < analytics->events.size();
+             ++i)
+        {
+            const platform::AnalyticsEvent& event = analytics->events[i];
+            Json fields = Json::object();
+            for (const auto& [name, value] : event.fields)
+                std::visit([&fields, &name](const auto& v) { fields[name] = v; }, value);
+            events.push_back({{"name", event.name}, {"fields", std::move(fields)}});
+        }
+        eventsSeen_ = analytics->events.size();
+    }
+
+    Json state = {{"scene", runtime_.Scenes().ActiveSceneName()},
+                  // Rounded to microseconds: the float frame times add up to a ragged sum.
+                  {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
+                  {"frame", runtime_.GetTime().FrameCount()},
+                  {"level", Level()},
+                  {"prefs", Prefs()},
+                  {"sounds", sounds_},
+                  {"haptics", std::move(impacts)},
+                  {"analytics", std::move(events)}};
+    sounds_.clear();
+    return state;
+}
+
+} // namespace app

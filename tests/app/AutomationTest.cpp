@@ -1,0 +1,281 @@
+// The headless automation mode, through the real binary: scripts and command lines that must be
+// refused before anything runs, and a scripted run of a real level checked through its state lines.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/settings/Settings.h"
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace
+{
+const fs::path Binary = BOLTWORKS_BINARY;
+const fs::path Content = BOLTWORKS_TEST_CONTENT_DIR;
+
+std::string Quoted(const std::string& arg)
+{
+    std::string out = "'";
+    for (char c : arg)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::string ReadFile(const fs::path& file)
+{
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult
+{
+    int exitCode = -1;
+    std::vector<Json> states;
+    std::string err;
+};
+
+// Each test gets its own folder for the stored settings and the files it writes.
+class Automation : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "boltworks-app-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        data_ = dir_ / "data";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(dir_ / name) << text;
+        return dir_ / name;
+    }
+
+    // Runs the binary headless with the test's data folder; `script`, when given, is passed as a file.
+    RunResult Boltworks(std::vector<std::string> args,
+                        const std::optional<std::string>& script = std::nullopt)
+    {
+        std::string command = Quoted(Binary.string()) + " --headless --data-dir " + Quoted(data_.string());
+        if (script) args.insert(args.end(), {"--script", Write("script.jsonl", *script).string()});
+        for (const std::string& arg : args)
+            command += " " + Quoted(arg);
+        command += " 2>" + Quoted((dir_ / "stderr.txt").string());
+
+        RunResult result;
+        FILE* out = popen(command.c_str(), "r");
+        if (!out) return result;
+        std::string text;
+        char buffer[4096];
+        while (std::size_t n = fread(buffer, 1, sizeof buffer, out))
+            text.append(buffer, n);
+        const int status = pclose(out);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            result.states.push_back(Json::parse(line, nullptr, false));
+        result.err = ReadFile(dir_ / "stderr.txt");
+        return result;
+    }
+
+    std::vector<platform::Settings::Entry> Stored() const
+    {
+        return platform::Settings::Open(platform::SettingsFileIn(data_), std::cerr)->All();
+    }
+    // Stored progress that a refused run must leave exactly as it is.
+    void StoreProgress() const
+    {
+        auto settings = platform::Settings::Open(platform::SettingsFileIn(data_), std::cerr);
+        settings->SetInt("#money", 7);
+        settings->SetString("#levels", "1,2");
+    }
+
+    fs::path dir_;
+    fs::path data_;
+};
+
+std::string FirstLevelFile()
+{
+    return (Content / "levels" / "level-01.json").string();
+}
+
+TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
+{
+    struct Case
+    {
+        std::string badLine;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {R"({"do":"wait","seconds":1)", "not valid JSON"},
+        {R"(["state"])", R"(expected a JSON object such as {"do":"state"}, got an array)"},
+        {R"({"seconds":1})", R"(missing "do"; expected one of wait, frames, tap)"},
+        {R"({"do":"jump"})", R"(unknown command "jump"; expected one of wait, frames, tap)"},
+        {R"({"do":"wait"})", R"("wait" needs "seconds": a number of seconds of at least 0)"},
+        {R"({"do":"wait","seconds":-0.5})",
+         R"("seconds" of "wait": expected a number of seconds of at least 0, got -0.5)"},
+        {R"({"do":"wait","seconds":"1"})",
+         R"("seconds" of "wait": expected a number of seconds of at least 0, got "1")"},
+        {R"({"do":"wait","second":1})", R"("wait" takes no field "second"; it takes seconds)"},
+        {R"({"do":"frames","count":2.5})",
+         R"("count" of "frames": expected a whole number of frames of at least 0)"},
+        {R"({"do":"tap","bolt":"B1","x":10,"y":10})",
+         R"("tap" needs either "bolt" (a bolt's name) or both "x" and "y")"},
+        {R"({"do":"move","x":10})", R"("move" needs "y")"},
+        {R"({"do":"set","key":"money","int":1})",
+         R"("key" of "set": expected a stored key starting with "#")"},
+        {R"({"do":"set","key":"#money","int":"500"})",
+         R"("int" of "set": expected a whole number, got "500")"},
+        {R"({"do":"set","key":"#money"})", R"("set" needs one value: "int" (a whole number) or "string")"},
+    };
+    StoreProgress();
+    const auto before = Stored();
+    for (const Case& c : cases)
+    {
+        // Good lines (a write among them), a comment and a blank line come first; the bad one is line 5.
+        const std::string script = "{\"do\":\"set\",\"key\":\"#money\",\"int\":500}\n"
+                                   "# a comment\n"
+                                   "\n"
+                                   "{\"do\":\"frames\",\"count\":2}\n" +
+                                   c.badLine + "\n{\"do\":\"state\"}\n";
+        const RunResult r = Boltworks({"--level", FirstLevelFile()}, script);
+        EXPECT_EQ(r.exitCode, 2) << c.badLine;
+        EXPECT_THAT(r.err, StartsWith("boltworks: " + (dir_ / "script.jsonl").string() + ":5: "))
+            << c.badLine;
+        EXPECT_THAT(r.err, HasSubstr(c.message)) << c.badLine;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_TRUE(r.states.empty()) << c.badLine;
+        EXPECT_EQ(Stored(), before) << c.badLine;
+    }
+}
+
+TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
+{
+    const std::string broken = Write("broken.json", R"({"name": "Level 9", "settings": )").string();
+    const std::string script = "{\"do\":\"set\",\"key\":\"#money\",\"int\":500}\n";
+    struct Case
+    {
+        std::vector<std::string> args;
+        std::string scriptTail;
+        int exitCode;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--bogus"}, "", 2, "boltworks: unknown argument \"--bogus\""},
+        {{"--seed"}, "", 2, "boltworks: --seed needs a whole number"},
+        {{"--scene", "Level 1", "--level", FirstLevelFile()},
+         "",
+         2,
+         "boltworks: give one of --scene and --level"},
+        {{"--scene", "Level 99"}, "", 1, "boltworks: no scene is called \"Level 99\""},
+        {{"--level", broken}, "", 1, "boltworks: " + broken + ": not valid JSON"},
+        {{"--content", (dir_ / "nowhere").string()}, "", 1, "cannot list the level folder"},
+        {{"--level", FirstLevelFile()},
+         R"({"do":"load","scene":"Level 99"})",
+         1,
+         ":2: \"load\": no scene is called \"Level 99\""},
+        {{"--level", FirstLevelFile()},
+         R"({"do":"tap","bolt":"NoSuchBolt"})",
+         1,
+         ":2: \"tap\": no level has a bolt called \"NoSuchBolt\""},
+    };
+    StoreProgress();
+    const auto before = Stored();
+    for (const Case& c : cases)
+    {
+        const RunResult r = Boltworks(c.args, script + c.scriptTail + "\n");
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.message;
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_TRUE(r.states.empty()) << c.message;
+        EXPECT_EQ(Stored(), before) << c.message;
+    }
+}
+
+TEST_F(Automation, WithoutAScriptRunsSixtyFramesAndReportsOnce)
+{
+    const RunResult r = Boltworks({"--level", FirstLevelFile()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_EQ(r.states[0]["frame"], 60);
+    EXPECT_EQ(r.states[0]["scene"], "Level 1");
+}
+
+// Plays the first shipped level: the board as set up from the file, then one tap on its first bolt.
+TEST_F(Automation, ScriptedRunOfARealLevelReportsItsBoard)
+{
+    const Json file = Json::parse(ReadFile(FirstLevelFile()));
+    std::size_t screws = 0;
+    for (const Json& bolt : file["bolts"])
+        screws += bolt["screws"].size();
+    const int openSlots = file["settings"]["OpenSlots"];
+    const int openWaitSlots = file["settings"]["OpenWaitSlots"];
+    const std::string firstBolt = file["bolts"][0]["name"];
+    std::vector<std::string> firstBoltLeft = file["bolts"][0]["screws"];
+    firstBoltLeft.pop_back();
+
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+                                  "{\"do\":\"set\",\"key\":\"#money\",\"int\":500}\n"
+                                  "{\"do\":\"set\",\"key\":\"#audio\",\"int\":1}\n"
+                                  "{\"do\":\"state\"}\n"
+                                  "{\"do\":\"tap\",\"bolt\":\"" +
+                                      firstBolt +
+                                      "\"}\n"
+                                      "{\"do\":\"wait\",\"seconds\":1}\n"
+                                      "{\"do\":\"state\"}\n"
+                                      "{\"do\":\"quit\"}\n"
+                                      "{\"do\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 2u) << "quit ends the run";
+
+    const Json& start = r.states[0];
+    EXPECT_EQ(start["scene"], file["name"]);
+    EXPECT_EQ(start["frame"], 1);
+    EXPECT_EQ(start["prefs"]["#money"], 500);
+    const Json& level = start["level"];
+    ASSERT_TRUE(level.is_object()) << start.dump();
+    EXPECT_EQ(level["screws"]["current"], screws);
+    EXPECT_EQ(level["screws"]["max"], screws);
+    EXPECT_FALSE(level["levelColors"].empty());
+    ASSERT_EQ(level["boxes"].size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        const Json& box = level["boxes"][i];
+        EXPECT_EQ(box["active"], i < openSlots) << box.dump();
+        EXPECT_EQ(box["block"], i >= openSlots) << box.dump();
+        EXPECT_EQ(box["color"].is_string(), i < openSlots) << box.dump();
+    }
+    ASSERT_EQ(level["waitSlots"].size(), 8u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(level["waitSlots"][i]["active"], i < openWaitSlots) << i;
+    ASSERT_FALSE(start["analytics"].empty());
+    EXPECT_EQ(start["analytics"][0]["name"], "game_started");
+
+    // The tap lands on the bolt: its outermost screw leaves, with its sound; events are not repeated.
+    const Json& after = r.states[1];
+    EXPECT_EQ(after["level"]["bolts"][0]["name"], firstBolt);
+    EXPECT_EQ(after["level"]["bolts"][0]["screws"], Json(firstBoltLeft));
+    EXPECT_THAT(after["sounds"].get<std::vector<std::string>>(), ::testing::Contains("ScrewUp"));
+    EXPECT_EQ(after["frame"], 1 + 2 + 60) << "the first frame, the tap's two frames and one second";
+    for (const Json& event : after["analytics"])
+        EXPECT_NE(event["name"], "game_started");
+}
+
+} // namespace
