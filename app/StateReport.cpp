@@ -1,5 +1,7 @@
 #include "app/StateReport.h"
 
+#include "ui/CanvasManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -66,6 +68,25 @@ void StateReport::AfterFrame()
     }
 }
 
+namespace
+{
+Json EndScreenName(const boltworks::LevelManager& level)
+{
+    if (!level.canvasManager)
+        return nullptr;
+    switch (level.canvasManager->OpenEndScreen())
+    {
+    case boltworks::CanvasManager::EndScreen::Win:
+        return "win";
+    case boltworks::CanvasManager::EndScreen::Loss:
+        return "loss";
+    case boltworks::CanvasManager::EndScreen::None:
+        break;
+    }
+    return nullptr;
+}
+} // namespace
+
 Json StateReport::Level() const
 {
     const boltworks::LevelManager* level = boltworks::LevelManager::Instance;
@@ -112,8 +133,7 @@ Json StateReport::Level() const
     return {{"screws", {{"current", level->screwsAmount}, {"max", level->screwsMax}}},
             {"isWin", level->IsWin},
             {"isBlock", level->IsBlock},
-            // The win and loss screens do not exist yet; there is nothing to read.
-            {"endScreen", nullptr},
+            {"endScreen", EndScreenName(*level)},
             {"boxIndex", level->boxIndex},
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},

@@ -38,7 +38,8 @@ void Input::BeginFrame()
         case InputEvent::Type::PointerDown:
             if (!Valid(e.id))
                 break;
-            MovePointer(e.position);
+            // A press lands where it lands: a jump to it is no movement.
+            pointer_ = e.position;
             down_[e.id] = true;
             held_[e.id] = true;
             break;
@@ -62,7 +63,7 @@ void Input::BeginFrame()
             if (primaryTouch_ < 0)
             {
                 primaryTouch_ = e.id;
-                MovePointer(e.position);
+                pointer_ = e.position;
                 down_[0] = true;
                 held_[0] = true;
             }
