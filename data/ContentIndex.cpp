@@ -1,0 +1,123 @@
+#include "data/ContentIndex.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#include "data/JsonFields.h"
+
+namespace boltworks
+{
+namespace
+{
+using namespace detail;
+
+// Only the name is read here; the whole file is validated when the level is loaded.
+std::string ReadNameOnly(const Json& root)
+{
+    ReadObject(root, "", "a JSON object holding the level's fields at the top level");
+    const Json& name = Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")");
+    constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
+    std::string text = ReadString(name, "name", what, true);
+    if (HasPathCharacters(text)) Expected("name", what, name);
+    return text;
+}
+
+} // namespace
+
+Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDirectory)
+{
+    namespace fs = std::filesystem;
+    ContentIndex index;
+    index.directory_ = contentDirectory;
+    const fs::path levels = contentDirectory / "levels";
+
+    std::error_code ec;
+    std::vector<fs::path> files;
+    fs::directory_iterator it(levels, ec);
+    if (ec)
+        return Result<ContentIndex>::Failure(levels.generic_string() + ": cannot list the level folder (" +
+                                             ec.message() + ")");
+    for (; it != fs::directory_iterator(); it.increment(ec))
+    {
+        if (ec)
+            return Result<ContentIndex>::Failure(levels.generic_string() +
+                                                 ": cannot list the level folder (" + ec.message() + ")");
+        std::error_code typeError;
+        if (it->path().extension() == ".json" && it->is_regular_file(typeError)) files.push_back(it->path());
+    }
+    // The listing order of a folder is arbitrary; file names make it stable.
+    std::sort(files.begin(), files.end());
+
+    for (const fs::path& file : files)
+    {
+        const std::string source = file.generic_string();
+        const std::optional<std::string> text = ReadTextFile(file);
+        if (!text)
+        {
+            index.problems_.push_back(source + ": cannot be read; the level is left out");
+            continue;
+        }
+        Result<std::string> name = ParseGuarded<std::string>(*text, source, ReadNameOnly);
+        if (!name)
+        {
+            index.problems_.push_back(name.Error() + "; the level is left out");
+            continue;
+        }
+        const auto [at, added] = index.levels_.emplace(name.Value(), file);
+        if (!added)
+        {
+            index.problems_.push_back(source + ": name: scene name \"" + name.Value() +
+                                      "\" is already used by " + at->second.generic_string() +
+                                      "; this file is left out");
+            continue;
+        }
+        index.names_.push_back(name.Value());
+    }
+    return index;
+}
+
+Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view sceneName) const
+{
+    if (HasPathCharacters(sceneName))
+        return Result<std::filesystem::path>::Failure(
+            "scene name \"" + std::string(sceneName) +
+            "\" refused: it holds '/', '\\' or '..'; expected a level's "
+            "scene name such as \"Level 1\"");
+    const auto it = levels_.find(sceneName);
+    if (it == levels_.end())
+        return Result<std::filesystem::path>::Failure("no level is named \"" + std::string(sceneName) +
+                                                      "\" in " + (directory_ / "levels").generic_string());
+    return it->second;
+}
+
+Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) const
+{
+    Result<std::filesystem::path> path = LevelPath(sceneName);
+    if (!path) return Result<LevelFile>::Failure(path.Error());
+    Result<LevelFile> level = LoadLevelFile(path.Value());
+    // The index found the file under its name; a file changed since then must not load as another scene.
+    if (level && level.Value().Name != sceneName)
+        return Result<LevelFile>::Failure(
+            path.Value().generic_string() + ": name: expected \"" + std::string(sceneName) +
+            "\" as when the folder was scanned, got \"" + level.Value().Name + "\"");
+    return level;
+}
+
+bool ContentIndex::HasLevel(std::string_view sceneName) const
+{
+    return !HasPathCharacters(sceneName) && levels_.find(sceneName) != levels_.end();
+}
+
+std::filesystem::path FindContentDirectory(const std::filesystem::path& override)
+{
+    if (!override.empty()) return override;
+    if (const char* env = std::getenv("BOLTWORKS_CONTENT"); env && *env) return env;
+#ifdef BOLTWORKS_CONTENT_DIR
+    std::error_code ec;
+    if (std::filesystem::is_directory(BOLTWORKS_CONTENT_DIR, ec)) return BOLTWORKS_CONTENT_DIR;
+#endif
+    return "content";
+}
+
+} // namespace boltworks

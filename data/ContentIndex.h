@@ -1,0 +1,50 @@
+#pragma once
+// Finds the content folder and maps scene names to level files. A level is only ever reached through
+// the index: a scene name is looked up, never turned into a path.
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/LevelFile.h"
+#include "data/Result.h"
+
+namespace boltworks
+{
+
+/// Scene name → level file, built by scanning `levels/*.json` of a content folder.
+class ContentIndex
+{
+public:
+    /// Scans `contentDirectory`/levels. Fails only when that folder cannot be listed; files that cannot be
+    /// read or whose name is already taken are left out and reported in Problems().
+    static Result<ContentIndex> Scan(const std::filesystem::path& contentDirectory);
+
+    /// The file of a scene; names holding '/', '\' or '..', and names of no level, are refused.
+    Result<std::filesystem::path> LevelPath(std::string_view sceneName) const;
+    /// Loads and validates the level of a scene.
+    Result<LevelFile> LoadLevel(std::string_view sceneName) const;
+    /// Whether a level of that scene name exists.
+    bool HasLevel(std::string_view sceneName) const;
+
+    /// The scene names found, in file-name order.
+    const std::vector<std::string>& SceneNames() const { return names_; }
+    /// One message per file left out (unreadable, no valid name, duplicate scene name).
+    const std::vector<std::string>& Problems() const { return problems_; }
+    /// The content folder that was scanned.
+    const std::filesystem::path& Directory() const { return directory_; }
+
+private:
+    std::filesystem::path directory_;
+    std::map<std::string, std::filesystem::path, std::less<>> levels_;
+    std::vector<std::string> names_;
+    std::vector<std::string> problems_;
+};
+
+/// The content folder: `override` when given, else $BOLTWORKS_CONTENT when set, else the source tree's
+/// content/ when it exists (the build records where), else "content" in the working folder.
+std::filesystem::path FindContentDirectory(const std::filesystem::path& override = {});
+
+} // namespace boltworks

@@ -1,0 +1,116 @@
+#pragma once
+// Reading helpers shared by the content loaders; internal to data/, not for game code.
+// Each reader returns the value or throws FieldError; the loaders catch it (nothing escapes them)
+// and turn it into one message "file: field.path: what was expected, got what".
+
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "data/Result.h"
+#include "platform/math/Math.h"
+
+namespace boltworks::detail
+{
+
+using Json = nlohmann::json;
+
+/// One bad field: where it is ("parts[2].size[1]", empty for the whole file) and what is wrong.
+struct FieldError
+{
+    std::string path;
+    std::string problem;
+};
+
+/// Throws a FieldError.
+[[noreturn]] void Fail(std::string path, std::string problem);
+/// Throws "path: expected <what>, got <value>".
+[[noreturn]] void Expected(const std::string& path, std::string_view what, const Json& got);
+
+/// A short description of a value for messages: -0.2, "abc", an object, an array of 2, null.
+std::string Describe(const Json& value);
+/// "path.key" (or "key" at the top level) and "path[i]".
+std::string Member(const std::string& path, std::string_view key);
+std::string Element(const std::string& path, std::size_t index);
+/// `names` joined with ", ".
+std::string JoinNames(std::initializer_list<std::string_view> names);
+
+/// Refuses any field of `object` that is not in `allowed` (catches typos).
+void CheckFields(const Json& object, const std::string& path,
+                 std::initializer_list<std::string_view> allowed);
+/// The field `key` of `object`; missing fails with "missing; expected <what>".
+const Json& Require(const Json& object, const std::string& path, std::string_view key, std::string_view what);
+/// The field `key` of `object`, or null when it is absent.
+const Json* Find(const Json& object, std::string_view key);
+
+/// Each reader checks one value at `path`.
+const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
+const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
+std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
+float ReadNumber(const Json& value, const std::string& path);
+/// A number > 0.
+float ReadPositive(const Json& value, const std::string& path);
+/// A number within [min, max].
+float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
+/// A whole number within [min, max]; `why` is added to the expectation ("there are four boxes").
+int ReadInt(const Json& value, const std::string& path, int min, int max, std::string_view why);
+/// An array of three numbers; with `positive` every one must be > 0.
+platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);
+/// "#RRGGBB" or "#RRGGBBAA" as a colour with components in [0, 1].
+platform::Vec4 ReadColor(const Json& value, const std::string& path);
+/// A plain file name: not empty, no '/', '\' or "..".
+std::string ReadFileName(const Json& value, const std::string& path);
+
+/// Whether a name could be used to climb out of a folder: holds '/', '\' or "..".
+bool HasPathCharacters(std::string_view name);
+
+/// The whole file as text, or nothing when it cannot be read.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
+
+/// Formats a FieldError as "source: path: problem" (or "source: problem").
+std::string Format(std::string_view source, const FieldError& error);
+
+/// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
+template <class T, class Reader>
+Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
+{
+    try
+    {
+        Json root;
+        try
+        {
+            root = Json::parse(text);
+        }
+        catch (const Json::exception& e)
+        {
+            // The parser's message carries the line and column; drop its "[json.exception...]" tag.
+            std::string what = e.what();
+            if (const auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
+            return Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
+        }
+        return Result<T>(read(root));
+    }
+    catch (const FieldError& e)
+    {
+        return Result<T>::Failure(Format(source, e));
+    }
+    catch (const std::exception& e)
+    {
+        return Result<T>::Failure(Format(source, {"", std::string("could not be read: ") + e.what()}));
+    }
+}
+
+/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read".
+template <class T, class Reader> Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
+{
+    const std::string source = file.generic_string();
+    const std::optional<std::string> text = ReadTextFile(file);
+    if (!text) return Result<T>::Failure(source + ": cannot be read (missing file or no permission)");
+    return ParseGuarded<T>(*text, source, read);
+}
+
+} // namespace boltworks::detail

@@ -1,0 +1,255 @@
+#include "data/LevelFile.h"
+
+#include <map>
+
+#include "data/JsonFields.h"
+
+namespace boltworks
+{
+namespace
+{
+using namespace detail;
+
+std::string ColorNameList()
+{
+    std::string out;
+    for (std::size_t i = 1; i < ColorTypeNames.size(); ++i)
+        out += (i > 1 ? ", " : "") + std::string(ColorTypeNames[i]);
+    return out;
+}
+
+// Parts, bolts and rails share one name space: the scene finds every piece by its name.
+class NameSpace
+{
+public:
+    void Claim(const std::string& name, const std::string& path, const Json& value)
+    {
+        const auto [it, added] = owners_.emplace(name, path);
+        if (!added)
+            Expected(path,
+                     "a name not used by another part, bolt or rail (\"" + name + "\" is already " +
+                         it->second + ")",
+                     value);
+    }
+
+private:
+    std::map<std::string, std::string, std::less<>> owners_;
+};
+
+PartShape ReadShape(const Json& value, const std::string& path)
+{
+    if (value == "box") return PartShape::Box;
+    if (value == "cylinder") return PartShape::Cylinder;
+    Expected(path, "\"box\" or \"cylinder\"", value);
+}
+
+LevelSettingsData ReadSettings(const Json& value, const std::string& path)
+{
+    ReadObject(value, path, "an object with OpenSlots, OpenWaitSlots, MinZoom and MaxZoom");
+    CheckFields(value, path, {"OpenSlots", "OpenWaitSlots", "MinZoom", "MaxZoom"});
+    LevelSettingsData s;
+    s.OpenSlots = ReadInt(Require(value, path, "OpenSlots", "a whole number from 0 to 4"),
+                          Member(path, "OpenSlots"), 0, 4, "there are four boxes");
+    s.OpenWaitSlots = ReadInt(Require(value, path, "OpenWaitSlots", "a whole number from 1 to 8"),
+                              Member(path, "OpenWaitSlots"), 1, 8, "the row has 8 wait slots");
+    s.MinZoom = ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom"));
+    s.MaxZoom = ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom"));
+    return s;
+}
+
+// The fields parts and rails have in common.
+template <class Piece>
+void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpace& names)
+{
+    const Json& name = Require(value, path, "name", "a non-empty string");
+    piece.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    names.Claim(piece.Name, Member(path, "name"), name);
+    piece.Shape = ReadShape(Require(value, path, "shape", "\"box\" or \"cylinder\""), Member(path, "shape"));
+    piece.Size =
+        ReadVec3(Require(value, path, "size", "an array of 3 numbers > 0"), Member(path, "size"), true);
+    piece.Position =
+        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
+    piece.Rotation =
+        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    piece.Color = ReadColor(Require(value, path, "color", "a colour \"#RRGGBB\" or \"#RRGGBBAA\""),
+                            Member(path, "color"));
+}
+
+PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
+{
+    ReadObject(value, path, "an object describing a part");
+    CheckFields(value, path, {"name", "shape", "size", "position", "rotation", "color", "bolts"});
+    PartData part;
+    ReadPiece(value, path, part, names);
+    const std::string boltsPath = Member(path, "bolts");
+    const Json& bolts = ReadArray(Require(value, path, "bolts", "an array of bolt names"), boltsPath,
+                                  "an array of bolt names", false);
+    for (std::size_t i = 0; i < bolts.size(); ++i)
+    {
+        const std::string at = Element(boltsPath, i);
+        std::string name = ReadString(bolts[i], at, "a bolt name", true);
+        for (const std::string& earlier : part.Bolts)
+            if (earlier == name) Expected(at, "each bolt listed once", bolts[i]);
+        part.Bolts.push_back(std::move(name));
+    }
+    return part;
+}
+
+RailData ReadRail(const Json& value, const std::string& path, NameSpace& names)
+{
+    ReadObject(value, path, "an object describing a rail");
+    CheckFields(value, path, {"name", "shape", "size", "position", "rotation", "color"});
+    RailData rail;
+    ReadPiece(value, path, rail, names);
+    return rail;
+}
+
+BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
+{
+    ReadObject(value, path, "an object describing a bolt");
+    CheckFields(value, path, {"name", "position", "rotation", "screws", "offsetZ"});
+    BoltData bolt;
+    const Json& name = Require(value, path, "name", "a non-empty string");
+    bolt.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    names.Claim(bolt.Name, Member(path, "name"), name);
+    bolt.Position =
+        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
+    bolt.Rotation =
+        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    // An empty bolt could never be tapped away, so its part could never fall.
+    const std::string screwsPath = Member(path, "screws");
+    const Json& screws = ReadArray(Require(value, path, "screws", "a non-empty array of colour names"),
+                                   screwsPath, "a non-empty array of colour names", true);
+    for (std::size_t i = 0; i < screws.size(); ++i)
+    {
+        const std::string at = Element(screwsPath, i);
+        const std::optional<ColorType> color =
+            screws[i].is_string() ? ColorTypeFromName(screws[i].get<std::string>()) : std::nullopt;
+        if (!color || *color == ColorType::None)
+            Expected(at, "a colour name (one of " + ColorNameList() + ")", screws[i]);
+        bolt.Screws.push_back(*color);
+    }
+    if (const Json* offset = Find(value, "offsetZ"))
+        bolt.OffsetZ = ReadPositive(*offset, Member(path, "offsetZ"));
+    return bolt;
+}
+
+CameraData ReadCamera(const Json& value, const std::string& path)
+{
+    ReadObject(value, path, "an object with position and rotation");
+    CheckFields(value, path, {"position", "rotation"});
+    CameraData camera;
+    camera.Position =
+        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
+    camera.Rotation =
+        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    return camera;
+}
+
+std::string ReadSceneName(const Json& value)
+{
+    constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
+    std::string name = ReadString(value, "name", what, true);
+    if (HasPathCharacters(name)) Expected("name", what, value);
+    if (name == "Main Menu") Expected("name", "a level's scene name (\"Main Menu\" is the menu's)", value);
+    return name;
+}
+
+LevelFile ReadLevel(const Json& root)
+{
+    ReadObject(root, "", "a JSON object holding the level's fields at the top level");
+    CheckFields(root, "", {"name", "settings", "parts", "bolts", "rails", "camera", "tutorial"});
+
+    LevelFile level;
+    level.Name = ReadSceneName(Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")"));
+    level.Settings = ReadSettings(Require(root, "", "settings", "an object"), "settings");
+
+    NameSpace names;
+    const Json& parts = ReadArray(Require(root, "", "parts", "a non-empty array of parts"), "parts",
+                                  "a non-empty array of parts", true);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        level.Parts.push_back(ReadPart(parts[i], Element("parts", i), names));
+
+    const Json& bolts =
+        ReadArray(Require(root, "", "bolts", "an array of bolts"), "bolts", "an array of bolts", false);
+    for (std::size_t i = 0; i < bolts.size(); ++i)
+        level.Bolts.push_back(ReadBolt(bolts[i], Element("bolts", i), names));
+
+    if (const Json* rails = Find(root, "rails"))
+    {
+        ReadArray(*rails, "rails", "an array of rails", false);
+        for (std::size_t i = 0; i < rails->size(); ++i)
+            level.Rails.push_back(ReadRail((*rails)[i], Element("rails", i), names));
+    }
+
+    if (const Json* camera = Find(root, "camera")) level.Camera = ReadCamera(*camera, "camera");
+
+    if (const Json* tutorial = Find(root, "tutorial"))
+    {
+        if (!tutorial->is_null() && !tutorial->is_object())
+            Expected("tutorial", "null or an object", *tutorial);
+        level.Tutorial = *tutorial;
+    }
+
+    // Cross references: every bolt a part names exists, and every bolt holds some part.
+    for (std::size_t p = 0; p < level.Parts.size(); ++p)
+        for (std::size_t b = 0; b < level.Parts[p].Bolts.size(); ++b)
+            if (!FindBolt(level, level.Parts[p].Bolts[b]))
+                Expected(Element(Member(Element("parts", p), "bolts"), b), "the name of a bolt in \"bolts\"",
+                         Json(level.Parts[p].Bolts[b]));
+    for (std::size_t b = 0; b < level.Bolts.size(); ++b)
+    {
+        bool held = false;
+        for (const PartData& part : level.Parts)
+            for (const std::string& name : part.Bolts)
+                held = held || name == level.Bolts[b].Name;
+        if (!held)
+            Expected(Member(Element("bolts", b), "name"), "a bolt that some part lists in its \"bolts\"",
+                     Json(level.Bolts[b].Name));
+    }
+    return level;
+}
+
+} // namespace
+
+Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
+{
+    return ParseGuarded<LevelFile>(text, source, ReadLevel);
+}
+
+Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
+{
+    return LoadGuarded<LevelFile>(file, ReadLevel);
+}
+
+std::vector<std::string> LevelWarnings(const LevelFile& level)
+{
+    std::vector<std::string> warnings;
+    int counts[ColorTypeNames.size()] = {};
+    for (const BoltData& bolt : level.Bolts)
+        for (ColorType c : bolt.Screws)
+            ++counts[static_cast<std::size_t>(c)];
+    for (std::size_t i = 1; i < ColorTypeNames.size(); ++i)
+        if (counts[i] % 3 != 0)
+            warnings.push_back(level.Name + ": " + std::string(ColorTypeNames[i]) + " has " +
+                               std::to_string(counts[i]) + " screws, not a multiple of 3; " +
+                               std::to_string(counts[i] % 3) + " of them will find no box");
+    for (const PartData& part : level.Parts)
+        if (part.Bolts.empty())
+            warnings.push_back(level.Name + ": part \"" + part.Name + "\" lists no bolts and never falls");
+    return warnings;
+}
+
+const BoltData* FindBolt(const LevelFile& level, std::string_view name)
+{
+    for (const BoltData& bolt : level.Bolts)
+        if (bolt.Name == name) return &bolt;
+    return nullptr;
+}
+
+std::string_view PartShapeName(PartShape shape)
+{
+    return shape == PartShape::Box ? "box" : "cylinder";
+}
+
+} // namespace boltworks

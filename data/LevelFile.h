@@ -1,0 +1,108 @@
+#pragma once
+// One level as authored in content/levels/*.json: its numbers, its model (parts, bolts with their
+// screws, rails) and its tutorial. Poses are in the model root's space; docs/level-format.md has
+// every field and convention.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ColorType.h"
+#include "data/Result.h"
+#include "platform/math/Math.h"
+
+namespace boltworks
+{
+
+/// Spacing of screws along a bolt when a level does not say otherwise.
+inline constexpr float DefaultScrewSpacing = 0.0321f;
+
+/// The per-level numbers of the board.
+struct LevelSettingsData
+{
+    int OpenSlots = 2;     ///< boxes open at the start (0 to 4); the others are locked
+    int OpenWaitSlots = 5; ///< wait slots open at the start (1 to 8)
+    float MinZoom = 0.0f;  ///< model distance at zoom value 0
+    float MaxZoom = 1.2f;  ///< model distance at zoom value 1
+};
+
+/// The mesh of a part or rail: a box of `Size`, or a cylinder along local z of diameters Size.x, Size.y
+/// and length Size.z.
+enum class PartShape
+{
+    Box,
+    Cylinder
+};
+
+/// One part of the model, held by the bolts it lists.
+struct PartData
+{
+    std::string Name;
+    PartShape Shape = PartShape::Box;
+    platform::Vec3 Size{1.0f};
+    platform::Vec3 Position{0.0f};
+    platform::Vec3 Rotation{0.0f}; ///< Euler degrees, applied about z, then x, then y
+    platform::Vec4 Color{1.0f};
+    std::vector<std::string> Bolts; ///< names of the bolts that hold it; it falls when all are emptied
+};
+
+/// A piece no bolt list names: it never blocks a screw and falls once the bolts it touches are gone.
+struct RailData
+{
+    std::string Name;
+    PartShape Shape = PartShape::Box;
+    platform::Vec3 Size{1.0f};
+    platform::Vec3 Position{0.0f};
+    platform::Vec3 Rotation{0.0f};
+    platform::Vec4 Color{1.0f};
+};
+
+/// A bolt: its forward axis (+z of its rotation) points out of its part, along the screws' way out.
+struct BoltData
+{
+    std::string Name;
+    platform::Vec3 Position{0.0f};
+    platform::Vec3 Rotation{0.0f};
+    std::vector<ColorType> Screws;       ///< innermost first; the last one comes out first
+    float OffsetZ = DefaultScrewSpacing; ///< spacing of the screws along forward
+};
+
+/// A per-level camera pose that replaces the usual one.
+struct CameraData
+{
+    platform::Vec3 Position{0.0f};
+    platform::Vec3 Rotation{0.0f};
+};
+
+/// A whole level file.
+struct LevelFile
+{
+    std::string Name; ///< the scene name ("Level 1")
+    LevelSettingsData Settings;
+    std::vector<PartData> Parts;
+    std::vector<BoltData> Bolts;
+    std::vector<RailData> Rails;
+    std::optional<CameraData> Camera;
+    nlohmann::json Tutorial; ///< null, or the tutorial object kept as written
+};
+
+/// Parses and validates level text; `source` names the file in messages.
+Result<LevelFile> ParseLevel(std::string_view text, std::string_view source);
+/// Reads, parses and validates a level file.
+Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
+
+/// Things the game tolerates but a designer should fix: colour counts that are not multiples of 3
+/// (the rest gets no box), parts that list no bolt (they never fall).
+std::vector<std::string> LevelWarnings(const LevelFile& level);
+
+/// The bolt of that name, or null.
+const BoltData* FindBolt(const LevelFile& level, std::string_view name);
+
+/// "box" or "cylinder".
+std::string_view PartShapeName(PartShape shape);
+
+} // namespace boltworks

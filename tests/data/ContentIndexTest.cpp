@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include <unistd.h>
+
+#include "data/ContentIndex.h"
+
+using namespace boltworks;
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace
+{
+std::string MinimalLevel(const std::string& name)
+{
+    return R"({"name": ")" + name +
+           R"(", "settings": {"OpenSlots": 2, "OpenWaitSlots": 5, "MinZoom": 0, "MaxZoom": 1},
+      "parts": [{"name": "P", "shape": "box", "size": [1, 1, 0.1], "position": [0, 0, 0],
+                 "rotation": [0, 0, 0], "color": "#FFFFFF", "bolts": ["B"]}],
+      "bolts": [{"name": "B", "position": [0, 0, -0.06], "rotation": [0, 180, 0],
+                 "screws": ["Red", "Red", "Red"]}]})";
+}
+
+// A content folder in the temp directory, removed afterwards; one per test and process, since the
+// test cases may run side by side.
+struct ContentIndexTest : ::testing::Test
+{
+    fs::path root =
+        fs::temp_directory_path() /
+        ("boltworks_index_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
+
+    void SetUp() override
+    {
+        fs::remove_all(root);
+        fs::create_directories(root / "levels" / "more");
+        Write("levels/level-01.json", MinimalLevel("Level 1"));
+        Write("levels/level-02.json", MinimalLevel("Level 2"));
+        Write("levels/level-03.json", MinimalLevel("Level 1"));
+        Write("levels/level-04.json", "{\"name\": ");
+        Write("levels/notes.txt", MinimalLevel("Level 5"));
+        Write("levels/more/level-06.json", MinimalLevel("Level 6"));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void Write(const std::string& relative, const std::string& text)
+    {
+        std::ofstream(root / relative) << text;
+    }
+};
+} // namespace
+
+TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
+{
+    const Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2"}));
+
+    const Result<fs::path> path = index.Value().LevelPath("Level 2");
+    ASSERT_TRUE(path) << path.Error();
+    EXPECT_EQ(path.Value(), root / "levels" / "level-02.json");
+
+    // The first file by name keeps a duplicate scene name; a broken file is left out with its reason.
+    const std::vector<std::string>& problems = index.Value().Problems();
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_THAT(problems[0], HasSubstr("level-03.json: name: scene name \"Level 1\" is already used by"));
+    EXPECT_THAT(problems[0], HasSubstr("level-01.json"));
+    EXPECT_THAT(problems[1], HasSubstr("level-04.json: not valid JSON"));
+
+    const Result<LevelFile> level = index.Value().LoadLevel("Level 1");
+    ASSERT_TRUE(level) << level.Error();
+    EXPECT_EQ(level.Value().Bolts.size(), 1u);
+}
+
+TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)
+{
+    const Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    struct Case
+    {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"../x", "scene name \"../x\" refused: it holds '/', '\\' or '..'"},
+        {"a/b", "scene name \"a/b\" refused"},
+        {"a\\b", "scene name \"a\\b\" refused"},
+        {"..", "scene name \"..\" refused"},
+        {"level-02.json", "no level is named \"level-02.json\" in"},
+        {"Level 6", "no level is named \"Level 6\" in"},
+        {"", "no level is named \"\" in"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(index.Value().HasLevel(c.name)) << c.name;
+        const Result<fs::path> path = index.Value().LevelPath(c.name);
+        ASSERT_FALSE(path) << c.name;
+        EXPECT_THAT(path.Error(), HasSubstr(c.message));
+        const Result<LevelFile> level = index.Value().LoadLevel(c.name);
+        ASSERT_FALSE(level) << c.name;
+        EXPECT_EQ(level.Error(), path.Error());
+    }
+}
+
+TEST_F(ContentIndexTest, AFolderWithoutLevelsFailsWithItsPath)
+{
+    const Result<ContentIndex> index = ContentIndex::Scan(root / "levels" / "more");
+    ASSERT_FALSE(index);
+    EXPECT_THAT(index.Error(), HasSubstr("levels/more/levels: cannot list the level folder"));
+}
+
+TEST(FindContentDirectory, OverrideThenEnvironmentThenSourceTree)
+{
+    const char* old = std::getenv("BOLTWORKS_CONTENT");
+    const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+
+    setenv("BOLTWORKS_CONTENT", "/somewhere/content", 1);
+    EXPECT_EQ(FindContentDirectory("/given"), fs::path("/given"));
+    EXPECT_EQ(FindContentDirectory(), fs::path("/somewhere/content"));
+    setenv("BOLTWORKS_CONTENT", "", 1);
+    EXPECT_EQ(FindContentDirectory(), fs::path(BOLTWORKS_TEST_CONTENT_DIR));
+    unsetenv("BOLTWORKS_CONTENT");
+    EXPECT_EQ(FindContentDirectory(), fs::path(BOLTWORKS_TEST_CONTENT_DIR));
+
+    if (saved) setenv("BOLTWORKS_CONTENT", saved->c_str(), 1);
+}

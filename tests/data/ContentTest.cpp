@@ -1,0 +1,117 @@
+// Checks of the shipped content: every level loads cleanly, fits together and can be won.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+
+#include "LevelCheck.h"
+#include "data/ContentIndex.h"
+
+using namespace boltworks;
+namespace fs = std::filesystem;
+
+namespace
+{
+const fs::path Content = BOLTWORKS_TEST_CONTENT_DIR;
+
+// Every level file, listed straight from the folder so that a file the index would skip is still seen.
+std::vector<fs::path> LevelFiles()
+{
+    std::vector<fs::path> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(Content / "levels"))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::vector<LevelFile> Levels()
+{
+    std::vector<LevelFile> levels;
+    for (const fs::path& file : LevelFiles())
+    {
+        Result<LevelFile> r = LoadLevelFile(file);
+        EXPECT_TRUE(r) << r.Error();
+        if (r) levels.push_back(std::move(r).Value());
+    }
+    return levels;
+}
+
+std::size_t ScrewCount(const LevelFile& level)
+{
+    std::size_t n = 0;
+    for (const BoltData& b : level.Bolts)
+        n += b.Screws.size();
+    return n;
+}
+} // namespace
+
+TEST(Content, EveryLevelLoadsWithSensibleNumbers)
+{
+    const std::vector<fs::path> files = LevelFiles();
+    const std::vector<LevelFile> levels = Levels();
+    ASSERT_GE(levels.size(), 6u);
+    ASSERT_EQ(levels.size(), files.size());
+    for (std::size_t i = 0; i < levels.size(); ++i)
+    {
+        const LevelFile& level = levels[i];
+        // level-01.json holds "Level 1", and so on.
+        EXPECT_EQ(files[i].filename().string(),
+                  (i < 9 ? "level-0" : "level-") + std::to_string(i + 1) + ".json");
+        EXPECT_EQ(level.Name, "Level " + std::to_string(i + 1));
+        EXPECT_THAT(LevelWarnings(level), ::testing::IsEmpty());
+
+        std::map<ColorType, int> colors;
+        for (const BoltData& b : level.Bolts)
+            for (ColorType c : b.Screws)
+                ++colors[c];
+        EXPECT_GE(colors.size(), 2u) << level.Name;
+        EXPECT_LE(colors.size(), 7u) << level.Name;
+        EXPECT_GE(ScrewCount(level), 9u) << level.Name;
+        EXPECT_LE(ScrewCount(level), 60u) << level.Name;
+        EXPECT_GE(level.Settings.OpenSlots, 2) << level.Name;
+        EXPECT_LE(level.Settings.OpenSlots, 3) << level.Name;
+        EXPECT_LT(level.Settings.MinZoom, level.Settings.MaxZoom) << level.Name;
+    }
+    // The sequence starts gently and ends with the biggest model.
+    EXPECT_EQ(ScrewCount(levels.front()), 9u);
+    EXPECT_EQ(levels.front().Parts.size(), 1u);
+    EXPECT_EQ(ScrewCount(levels.back()), 60u);
+}
+
+TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
+{
+    const Result<ContentIndex> index = ContentIndex::Scan(Content);
+    ASSERT_TRUE(index) << index.Error();
+    EXPECT_THAT(index.Value().Problems(), ::testing::IsEmpty());
+    const std::vector<fs::path> files = LevelFiles();
+    ASSERT_EQ(index.Value().SceneNames().size(), files.size());
+    for (const fs::path& file : files)
+    {
+        const Result<LevelFile> level = LoadLevelFile(file);
+        ASSERT_TRUE(level) << level.Error();
+        const Result<fs::path> path = index.Value().LevelPath(level.Value().Name);
+        ASSERT_TRUE(path) << path.Error();
+        EXPECT_EQ(path.Value(), file);
+    }
+    for (const char* name : {"../x", "a/b", "Level 0"})
+        EXPECT_FALSE(index.Value().LevelPath(name)) << name;
+}
+
+TEST(Content, EveryModelFitsTogether)
+{
+    for (const LevelFile& level : Levels())
+        EXPECT_THAT(check::GeometryProblems(level), ::testing::IsEmpty());
+}
+
+TEST(Content, EveryLevelCanBeWonByTapping)
+{
+    for (const LevelFile& level : Levels())
+    {
+        // Something must be free at the start, and a careful player must be able to finish.
+        EXPECT_THAT(check::FreeBoltsAtStart(level), ::testing::Not(::testing::IsEmpty())) << level.Name;
+        const check::Solution s = check::Solve(level);
+        EXPECT_TRUE(s.Solved) << level.Name << ": " << s.Reason;
+    }
+}

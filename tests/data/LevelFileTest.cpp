@@ -1,0 +1,212 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <unistd.h>
+
+#include "data/LevelFile.h"
+
+using namespace boltworks;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace
+{
+// A small valid level touching every field; bad cases are JSON patches of it.
+constexpr const char* GoodLevel = R"({
+  "name": "Level 9",
+  "settings": {"OpenSlots": 2, "OpenWaitSlots": 5, "MinZoom": 0.0, "MaxZoom": 1.2},
+  "parts": [
+    {"name": "P1", "shape": "box", "size": [0.8, 0.5, 0.06], "position": [0, 0, 0],
+     "rotation": [0, 0, 0], "color": "#F6C177", "bolts": ["B1", "B2"]},
+    {"name": "P2", "shape": "cylinder", "size": [0.3, 0.3, 0.1], "position": [0, 0, 0.2],
+     "rotation": [10, 90, 0], "color": "#8ecae680", "bolts": ["B2"]}
+  ],
+  "bolts": [
+    {"name": "B1", "position": [0.25, 0.1, -0.04], "rotation": [0, 180, 0],
+     "screws": ["Red", "Red", "Blue"]},
+    {"name": "B2", "position": [-0.25, 0.1, -0.04], "rotation": [0, 180, 0],
+     "screws": ["Blue", "Red", "Blue"], "offsetZ": 0.04}
+  ],
+  "rails": [{"name": "R1", "shape": "box", "size": [1, 0.05, 0.05], "position": [0, -0.3, 0],
+             "rotation": [0, 0, 0], "color": "#888888"}],
+  "camera": {"position": [0, 0.2, -2.5], "rotation": [5, 0, 0]},
+  "tutorial": null
+})";
+
+constexpr const char* Source = "levels/test.json";
+
+std::string Patched(const char* patch)
+{
+    return nlohmann::json::parse(GoodLevel).patch(nlohmann::json::parse(patch)).dump();
+}
+} // namespace
+
+TEST(LevelFile, ParsesEveryField)
+{
+    const Result<LevelFile> r = ParseLevel(GoodLevel, Source);
+    ASSERT_TRUE(r) << r.Error();
+    const LevelFile& level = r.Value();
+    EXPECT_EQ(level.Name, "Level 9");
+    EXPECT_EQ(level.Settings.OpenSlots, 2);
+    EXPECT_EQ(level.Settings.OpenWaitSlots, 5);
+    EXPECT_FLOAT_EQ(level.Settings.MaxZoom, 1.2f);
+
+    ASSERT_EQ(level.Parts.size(), 2u);
+    const PartData& p2 = level.Parts[1];
+    EXPECT_EQ(p2.Shape, PartShape::Cylinder);
+    EXPECT_TRUE(platform::NearlyEqual(p2.Size, {0.3f, 0.3f, 0.1f}));
+    EXPECT_TRUE(platform::NearlyEqual(p2.Rotation, {10, 90, 0}));
+    EXPECT_EQ(p2.Bolts, std::vector<std::string>{"B2"});
+    // "#F6C177" is opaque; "#8ecae680" carries its alpha, in either letter case.
+    EXPECT_NEAR(level.Parts[0].Color.r, 246 / 255.0f, 1e-6f);
+    EXPECT_NEAR(level.Parts[0].Color.g, 193 / 255.0f, 1e-6f);
+    EXPECT_NEAR(level.Parts[0].Color.b, 119 / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(level.Parts[0].Color.a, 1.0f);
+    EXPECT_NEAR(p2.Color.a, 128 / 255.0f, 1e-6f);
+
+    ASSERT_EQ(level.Bolts.size(), 2u);
+    EXPECT_EQ(level.Bolts[0].Screws,
+              (std::vector<ColorType>{ColorType::Red, ColorType::Red, ColorType::Blue}));
+    EXPECT_FLOAT_EQ(level.Bolts[0].OffsetZ, DefaultScrewSpacing);
+    EXPECT_FLOAT_EQ(level.Bolts[1].OffsetZ, 0.04f);
+    EXPECT_TRUE(platform::NearlyEqual(level.Bolts[1].Position, {-0.25f, 0.1f, -0.04f}));
+
+    ASSERT_EQ(level.Rails.size(), 1u);
+    EXPECT_EQ(level.Rails[0].Name, "R1");
+    ASSERT_TRUE(level.Camera);
+    EXPECT_TRUE(platform::NearlyEqual(level.Camera->Position, {0, 0.2f, -2.5f}));
+    EXPECT_TRUE(level.Tutorial.is_null());
+    EXPECT_EQ(FindBolt(level, "B2"), &level.Bolts[1]);
+    EXPECT_EQ(FindBolt(level, "P1"), nullptr);
+}
+
+TEST(LevelFile, OptionalFieldsMayBeLeftOutAndTheTutorialIsKept)
+{
+    const Result<LevelFile> r = ParseLevel(Patched(R"([
+        {"op": "remove", "path": "/rails"}, {"op": "remove", "path": "/camera"},
+        {"op": "replace", "path": "/tutorial", "value": {"kind": "tap", "bolt": "B1"}}])"),
+                                           Source);
+    ASSERT_TRUE(r) << r.Error();
+    EXPECT_TRUE(r.Value().Rails.empty());
+    EXPECT_FALSE(r.Value().Camera);
+    EXPECT_EQ(r.Value().Tutorial, nlohmann::json({{"kind", "tap"}, {"bolt", "B1"}}));
+}
+
+TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
+{
+    struct Case
+    {
+        std::string text;
+        const char* message; // what must follow "levels/test.json: "
+    };
+    const Case cases[] = {
+        {"{\"name\": \"Level 9\",\n \"settings\": }", "not valid JSON: parse error at line 2, column 14"},
+        {"[1, 2]", "expected a JSON object holding the level's fields at the top level, got an array of 2"},
+        {Patched(R"([{"op": "remove", "path": "/name"}])"),
+         "name: missing; expected a non-empty scene name (e.g. \"Level 1\")"},
+        {Patched(R"([{"op": "replace", "path": "/name", "value": "../x"}])"),
+         "name: expected a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\"), got \"../x\""},
+        {Patched(R"([{"op": "replace", "path": "/name", "value": "Main Menu"}])"),
+         "name: expected a level's scene name (\"Main Menu\" is the menu's), got \"Main Menu\""},
+        {Patched(R"([{"op": "add", "path": "/nmae", "value": "Level 9"}])"),
+         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, tutorial"},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
+         "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
+        {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
+         "parts[1].size[1]: expected a number > 0, got -0.2"},
+        {Patched(R"([{"op": "replace", "path": "/rails/0/size/2", "value": 0}])"),
+         "rails[0].size[2]: expected a number > 0, got 0"},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/position/1", "value": "0.5"}])"),
+         "parts[0].position[1]: expected a number, got \"0.5\""},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "sphere"}])"),
+         "parts[0].shape: expected \"box\" or \"cylinder\", got \"sphere\""},
+        {Patched(R"([{"op": "replace", "path": "/parts/1/color", "value": "#8ecae"}])"),
+         "parts[1].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#8ecae\""},
+        {Patched(R"([{"op": "add", "path": "/parts/0/bolts/-", "value": "B1"}])"),
+         "parts[0].bolts[2]: expected each bolt listed once, got \"B1\""},
+        {Patched(R"([{"op": "replace", "path": "/bolts/0/screws/1", "value": "Violet"}])"),
+         "bolts[0].screws[1]: expected a colour name (one of Yellow, Red, Blue, Purple, Pink, Green, Gray, "
+         "LightBlue, Orange), got \"Violet\""},
+        {Patched(R"([{"op": "replace", "path": "/bolts/1/screws/0", "value": "None"}])"),
+         "bolts[1].screws[0]: expected a colour name"},
+        {Patched(R"([{"op": "replace", "path": "/bolts/0/screws", "value": []}])"),
+         "bolts[0].screws: expected a non-empty array of colour names, got an empty array"},
+        {Patched(R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 0}])"),
+         "bolts[1].offsetZ: expected a number > 0, got 0"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/offsetz", "value": 0.03}])"),
+         "bolts[0].offsetz: unknown field; expected one of name, position, rotation, screws, offsetZ"},
+        {Patched(R"([{"op": "replace", "path": "/parts/1/bolts/0", "value": "B9"}])"),
+         "parts[1].bolts[0]: expected the name of a bolt in \"bolts\", got \"B9\""},
+        {Patched(R"([{"op": "add", "path": "/bolts/-", "value":
+             {"name": "B3", "position": [0, 0, -0.04], "rotation": [0, 180, 0], "screws": ["Red"]}}])"),
+         "bolts[2].name: expected a bolt that some part lists in its \"bolts\", got \"B3\""},
+        {Patched(R"([{"op": "replace", "path": "/rails/0/name", "value": "B1"}])"),
+         "rails[0].name: expected a name not used by another part, bolt or rail (\"B1\" is already "
+         "bolts[0].name), "
+         "got \"B1\""},
+        {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 5}])"),
+         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 5"},
+        {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 2.5}])"),
+         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 2.5"},
+        {Patched(R"([{"op": "replace", "path": "/settings/OpenWaitSlots", "value": 0}])"),
+         "settings.OpenWaitSlots: expected a whole number from 1 to 8 (the row has 8 wait slots), got 0"},
+        {Patched(R"([{"op": "replace", "path": "/settings/MinZoom", "value": "far"}])"),
+         "settings.MinZoom: expected a number, got \"far\""},
+        {Patched(R"([{"op": "remove", "path": "/settings/MaxZoom"}])"),
+         "settings.MaxZoom: missing; expected a number"},
+        {Patched(R"([{"op": "replace", "path": "/camera/rotation", "value": [0, 0, 0, 1]}])"),
+         "camera.rotation: expected an array of 3 numbers, got an array of 4"},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
+         "tutorial: expected null or an object, got 3"},
+    };
+    std::set<std::string> seen;
+    for (const Case& c : cases)
+    {
+        const Result<LevelFile> r = ParseLevel(c.text, Source);
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_THAT(r.Error(), StartsWith(std::string(Source) + ": " + c.message));
+        EXPECT_EQ(r.Error().find('\n'), std::string::npos) << r.Error();
+        EXPECT_TRUE(seen.insert(r.Error()).second) << "two cases give " << r.Error();
+    }
+}
+
+TEST(LevelFile, LoadNamesTheFileItRead)
+{
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("boltworks_level_file_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path file = dir / "level-77.json";
+    std::ofstream(file) << Patched(R"([{"op": "replace", "path": "/parts/0/size/0", "value": -1}])");
+
+    const Result<LevelFile> bad = LoadLevelFile(file);
+    ASSERT_FALSE(bad);
+    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number > 0, got -1");
+
+    const Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
+    ASSERT_FALSE(missing);
+    EXPECT_THAT(missing.Error(), StartsWith((dir / "nothing.json").generic_string() + ": cannot be read"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LevelFile, WarningsReportColourCountsAndPartsThatNeverFall)
+{
+    const Result<LevelFile> good = ParseLevel(GoodLevel, Source);
+    ASSERT_TRUE(good) << good.Error();
+    EXPECT_TRUE(LevelWarnings(good.Value()).empty());
+
+    // Red 4 and Blue 2; P2 holds nothing.
+    const Result<LevelFile> odd = ParseLevel(Patched(R"([
+        {"op": "replace", "path": "/bolts/1/screws/0", "value": "Red"},
+        {"op": "replace", "path": "/parts/1/bolts", "value": []}])"),
+                                             Source);
+    ASSERT_TRUE(odd) << odd.Error();
+    const std::vector<std::string> warnings = LevelWarnings(odd.Value());
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_THAT(warnings[0], HasSubstr("Level 9: Red has 4 screws, not a multiple of 3"));
+    EXPECT_THAT(warnings[1], HasSubstr("Level 9: Blue has 2 screws, not a multiple of 3"));
+    EXPECT_THAT(warnings[2], HasSubstr("part \"P2\" lists no bolts"));
+}
