@@ -116,15 +116,11 @@ std::optional<platform::Vec2> Automation::BoltPoint(const Script& script, const 
         if (quit_ || runtime_.ActiveScene() != scene || !(bolt = FindBolt(*scene, command.bolt)))
             return fail("the bolt \"" + command.bolt + "\" went away during the scene's first frame");
     }
-    const platform::Camera* camera = platform::Camera::Main(*scene);
-    if (!camera)
+    const auto point = BoltTapPoint(*bolt, runtime_.GetScreen());
+    if (!point)
         return fail("the running scene \"" + scene->Name() + "\" has no camera to aim at \"" + command.bolt +
                     "\"");
-    const platform::Node& node = bolt->GetNode();
-    const auto* collider = node.GetComponent<platform::BoxCollider>();
-    const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
-    const platform::Vec3 pixel = camera->WorldToScreenPoint(world, runtime_.GetScreen());
-    return platform::Vec2(pixel.x, pixel.y);
+    return point;
 }
 
 bool Automation::Execute(const Script& script, const Command& command)

@@ -1,7 +1,5 @@
 #include "app/StateReport.h"
 
-#include "ui/CanvasManager.h"
-
 #include <algorithm>
 #include <cmath>
 #include <variant>
@@ -11,8 +9,13 @@
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
+#include "model/RailView.h"
+#include "platform/camera/Camera.h"
 #include "platform/feedback/Analytics.h"
 #include "platform/feedback/Haptics.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
+#include "ui/CanvasManager.h"
 
 namespace app
 {
@@ -44,7 +47,27 @@ std::vector<const boltworks::BoltManager*> BoltsOf(const platform::Scene& scene)
         add(bolt);
     return bolts;
 }
+Json Vector(const platform::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+// A part is falling once its body no longer follows the model.
+bool IsFalling(const platform::Node& node)
+{
+    const auto* body = node.GetComponent<platform::RigidBody>();
+    return body && !body->isKinematic;
+}
 } // namespace
+
+std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
+{
+    const platform::Camera* camera = platform::Camera::Main(bolt.GetScene());
+    if (!camera)
+        return std::nullopt;
+    const platform::Node& node = bolt.GetNode();
+    const auto* collider = node.GetComponent<platform::BoxCollider>();
+    const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
+    const platform::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
+    return platform::Vec2(pixel.x, pixel.y);
+}
 
 StateReport::StateReport(platform::Runtime& runtime) : runtime_(runtime)
 {
@@ -126,9 +149,30 @@ Json StateReport::Level() const
         for (const boltworks::ScrewView* screw : bolt->Screws)
             if (screw && !screw->IsHide)
                 screws.push_back(std::string(boltworks::ColorTypeName(screw->Color)));
-        bolts.push_back(
-            {{"name", bolt->GetNode().Name()}, {"hide", bolt->IsHide}, {"screws", std::move(screws)}});
+        Json screen = nullptr;
+        if (const auto point = BoltTapPoint(*bolt, runtime_.GetScreen()))
+            screen = Json::array({point->x, point->y});
+        bolts.push_back({{"name", bolt->GetNode().Name()},
+                         {"hide", bolt->IsHide},
+                         {"screws", std::move(screws)},
+                         {"screen", std::move(screen)}});
     }
+
+    Json model = nullptr;
+    Json parts = Json::array();
+    if (const auto* manager = boltworks::ModelManager::Instance; manager && &manager->GetScene() == scene)
+    {
+        model = {{"position", Vector(manager->GetNode().Position())}, {"rotation", Vector(manager->GetNode().Euler())}};
+        for (const boltworks::PartManager* part : manager->Parts)
+            parts.push_back({{"name", part->GetNode().Name()},
+                             {"falling", IsFalling(part->GetNode())},
+                             {"active", part->GetNode().ActiveInHierarchy()}});
+    }
+    Json rails = Json::array();
+    for (const boltworks::RailView* rail : scene->FindAll<boltworks::RailView>(true))
+        rails.push_back({{"name", rail->GetNode().Name()},
+                         {"falling", rail->isHide},
+                         {"active", rail->GetNode().ActiveInHierarchy()}});
 
     return {{"screws", {{"current", level->screwsAmount}, {"max", level->screwsMax}}},
             {"isWin", level->IsWin},
@@ -138,7 +182,10 @@ Json StateReport::Level() const
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},
-            {"bolts", std::move(bolts)}};
+            {"bolts", std::move(bolts)},
+            {"model", std::move(model)},
+            {"parts", std::move(parts)},
+            {"rails", std::move(rails)}};
 }
 
 Json StateReport::Prefs() const
@@ -179,6 +226,7 @@ Json StateReport::Take()
                   // Rounded to microseconds: the float frame times add up to a ragged sum.
                   {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
                   {"frame", runtime_.GetTime().FrameCount()},
+                  {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
                   {"level", Level()},
                   {"prefs", Prefs()},
                   {"sounds", sounds_},

@@ -4,6 +4,7 @@
 // events since the previous line.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,16 @@
 
 #include "platform/runtime/Runtime.h"
 
+namespace boltworks
+{
+class BoltManager;
+}
+
 namespace app
 {
+
+/// The pixel a tap on `bolt` presses: its collider's centre seen by the main camera.
+std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen);
 
 class StateReport
 {

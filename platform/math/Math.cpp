@@ -76,7 +76,8 @@ float WrapDegrees(float degrees)
     float d = std::fmod(degrees, 360.0f);
     if (d < 0.0f)
         d += 360.0f;
-    if (d >= 360.0f - 1e-4f)
+    // Also folds -0 into 0, so printed angles read cleanly.
+    if (d >= 360.0f - 1e-4f || d == 0.0f)
         d = 0.0f;
     return d;
 }
