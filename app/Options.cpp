@@ -17,9 +17,10 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
            "  --headless      run without a window\n"
+           "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
            "  --data-dir DIR  keep stored settings in DIR (default: the user's data folder)\n"
            "  --seed N        seed the random generator (default: from the clock)\n"
            "  --frames N      frames to run when no script is given (default 60)\n"
@@ -54,6 +55,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         std::string text;
         if (arg == "--headless")
             options.headless = true;
+        else if (arg == "--free-camera")
+            options.freeCamera = true;
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--data-dir")

@@ -13,6 +13,8 @@ namespace app
 struct Options
 {
     bool headless = false;
+    /// The camera can be flown (movement keys) and turned (secondary button).
+    bool freeCamera = false;
     bool help = false;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::uint64_t> seed;

@@ -104,13 +104,15 @@ int main(int argc, char** argv)
     platform::Runtime runtime(std::move(config));
     app::Automation automation(runtime, std::cout, std::cerr);
 
-    boltworks::RegisterGameScenes(runtime, content);
+    boltworks::LevelSceneOptions sceneOptions;
+    sceneOptions.freeCamera = options->freeCamera;
+    boltworks::RegisterGameScenes(runtime, content, sceneOptions);
     if (runtime.GetLayers().NameToLayer("Rail") < 0) boltworks::DefineLayers(runtime.GetLayers());
     std::string start;
     if (level)
     {
         start = level->Name;
-        boltworks::RegisterLevelScene(runtime, content, *level);
+        boltworks::RegisterLevelScene(runtime, content, *level, sceneOptions);
     }
     else if (options->scene)
     {
