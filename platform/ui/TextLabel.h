@@ -1,10 +1,13 @@
 #pragma once
-// A text label widget: shows a string.
+// A text label widget: shows a string in the canvas font, drawn into an image
+// that is made again only when the text or its size on screen changes.
 
 #include <string>
 
 #include "platform/math/Math.h"
+#include "platform/render/Image.h"
 #include "platform/scene/Component.h"
+#include "platform/ui/Fonts.h"
 
 namespace platform
 {
@@ -12,9 +15,37 @@ namespace platform
 class TextLabel : public ComponentOf<TextLabel>
 {
 public:
+    enum class Vertical
+    {
+        Top,
+        Middle,
+        Bottom
+    };
+
+    /// UTF-8; '\n' starts a new line.
     std::string text;
+    /// Em size in canvas units.
     float fontSize = 32.0f;
+    /// Text colour, alpha included (changing it draws nothing again).
     Vec4 color{1.0f};
+    /// Placement of the text in its rectangle (it may overflow it).
+    TextAlign align = TextAlign::Center;
+    Vertical vertical = Vertical::Middle;
+
+    /// The text as last drawn (white, tinted by `color` on screen); empty when
+    /// there is nothing to show or no font.
+    const ImagePtr& RenderedImage() const { return image_; }
+
+private:
+    friend class Canvas;
+    /// The image for the current text at `pixelSize`, drawn again only when something changed.
+    const ImagePtr& Render(Fonts& fonts, int pixelSize);
+
+    ImagePtr image_;
+    std::string renderedText_;
+    int renderedSize_ = 0;
+    TextAlign renderedAlign_ = TextAlign::Center;
+    const Fonts* renderedWith_ = nullptr;
 };
 
 } // namespace platform

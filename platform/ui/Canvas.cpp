@@ -1,0 +1,335 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera/Screen.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/Widget.h"
+
+namespace platform
+{
+
+namespace
+{
+template <class T> T* Enabled(const Node& node)
+{
+    T* c = node.GetComponent<T>();
+    return c && c->enabled ? c : nullptr;
+}
+
+/// Active canvases of the scene, back to front.
+std::vector<Canvas*> Canvases(const Scene& scene)
+{
+    std::vector<Canvas*> canvases = scene.FindAll<Canvas>();
+    std::erase_if(canvases, [](const Canvas* c) { return !c->enabled; });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return canvases;
+}
+} // namespace
+
+float Canvas::Scale() const
+{
+    const Screen* screen = GetScene().Find<Screen>();
+    const Vec2 pixels = screen ? screen->Size() : referenceSize;
+    if (referenceSize.x <= 0.0f || referenceSize.y <= 0.0f) return 1.0f;
+    // Blending the ratios' logarithms keeps a half-way match symmetric: twice as
+    // wide and half as tall scales by 1.
+    const float byWidth = std::log2(pixels.x / referenceSize.x);
+    const float byHeight = std::log2(pixels.y / referenceSize.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * std::clamp(matchHeight, 0.0f, 1.0f));
+}
+
+Vec2 Canvas::Size() const
+{
+    const Screen* screen = GetScene().Find<Screen>();
+    const Vec2 pixels = screen ? screen->Size() : referenceSize;
+    return pixels / Scale();
+}
+
+void Canvas::Layout(Pass& pass)
+{
+    pass.scale = Scale();
+    State root;
+    root.rect = Rect{Vec2(0.0f), Size()};
+    root.map = Mapping{Vec2(0.0f), Vec2(pass.scale)};
+    Walk(GetNode(), root, pass, true);
+}
+
+void Canvas::Walk(Node& node, State state, Pass& pass, bool isRoot)
+{
+    if (!node.ActiveSelf() || node.IsDestroyed()) return;
+    // A canvas further down is a tree of its own, handled on its own.
+    if (!isRoot && node.GetComponent<Canvas>()) return;
+
+    std::vector<Widget*> widgets = node.GetComponents<Widget>();
+    std::erase_if(widgets, [](const Widget* w) { return !w->enabled; });
+    for (Widget* w : widgets)
+        w->BeforeLayout();
+
+    UiRect* rect = isRoot ? nullptr : Enabled<UiRect>(node);
+    if (rect)
+    {
+        const Rect placed = rect->Place(state.rect);
+        // The node's scale shrinks or grows the rectangle and its subtree about the pivot.
+        const Vec2 k(node.LocalScale().x, node.LocalScale().y);
+        const Vec2 pivot = placed.min + placed.size * rect->pivot;
+        state.map.offset += state.map.scale * pivot * (Vec2(1.0f) - k);
+        state.map.scale *= k;
+        state.rect = placed;
+        rect->pixelRect_ = state.map.ToPixels(placed);
+    }
+    if (const UiGroup* group = Enabled<UiGroup>(node))
+    {
+        state.alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+        state.interactable = state.interactable && group->interactable;
+        state.blocking = state.blocking || group->blocksInput;
+    }
+    const Rect pixels = state.map.ToPixels(state.rect);
+
+    for (Widget* w : widgets)
+    {
+        w->pixelRect_ = pixels;
+        w->liveInteractable_ = state.interactable && w->interactable;
+    }
+    if (pass.targets)
+    {
+        if (state.blocking) pass.targets->push_back(Target{pixels, nullptr, false});
+        for (Widget* w : widgets)
+            pass.targets->push_back(Target{pixels, w, w->liveInteractable_});
+        // Parts of a widget (a handle, an icon) catch presses for it.
+        if (widgets.empty() && state.owner && rect)
+            pass.targets->push_back(Target{pixels, state.owner, state.owner->liveInteractable_});
+    }
+    if (!widgets.empty()) state.owner = widgets.back();
+
+    if (pass.draw && state.alpha > 0.0f) Draw(node, state, pixels, pass);
+
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        Walk(node.Child(i), state, pass, false);
+}
+
+void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass)
+{
+    if (const UiImage* image = Enabled<UiImage>(node))
+    {
+        Vec4 color = image->color;
+        color.a *= state.alpha;
+        if (color.a > 0.0f)
+            pass.draw->quads.push_back(
+                UiQuad{pixels.min, pixels.size, color,
+                       image->cornerRadius * std::min(state.map.scale.x, state.map.scale.y), image->image});
+    }
+    if (TextLabel* label = Enabled<TextLabel>(node))
+    {
+        Vec4 color = label->color;
+        color.a *= state.alpha;
+        if (color.a <= 0.0f || label->fontSize <= 0.0f) return;
+        // Drawn at the canvas scale; a node's own scale (a pop tween) stretches the
+        // image rather than drawing the text again every frame.
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize * pass.scale)));
+        const ImagePtr& text = label->Render(*pass.fonts, pixelSize);
+        if (!text) return;
+        const Vec2 size = Vec2(float(text->width), float(text->height)) * (state.map.scale / pass.scale);
+        Vec2 at = pixels.min;
+        if (label->align == TextAlign::Center)
+            at.x += (pixels.size.x - size.x) * 0.5f;
+        else if (label->align == TextAlign::Right)
+            at.x += pixels.size.x - size.x;
+        if (label->vertical == TextLabel::Vertical::Middle)
+            at.y += (pixels.size.y - size.y) * 0.5f;
+        else if (label->vertical == TextLabel::Vertical::Top)
+            at.y += pixels.size.y - size.y;
+        pass.draw->quads.push_back(UiQuad{glm::round(at), size, color, 0.0f, text});
+    }
+}
+
+Canvas::Hit Canvas::Route(Vec2 pointer) const
+{
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
+    {
+        if (!it->rect.Contains(pointer)) continue;
+        if (!it->widget) return Hit{nullptr, true};
+        if (it->interactable) return Hit{it->widget, true};
+        // A widget that is switched off lets the press fall through.
+    }
+    return Hit{};
+}
+
+bool Canvas::HandleInput(const Input& input, bool pressTaken)
+{
+    targets_.clear();
+    Pass pass;
+    pass.targets = &targets_;
+    Layout(pass);
+
+    const Vec2 pointer = input.PointerPosition();
+    const bool down = input.GetPointerDown(0);
+    const bool up = input.GetPointerUp(0);
+    bool caught = false;
+    if (up && pressing_) EndPress(pointer, true);
+    if (down)
+    {
+        caught = BeginPress(pointer, pressTaken);
+        // Down and up within one frame: a quick tap.
+        if (up && !input.GetPointer(0)) EndPress(pointer, true);
+    }
+    else if (pressing_)
+    {
+        if (Widget* w = PressedWidget(); w && w->liveInteractable_) w->Dragged(pointer);
+    }
+    pointerOverUi_ = Route(pointer).caught;
+
+    TextInput* field = FocusedInput();
+    for (const Typed& t : typed_)
+    {
+        if (!field || !field->liveInteractable_) break;
+        if (t.backspace)
+            field->Backspace();
+        else
+            field->InsertText(t.text);
+    }
+    typed_.clear();
+    return caught;
+}
+
+bool Canvas::BeginPress(Vec2 pointer, bool pressTaken)
+{
+    if (pressing_) EndPress(pointer, false);
+    pressing_ = true;
+    const Hit hit = pressTaken ? Hit{} : Route(pointer);
+    pressStartedOnUi_ = hit.caught;
+    SetFocus(dynamic_cast<TextInput*>(hit.widget));
+    if (Widget* w = hit.widget)
+    {
+        pressed_ = w;
+        pressedNode_ = w->GetNode().Ref();
+        w->pressed_ = true;
+        w->onPointerDown.Invoke();
+        w->Pressed(pointer);
+    }
+    return hit.caught;
+}
+
+void Canvas::EndPress(Vec2 pointer, bool allowClick)
+{
+    pressing_ = false;
+    Widget* w = PressedWidget();
+    pressed_ = nullptr;
+    pressedNode_ = NodeRef();
+    if (!w) return;
+    w->pressed_ = false;
+    const bool click = allowClick && Route(pointer).widget == w;
+    w->onPointerUp.Invoke();
+    if (click) w->Clicked();
+}
+
+Widget* Canvas::PressedWidget() const
+{
+    const Node* node = pressedNode_.Get();
+    if (!node) return nullptr;
+    for (Widget* w : node->GetComponents<Widget>())
+        if (w == pressed_) return w;
+    return nullptr;
+}
+
+TextInput* Canvas::FocusedInput() const
+{
+    const Node* node = focusedNode_.Get();
+    if (!node || !node->ActiveInHierarchy()) return nullptr;
+    for (TextInput* t : node->GetComponents<TextInput>())
+        if (t == focused_ && t->enabled) return t;
+    return nullptr;
+}
+
+void Canvas::SetFocus(TextInput* input)
+{
+    TextInput* current = FocusedInput();
+    if (current == input) return;
+    if (current) current->focused_ = false;
+    focused_ = input;
+    focusedNode_ = input ? input->GetNode().Ref() : NodeRef();
+    if (input) input->focused_ = true;
+}
+
+void Canvas::QueueText(std::string typed)
+{
+    typed_.push_back(Typed{false, std::move(typed)});
+}
+
+void Canvas::QueueBackspace()
+{
+    typed_.push_back(Typed{true, {}});
+}
+
+Fonts& Canvas::ActiveFonts()
+{
+    if (fonts) return *fonts;
+    if (Fonts* shared = GetScene().Find<Fonts>()) return *shared;
+    if (!ownFonts_) ownFonts_ = std::make_shared<Fonts>();
+    return *ownFonts_;
+}
+
+void Canvas::BuildDrawList(UiDrawList& list)
+{
+    Pass pass;
+    pass.draw = &list;
+    pass.fonts = &ActiveFonts();
+    Layout(pass);
+}
+
+void HandleUiInput(Scene& scene)
+{
+    const Input& input = scene.Get<Input>();
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    bool taken = false;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
+        taken = (*it)->HandleInput(input, taken) || taken;
+}
+
+void BuildUiDrawList(Scene& scene, UiDrawList& list)
+{
+    list.Clear();
+    for (Canvas* canvas : Canvases(scene))
+        canvas->BuildDrawList(list);
+}
+
+bool PointerOverBlockingUi(const Scene& scene)
+{
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [](const Canvas* c) { return c->PointerOverBlockingUi(); });
+}
+
+bool PressStartedOnUi(const Scene& scene)
+{
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [](const Canvas* c) { return c->PressStartedOnUi(); });
+}
+
+void QueueUiText(Scene& scene, const std::string& typed)
+{
+    for (Canvas* canvas : Canvases(scene))
+        canvas->QueueText(typed);
+}
+
+void QueueUiBackspace(Scene& scene)
+{
+    for (Canvas* canvas : Canvases(scene))
+        canvas->QueueBackspace();
+}
+
+bool UiWantsText(const Scene& scene)
+{
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [](const Canvas* c) { return c->FocusedInput() != nullptr; });
+}
+
+} // namespace platform

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/Button.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "tests/platform/ui/UiScene.h"
+
+using namespace uitest;
+
+namespace
+{
+/// What lies over (or near) the button at the back.
+enum class Cover
+{
+    None,
+    BlockingGroup,
+    PassThroughGroup,
+    BlockingGroupElsewhere,
+    BlockingGroupBehind,
+    Button,
+    SwitchedOffButton,
+};
+
+struct RouteCase
+{
+    const char* name;
+    Cover cover;
+    bool backInteractable;
+    bool backGroupInteractable;
+    int backClicks;
+    int coverClicks;
+    bool overUi;
+};
+
+const RouteCase routeCases[] = {
+    {"nothing in the way", Cover::None, true, true, 1, 0, true},
+    {"a blocking group in front catches it", Cover::BlockingGroup, true, true, 0, 0, true},
+    {"a group that does not block lets it through", Cover::PassThroughGroup, true, true, 1, 0, true},
+    {"a blocking group elsewhere is no obstacle", Cover::BlockingGroupElsewhere, true, true, 1, 0, true},
+    {"a blocking group behind is no obstacle", Cover::BlockingGroupBehind, true, true, 1, 0, true},
+    {"the button in front gets it", Cover::Button, true, true, 0, 1, true},
+    {"a switched-off button in front lets it through", Cover::SwitchedOffButton, true, true, 1, 0, true},
+    {"a switched-off button ignores it", Cover::None, false, true, 0, 0, false},
+    {"a switched-off group's button ignores it", Cover::None, true, false, 0, 0, false},
+};
+} // namespace
+
+TEST(UiInput, PressesGoToTheTopmostInteractableWidgetUnlessABlockingGroupIsInFront)
+{
+    const Vec2 tapAt{150, 150};
+    for (const RouteCase& c : routeCases)
+    {
+        SCOPED_TRACE(c.name);
+        int backClicks = 0;
+        int coverClicks = 0;
+        UiScene ui(
+            [&](Scene& s, Node& canvas)
+            {
+                const auto cover = [&](Vec2 corner) -> Node&
+                {
+                    Node& n = Box(s, canvas, "Cover", corner, {300, 300});
+                    n.AddComponent<UiImage>();
+                    return n;
+                };
+                if (c.cover == Cover::BlockingGroupBehind)
+                    cover({50, 50}).AddComponent<UiGroup>().blocksInput = true;
+
+                Node& holder = s.CreateNode("Holder", &canvas);
+                holder.AddComponent<UiGroup>().interactable = c.backGroupInteractable;
+                auto& back = Box(s, holder, "Back", {100, 100}, {200, 200}).AddComponent<Button>();
+                back.interactable = c.backInteractable;
+                back.onClick.Add([&] { ++backClicks; });
+
+                switch (c.cover)
+                {
+                case Cover::BlockingGroup:
+                    cover({50, 50}).AddComponent<UiGroup>().blocksInput = true;
+                    break;
+                case Cover::PassThroughGroup:
+                    cover({50, 50}).AddComponent<UiGroup>().blocksInput = false;
+                    break;
+                case Cover::BlockingGroupElsewhere:
+                    cover({400, 400}).AddComponent<UiGroup>().blocksInput = true;
+                    break;
+                case Cover::Button:
+                case Cover::SwitchedOffButton:
+                {
+                    auto& front = cover({50, 50}).AddComponent<Button>();
+                    front.interactable = c.cover == Cover::Button;
+                    front.onClick.Add([&] { ++coverClicks; });
+                    break;
+                }
+                case Cover::None:
+                case Cover::BlockingGroupBehind:
+                    break;
+                }
+            });
+
+        ui.Tap(tapAt);
+        EXPECT_EQ(backClicks, c.backClicks);
+        EXPECT_EQ(coverClicks, c.coverClicks);
+        EXPECT_EQ(PointerOverBlockingUi(ui.GetScene()), c.overUi);
+        EXPECT_EQ(PressStartedOnUi(ui.GetScene()), c.overUi);
+    }
+}
+
+TEST(UiInput, PressReleaseAndClickFireInOrderOnlyForPressesThatEndOverTheSameButton)
+{
+    enum class Pointer
+    {
+        Mouse,
+        Touch
+    };
+    for (const Pointer pointer : {Pointer::Mouse, Pointer::Touch})
+    {
+        SCOPED_TRACE(pointer == Pointer::Mouse ? "mouse" : "touch");
+        std::vector<std::string> heard;
+        UiScene ui(
+            [&](Scene& s, Node& canvas)
+            {
+                for (const char* name : {"A", "B"})
+                {
+                    const float x = name[0] == 'A' ? 0.0f : 300.0f;
+                    auto& button = Box(s, canvas, name, {x, 0}, {200, 200}).AddComponent<Button>();
+                    const std::string tag = name;
+                    button.onPointerDown.Add([&, tag] { heard.push_back(tag + " down"); });
+                    button.onPointerUp.Add([&, tag] { heard.push_back(tag + " up"); });
+                    button.onClick.Add([&, tag] { heard.push_back(tag + " click"); });
+                }
+            });
+        const auto press = [&](Vec2 p)
+        { ui.Send(pointer == Pointer::Mouse ? InputEvent::PointerDown(0, p) : InputEvent::TouchDown(7, p)); };
+        const auto move = [&](Vec2 p)
+        { ui.Send(pointer == Pointer::Mouse ? InputEvent::PointerMove(p) : InputEvent::TouchMove(7, p)); };
+        const auto release = [&](Vec2 p)
+        { ui.Send(pointer == Pointer::Mouse ? InputEvent::PointerUp(0, p) : InputEvent::TouchUp(7, p)); };
+
+        press({50, 50});
+        EXPECT_EQ(heard, (std::vector<std::string>{"A down"}));
+        move({60, 60});
+        release({60, 60});
+        EXPECT_EQ(heard, (std::vector<std::string>{"A down", "A up", "A click"}));
+
+        heard.clear();
+        press({50, 50});
+        move({350, 50});
+        release({350, 50});
+        EXPECT_EQ(heard, (std::vector<std::string>{"A down", "A up"})) << "released over another button";
+
+        heard.clear();
+        press({250, 50});
+        move({350, 50});
+        release({350, 50});
+        EXPECT_TRUE(heard.empty()) << "a press that began between the buttons belongs to neither";
+    }
+}
+
+TEST(UiInput, PressAndReleaseWithinOneFrameIsAClick)
+{
+    int clicks = 0;
+    UiScene ui(
+        [&](Scene& s, Node& canvas) {
+            Box(s, canvas, "Button", {0, 0}, {100, 100})
+                .AddComponent<Button>()
+                .onClick.Add([&] { ++clicks; });
+        });
+    ui.runtime.GetInput().Queue(InputEvent::PointerDown(0, {50, 50}));
+    ui.runtime.GetInput().Queue(InputEvent::PointerUp(0, {50, 50}));
+    ui.Step();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(UiInput, TheBoardLearnsWhetherAPressBeganOnTheInterface)
+{
+    UiScene ui(
+        [&](Scene& s, Node& canvas) {
+            Box(s, canvas, "Top Bar", {0, 800}, {540, 160}).AddComponent<UiGroup>().blocksInput = true;
+        });
+    Scene& scene = ui.GetScene();
+    ui.Press({100, 850});
+    EXPECT_TRUE(PointerOverBlockingUi(scene));
+    EXPECT_TRUE(PressStartedOnUi(scene));
+    ui.Move({100, 300});
+    ui.Release({100, 300});
+    EXPECT_FALSE(PointerOverBlockingUi(scene));
+    EXPECT_TRUE(PressStartedOnUi(scene)) << "a drag that began on the bar is still the interface's";
+
+    ui.Press({100, 300});
+    EXPECT_FALSE(PointerOverBlockingUi(scene));
+    EXPECT_FALSE(PressStartedOnUi(scene));
+}
