@@ -1,0 +1,68 @@
+#pragma once
+// Draws a scene and the interface's quads with OpenGL 3.3 core or GLES 3.0
+// (whichever context is current). Meshes and images go to the GPU the first
+// time they are drawn and leave when nothing holds them any more.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/camera/Screen.h"
+#include "platform/math/Math.h"
+#include "platform/render/Image.h"
+
+namespace platform
+{
+
+class Scene;
+struct UiDrawList;
+
+/// The look of a frame: background and light.
+struct RenderStyle
+{
+    /// Background colour at the top and the bottom of the screen (a soft vertical gradient).
+    Vec4 backgroundTop{0.86f, 0.92f, 0.99f, 1.0f};
+    Vec4 backgroundBottom{0.99f, 0.93f, 0.88f, 1.0f};
+    /// World-space direction towards the light: from the upper left, in front of the model.
+    Vec3 lightDirection{-0.45f, 0.75f, -0.5f};
+    /// Light everywhere, and the most the light adds on surfaces facing it.
+    float ambient = 0.62f;
+    float diffuse = 0.4f;
+    /// A faint highlight on surfaces mirroring the light towards the camera.
+    float specular = 0.12f;
+};
+
+class GlRenderer
+{
+public:
+    /// A renderer for the current GL context; nullptr and `error` set when it is too old or a shader fails.
+    static std::unique_ptr<GlRenderer> Create(std::string& error, const RenderStyle& style = {});
+    /// Frees the GPU objects; the context must still be current.
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    RenderStyle style;
+
+    /// Draws the background, every active renderer of `scene` seen by its main camera
+    /// (opaque first, then see-through back to front) and then `ui` in order, over the
+    /// whole screen. Either may be nullptr.
+    void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
+    /// The last frame's pixels, rows from the top; call before the buffers are swapped.
+    Image ReadPixels() const;
+    /// Waits until the GPU has finished the frame.
+    void Finish() const;
+
+    /// Meshes and images held on the GPU.
+    std::size_t CachedMeshCount() const;
+    std::size_t CachedImageCount() const;
+    /// Draw calls of the last frame.
+    int DrawCalls() const;
+
+private:
+    struct Impl;
+    explicit GlRenderer(std::unique_ptr<Impl> impl, const RenderStyle& style);
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform

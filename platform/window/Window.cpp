@@ -1,0 +1,279 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+
+std::optional<Key> MapKey(const SDL_Keysym& key)
+{
+    // Physical positions first, so WASD stays under the fingers on any layout.
+    switch (key.scancode)
+    {
+    case SDL_SCANCODE_LEFT:
+        return Key::Left;
+    case SDL_SCANCODE_RIGHT:
+        return Key::Right;
+    case SDL_SCANCODE_UP:
+        return Key::Up;
+    case SDL_SCANCODE_DOWN:
+        return Key::Down;
+    case SDL_SCANCODE_A:
+        return Key::A;
+    case SDL_SCANCODE_D:
+        return Key::D;
+    case SDL_SCANCODE_W:
+        return Key::W;
+    case SDL_SCANCODE_S:
+        return Key::S;
+    case SDL_SCANCODE_ESCAPE:
+        return Key::Escape;
+    default:
+        break;
+    }
+    switch (key.sym)
+    {
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_d:
+        return Key::D;
+    case SDLK_w:
+        return Key::W;
+    case SDLK_s:
+        return Key::S;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Escape;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int> MapButton(Uint8 button)
+{
+    if (button == SDL_BUTTON_LEFT) return 0;
+    if (button == SDL_BUTTON_RIGHT) return 1;
+    return std::nullopt;
+}
+
+struct Attempt
+{
+    GlApi api;
+    int samples;
+};
+
+void SetAttributes(const Attempt& attempt)
+{
+    SDL_GL_ResetAttributes();
+    if (attempt.api == GlApi::Core33)
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    }
+    else
+    {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, attempt.samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
+}
+
+} // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
+{
+    if (def.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Touches are handled as touches; the synthetic mouse events they would make are dropped anyway.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+
+    std::unique_ptr<Window> window(new Window());
+    window->escapeQuits_ = def.escapeQuits;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+    std::vector<Attempt> attempts;
+    const GlApi first = def.preferGles ? GlApi::Es30 : GlApi::Core33;
+    const GlApi second = def.preferGles ? GlApi::Core33 : GlApi::Es30;
+    for (GlApi api : {first, second})
+    {
+        if (def.samples > 0) attempts.push_back({api, def.samples});
+        attempts.push_back({api, 0});
+    }
+    for (const Attempt& attempt : attempts)
+    {
+        SetAttributes(attempt);
+        window->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           def.width, def.height, flags);
+        if (!window->window_)
+        {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            continue;
+        }
+        window->context_ = SDL_GL_CreateContext(window->window_);
+        if (window->context_)
+        {
+            window->api_ = attempt.api;
+            window->samples_ = attempt.samples;
+            break;
+        }
+        error = std::string("cannot make an OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window->window_);
+        window->window_ = nullptr;
+    }
+    if (!window->context_) return nullptr; // the destructor hands the video system back
+    error.clear();
+
+    // Without vsync support (offscreen) frames simply run free.
+    SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
+    window->RefreshScale();
+    return window;
+}
+
+Window::~Window()
+{
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int Window::DrawableWidth() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return w;
+}
+
+int Window::DrawableHeight() const
+{
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return h;
+}
+
+void Window::RefreshScale()
+{
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GL_GetDrawableSize(window_, &dw, &dh);
+    if (w <= 0 || h <= 0 || dw <= 0 || dh <= 0) return;
+    scale_ = Vec2(float(dw) / float(w), float(dh) / float(h));
+    drawable_ = Vec2(float(dw), float(dh));
+}
+
+Vec2 Window::WindowToPixels(float x, float y) const
+{
+    // The centre of the window unit under the cursor, flipped to a bottom-left origin.
+    return Vec2((x + 0.5f) * scale_.x, drawable_.y - (y + 0.5f) * scale_.y);
+}
+
+void Window::PollEvents(Input& input, Screen& screen)
+{
+    RefreshScale();
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Translate(event, input);
+    screen.SetSize(int(drawable_.x), int(drawable_.y));
+}
+
+void Window::Translate(const SDL_Event& event, Input& input)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        quit_ = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+            quit_ = true;
+        else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                 event.window.event == SDL_WINDOWEVENT_RESIZED)
+            RefreshScale();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    {
+        // A touch already arrives as a touch; its mouse echo would press twice.
+        if (event.button.which == SDL_TOUCH_MOUSEID) break;
+        const auto button = MapButton(event.button.button);
+        if (!button) break;
+        const Vec2 p = WindowToPixels(float(event.button.x), float(event.button.y));
+        input.Queue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(*button, p)
+                                                      : InputEvent::PointerUp(*button, p));
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID)
+            input.Queue(
+                InputEvent::PointerMove(WindowToPixels(float(event.motion.x), float(event.motion.y))));
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+    {
+        if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+        // Normalised 0..1 from the top-left across the window.
+        const Vec2 p(event.tfinger.x * drawable_.x, (1.0f - event.tfinger.y) * drawable_.y);
+        const int id = static_cast<int>(event.tfinger.fingerId);
+        if (event.type == SDL_FINGERDOWN)
+            input.Queue(InputEvent::TouchDown(id, p));
+        else if (event.type == SDL_FINGERMOTION)
+            input.Queue(InputEvent::TouchMove(id, p));
+        else
+            input.Queue(InputEvent::TouchUp(id, p));
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    {
+        const auto key = MapKey(event.key.keysym);
+        if (!key) break;
+        if (event.type == SDL_KEYDOWN)
+        {
+            if (event.key.repeat) break;
+            input.Queue(InputEvent::KeyDown(*key));
+            if (*key == Key::Escape && escapeQuits_) quit_ = true;
+        }
+        else
+            input.Queue(InputEvent::KeyUp(*key));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Window::SwapBuffers()
+{
+    SDL_GL_SwapWindow(window_);
+}
+
+} // namespace platform

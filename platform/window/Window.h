@@ -1,0 +1,85 @@
+#pragma once
+// The game window and its GL context. Turns device events into input events
+// with pixel positions in drawable pixels (origin bottom-left, y up) and keeps
+// the screen service at the drawable size, which may differ from the window
+// size on high-density displays.
+
+#include <memory>
+#include <string>
+
+#include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace platform
+{
+
+struct WindowDef
+{
+    std::string title = "Boltworks";
+    /// Window size in window units (portrait by default).
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    /// Wait for the display between frames.
+    bool vsync = true;
+    /// Multisampling for smooth edges (0: none); dropped when the device refuses it.
+    int samples = 4;
+    /// No visible window and no display server: the offscreen video driver, same code path.
+    bool offscreen = false;
+    /// Ask for GLES 3.0 before OpenGL 3.3 core (as a phone would).
+    bool preferGles = false;
+    /// Escape asks to quit (it is still passed on as a key).
+    bool escapeQuits = true;
+};
+
+/// Which kind of GL context the window holds.
+enum class GlApi
+{
+    Core33,
+    Es30
+};
+
+class Window
+{
+public:
+    /// Opens a window with a current GL context; nullptr and `error` set when none can be made.
+    static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Queues the pending device events on `input` and brings `screen` to the drawable size.
+    void PollEvents(Input& input, Screen& screen);
+    /// The window was closed or Escape pressed (see WindowDef::escapeQuits).
+    bool QuitRequested() const { return quit_; }
+    /// Shows the frame just drawn.
+    void SwapBuffers();
+
+    /// Size of the GL drawable in pixels.
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    GlApi Api() const { return api_; }
+    /// Multisampling actually in use.
+    int Samples() const { return samples_; }
+
+private:
+    Window() = default;
+    void Translate(const SDL_Event& event, Input& input);
+    void RefreshScale();
+    Vec2 WindowToPixels(float x, float y) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    GlApi api_ = GlApi::Core33;
+    int samples_ = 0;
+    bool escapeQuits_ = true;
+    bool quit_ = false;
+    // Drawable pixels per window unit, and the drawable height for the y flip.
+    Vec2 scale_{1.0f};
+    Vec2 drawable_{1.0f};
+};
+
+} // namespace platform

@@ -1,0 +1,213 @@
+// The scene as drawn by real GL: objects land where the camera says they do,
+// in their lit colours, see-through ones blend in depth order.
+
+#include "tests/platform/render/GlTestSupport.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/DrawList.h"
+
+using namespace render_test;
+
+namespace
+{
+
+const Vec4 Red{0.9f, 0.2f, 0.2f, 1.0f};
+const Vec4 Green{0.2f, 0.8f, 0.3f, 1.0f};
+const Vec4 Blue{0.2f, 0.3f, 0.9f, 1.0f};
+const Vec4 Grey{0.6f, 0.6f, 0.6f, 1.0f};
+const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
+
+class SceneRender : public GlSuite
+{
+protected:
+    Services services;
+    Scene scene{"Render", services};
+    Screen screen{Width, Height};
+    Camera* camera = nullptr;
+
+    void SetUp() override
+    {
+        GlSuite::SetUp();
+        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+        // Above the model and looking slightly down, so the view matrix is more than a shift.
+        Node& node = scene.CreateNode("camera");
+        node.SetPosition({0.0f, 1.5f, -8.0f});
+        node.SetEuler({10.0f, 0.0f, 0.0f});
+        camera = &node.AddComponent<Camera>();
+    }
+
+    MeshRenderer& Add(const std::string& name, MeshPtr mesh, Vec3 position, MaterialPtr material)
+    {
+        Node& node = scene.CreateNode(name);
+        node.SetPosition(position);
+        auto& renderer = node.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.materials.push_back(std::move(material));
+        return renderer;
+    }
+
+    static MaterialPtr Opaque(Vec4 color) { return std::make_shared<Material>("opaque", color); }
+    static MaterialPtr SeeThrough(Vec4 color)
+    {
+        return std::make_shared<Material>("see-through", color, true);
+    }
+
+    Image Draw()
+    {
+        Renderer().Render(screen, &scene, nullptr);
+        return Renderer().ReadPixels();
+    }
+
+    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
+};
+
+TEST_F(SceneRender, ObjectsShowTheirLitColoursWhereTheCameraProjectsThem)
+{
+    const MeshPtr box = MakeBoxMesh(Vec3(1.2f));
+    const MeshPtr tinted = TintedCopy(*box, Blue, "blue box");
+    const Vec3 boxAt(-1.2f, 1.0f, 0.0f), cylinderAt(1.2f, -0.9f, 0.5f), tintedAt(-1.2f, -0.9f, 0.0f),
+        concealedAt(1.2f, 1.0f, 0.0f);
+    Add("box", box, boxAt, Opaque(Red));
+    Add("cylinder", MakeCylinderMesh(0.6f, 1.0f), cylinderAt, Opaque(Green));
+    // One tinted geometry: a white material shows the tint, a concealing one its own colour.
+    Add("tinted", tinted, tintedAt, Opaque(Vec4(1.0f)));
+    MaterialPtr concealing = Opaque(Grey);
+    concealing->SetUsesVertexColors(false);
+    Add("concealed", tinted, concealedAt, concealing);
+
+    for (bool orthographic : {false, true})
+    {
+        SCOPED_TRACE(orthographic ? "orthographic" : "perspective");
+        camera->orthographic = orthographic;
+        camera->orthographicSize = 3.5f;
+        const Image image = Draw();
+        ASSERT_EQ(image.width, Width);
+        ASSERT_EQ(image.height, Height);
+        EXPECT_TRUE(Lit(PixelAt(image, Projected(boxAt)), Red));
+        EXPECT_TRUE(Lit(PixelAt(image, Projected(cylinderAt)), Green));
+        EXPECT_TRUE(Lit(PixelAt(image, Projected(tintedAt)), Blue));
+        EXPECT_TRUE(Lit(PixelAt(image, Projected(concealedAt)), Grey));
+        // Between the objects and in the corners: the background.
+        for (Vec2 p : {Vec2(2.0f), Vec2(Width - 3, Height - 3), Projected(Vec3(0.0f, 0.05f, 0.0f)),
+                       Projected(Vec3(-1.2f, 2.3f, 0.0f))})
+            EXPECT_TRUE(Near(PixelAt(image, p), Flat)) << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(SceneRender, HiddenRenderersAreNotDrawn)
+{
+    const MeshPtr box = MakeBoxMesh(Vec3(1.0f));
+    const Vec3 inactiveAt(-1.0f, 0.0f, 0.0f), disabledAt(1.0f, 0.0f, 0.0f), flatAt(0.0f, -1.5f, 0.0f);
+    Add("inactive", box, inactiveAt, Opaque(Red)).GetNode().SetActive(false);
+    Add("disabled", box, disabledAt, Opaque(Red)).enabled = false;
+    Add("squashed", box, flatAt, Opaque(Red)).GetNode().SetLocalScale(Vec3(1.0f, 0.0f, 1.0f));
+    const Image image = Draw();
+    for (Vec3 at : {inactiveAt, disabledAt, flatAt})
+        EXPECT_TRUE(Near(PixelAt(image, Projected(at)), Flat));
+}
+
+TEST_F(SceneRender, SeeThroughObjectsBlendOverWhatIsBehindThem)
+{
+    Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const MeshPtr box = MakeBoxMesh(Vec3(1.0f, 1.0f, 0.2f));
+    const Vec3 left(-1.0f, 0.5f, 0.0f), right(1.0f, 0.5f, 0.0f), low(0.0f, -1.2f, 0.0f);
+    // Left: see-through blue in front of opaque red.
+    Add("opaque behind", box, left + Vec3(0, 0, 1), Opaque(Vec4(1, 0, 0, 1)));
+    Add("glass in front", box, left, SeeThrough(Vec4(0, 0, 1, 0.5f)));
+    // Right: see-through green hidden behind opaque red.
+    Add("opaque in front", box, right, Opaque(Vec4(1, 0, 0, 1)));
+    Add("glass behind", box, right + Vec3(0, 0, 1), SeeThrough(Vec4(0, 1, 0, 0.5f)));
+    // Low: two see-through panes added near one first; the far one must still be drawn first.
+    Add("near glass", box, low, SeeThrough(Vec4(0, 0, 1, 0.5f)));
+    Add("far glass", box, low + Vec3(0, 0, 1), SeeThrough(Vec4(1, 0, 0, 0.5f)));
+
+    const Image image = Draw();
+    const Vec4 blended = PixelAt(image, Projected(left));
+    EXPECT_GT(blended.r, 0.25f);
+    EXPECT_LT(blended.r, 0.6f);
+    EXPECT_GT(blended.b, 0.25f);
+    EXPECT_LT(blended.b, 0.6f);
+    const Vec4 hidden = PixelAt(image, Projected(right));
+    EXPECT_TRUE(Lit(hidden, Vec4(1, 0, 0, 1)));
+    // Blue over (red over black): half the blue, a quarter of the red.
+    const Vec4 layered = PixelAt(image, Projected(low));
+    EXPECT_GT(layered.b, layered.r * 1.6f) << layered.r << ", " << layered.b;
+    EXPECT_GT(layered.r, 0.1f);
+    EXPECT_EQ(image.rgba[3], 255) << "the frame stays opaque";
+}
+
+TEST_F(SceneRender, BackgroundIsAGradientFromBottomToTop)
+{
+    RenderStyle& style = Renderer().style;
+    style.backgroundTop = Vec4(0.2f, 0.4f, 0.9f, 1.0f);
+    style.backgroundBottom = Vec4(0.9f, 0.6f, 0.3f, 1.0f);
+    const Image image = Draw();
+    const float tolerance = 0.02f;
+    EXPECT_TRUE(Near(PixelAt(image, Vec2(10, Height - 1)), style.backgroundTop, tolerance));
+    EXPECT_TRUE(Near(PixelAt(image, Vec2(10, 0)), style.backgroundBottom, tolerance));
+    EXPECT_TRUE(Near(PixelAt(image, Vec2(10, Height / 2)),
+                     (style.backgroundTop + style.backgroundBottom) * 0.5f, tolerance));
+}
+
+TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
+{
+    MeshPtr box = MakeBoxMesh(Vec3(1.0f));
+    MeshRenderer& a = Add("a", box, Vec3(-1, 0, 0), Opaque(Red));
+    MeshRenderer& b = Add("b", box, Vec3(1, 0, 0), Opaque(Green));
+    b.materials.push_back(SeeThrough(Vec4(1, 1, 1, 0.3f)));
+    Draw();
+    EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 2 + 2)
+        << "the background, one draw per opaque material, two per see-through one";
+
+    a.mesh.reset();
+    b.mesh.reset();
+    box.reset();
+    Draw();
+    EXPECT_EQ(Renderer().CachedMeshCount(), 0u);
+
+    // A new mesh, quite possibly at the freed address, is uploaded afresh.
+    Add("c", MakeBoxMesh(Vec3(0.5f)), Vec3(0.0f), Opaque(Blue));
+    const Image image = Draw();
+    EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
+    EXPECT_TRUE(Lit(PixelAt(image, Projected(Vec3(0.0f))), Blue));
+    EXPECT_TRUE(Near(PixelAt(image, Projected(Vec3(0.0f, 0.4f, 0.0f))), Flat));
+}
+
+// The phone's context: the same shaders in their GLES dialect draw the same picture.
+TEST(GlesRender, DrawsLikeTheDesktopContext)
+{
+    WindowDef def = OffscreenDef();
+    def.preferGles = true;
+    std::string error;
+    auto window = Window::Open(def, error);
+    if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    if (window->Api() != GlApi::Es30)
+        GTEST_SKIP() << "no GLES 3.0 context here; the desktop context was made instead";
+    auto renderer = GlRenderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    renderer->style.backgroundTop = renderer->style.backgroundBottom = Flat;
+
+    Services services;
+    Scene scene("Render", services);
+    Node& eye = scene.CreateNode("camera");
+    eye.SetPosition({0.0f, 0.0f, -6.0f});
+    const Camera& camera = eye.AddComponent<Camera>();
+    Node& node = scene.CreateNode("box");
+    auto& box = node.AddComponent<MeshRenderer>();
+    box.mesh = MakeBoxMesh(Vec3(1.0f));
+    box.materials.push_back(std::make_shared<Material>("box", Red));
+    UiDrawList ui;
+    ui.quads.push_back({Vec2(10.0f), Vec2(40.0f), Blue, 8.0f, nullptr});
+
+    const Screen screen(Width, Height);
+    renderer->Render(screen, &scene, &ui);
+    const Image image = renderer->ReadPixels();
+    EXPECT_TRUE(Lit(PixelAt(image, Vec2(camera.WorldToScreenPoint(Vec3(0.0f), screen))), Red));
+    EXPECT_TRUE(Near(PixelAt(image, Vec2(30.0f)), Blue));
+    EXPECT_TRUE(Near(PixelAt(image, Vec2(Width - 5, Height - 5)), Flat));
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// A small offscreen window with a renderer, shared by a test suite, and pixel
+// helpers. Positions are screen pixels from the bottom-left, as the game uses them.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/render/GlRenderer.h"
+#include "platform/window/Window.h"
+
+namespace render_test
+{
+
+using namespace platform;
+
+inline constexpr int Width = 270;
+inline constexpr int Height = 480;
+
+inline WindowDef OffscreenDef()
+{
+    WindowDef def;
+    def.width = Width;
+    def.height = Height;
+    def.offscreen = true;
+    def.vsync = false;
+    def.samples = 0;
+    return def;
+}
+
+class GlSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        window_ = Window::Open(OffscreenDef(), error_);
+        if (window_) renderer_ = GlRenderer::Create(error_);
+    }
+    static void TearDownTestSuite()
+    {
+        renderer_.reset();
+        window_.reset();
+    }
+    void SetUp() override
+    {
+        if (!window_) GTEST_SKIP() << "no GL context can be made here (" << error_ << ")";
+        ASSERT_TRUE(renderer_) << error_;
+        // Each test starts from the default look.
+        renderer_->style = RenderStyle{};
+    }
+
+    GlRenderer& Renderer() { return *renderer_; }
+
+    static inline std::unique_ptr<Window> window_;
+    static inline std::unique_ptr<GlRenderer> renderer_;
+    static inline std::string error_;
+};
+
+/// The pixel under a screen point (origin bottom-left) of an image whose rows run from the top.
+inline Vec4 PixelAt(const Image& image, Vec2 point)
+{
+    const int x = int(point.x), y = image.height - 1 - int(point.y);
+    EXPECT_TRUE(x >= 0 && x < image.width && y >= 0 && y < image.height)
+        << "off the image: " << point.x << ", " << point.y;
+    const std::size_t i = (std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4;
+    return Vec4(image.rgba[i], image.rgba[i + 1], image.rgba[i + 2], image.rgba[i + 3]) / 255.0f;
+}
+
+inline ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected,
+                                       float tolerance = 2.5f / 255.0f)
+{
+    if (glm::all(glm::lessThanEqual(glm::abs(Vec3(actual) - Vec3(expected)), Vec3(tolerance))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << actual.r << ", " << actual.g << ", " << actual.b << ") is not near ("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
+}
+
+/// The colour as lit: a brightness between shadow and full light, hue unchanged.
+inline ::testing::AssertionResult Lit(const Vec4& actual, const Vec4& color)
+{
+    const Vec3 a(actual), c(color);
+    const float k = glm::dot(a, c) / glm::dot(c, c);
+    if (k >= 0.5f && k <= 1.15f && glm::all(glm::lessThanEqual(glm::abs(a - k * c), Vec3(0.06f))))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "colour (" << a.r << ", " << a.g << ", " << a.b << ") is not a lit shade of (" << c.r << ", "
+           << c.g << ", " << c.b << ")";
+}
+
+} // namespace render_test

@@ -1,0 +1,103 @@
+// Interface quads drawn over the frame: placed from the bottom-left corner,
+// images the right way up, rounded corners cut, alpha respected.
+
+#include "tests/platform/render/GlTestSupport.h"
+
+#include "platform/ui/DrawList.h"
+
+using namespace render_test;
+
+namespace
+{
+
+const Vec4 Flat{0.9f, 0.9f, 0.95f, 1.0f};
+
+class UiQuads : public GlSuite
+{
+protected:
+    Screen screen{Width, Height};
+    UiDrawList list;
+
+    void SetUp() override
+    {
+        GlSuite::SetUp();
+        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+    }
+
+    UiQuad& Add(Vec2 position, Vec2 size, Vec4 color)
+    {
+        UiQuad& q = list.quads.emplace_back();
+        q.position = position;
+        q.size = size;
+        q.color = color;
+        return q;
+    }
+
+    Image Draw()
+    {
+        Renderer().Render(screen, nullptr, &list);
+        return Renderer().ReadPixels();
+    }
+};
+
+TEST_F(UiQuads, FlatQuadsSitWhereTheyArePlaced)
+{
+    const Vec4 blue(0.2f, 0.4f, 0.9f, 1.0f);
+    Add({20, 30}, {100, 60}, blue);
+    const Image image = Draw();
+    EXPECT_TRUE(Near(PixelAt(image, {70, 60}), blue));
+    EXPECT_TRUE(Near(PixelAt(image, {21, 31}), blue));
+    EXPECT_TRUE(Near(PixelAt(image, {118, 88}), blue));
+    for (Vec2 outside : {Vec2(18, 60), Vec2(122, 60), Vec2(70, 28), Vec2(70, 92), Vec2(70, Height - 60)})
+        EXPECT_TRUE(Near(PixelAt(image, outside), Flat)) << outside.x << ", " << outside.y;
+}
+
+TEST_F(UiQuads, ImagesShowTheirTopRowAtTheTop)
+{
+    // Two by two, rows from the top: red green / blue white.
+    auto picture = std::make_shared<Image>();
+    picture->width = picture->height = 2;
+    picture->rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    Add({150, 300}, {100, 100}, Vec4(1.0f)).image = picture;
+    const Image image = Draw();
+    // Smooth filtering lets a neighbour bleed in slightly.
+    const float Filtered = 0.05f;
+    EXPECT_TRUE(Near(PixelAt(image, {175, 375}), {1, 0, 0, 1}, Filtered));
+    EXPECT_TRUE(Near(PixelAt(image, {225, 375}), {0, 1, 0, 1}, Filtered));
+    EXPECT_TRUE(Near(PixelAt(image, {175, 325}), {0, 0, 1, 1}, Filtered));
+    EXPECT_TRUE(Near(PixelAt(image, {225, 325}), {1, 1, 1, 1}, Filtered));
+    EXPECT_EQ(Renderer().CachedImageCount(), 1u);
+
+    list.Clear();
+    picture.reset();
+    Draw();
+    EXPECT_EQ(Renderer().CachedImageCount(), 0u) << "an image nobody holds leaves the GPU";
+}
+
+TEST_F(UiQuads, RoundedCornersAreCut)
+{
+    const Vec4 dark(0.1f, 0.1f, 0.2f, 1.0f);
+    Add({20, 200}, {100, 100}, dark).cornerRadius = 30.0f;
+    const Image image = Draw();
+    for (Vec2 corner : {Vec2(21, 201), Vec2(118, 201), Vec2(21, 298), Vec2(118, 298)})
+        EXPECT_TRUE(Near(PixelAt(image, corner), Flat)) << corner.x << ", " << corner.y;
+    for (Vec2 inside : {Vec2(70, 250), Vec2(21, 250), Vec2(70, 201), Vec2(40, 220)})
+        EXPECT_TRUE(Near(PixelAt(image, inside), dark)) << inside.x << ", " << inside.y;
+}
+
+TEST_F(UiQuads, AlphaBlendsInOrderAndZeroDrawsNothing)
+{
+    Add({150, 100}, {50, 50}, {1, 0, 0, 0});
+    Add({20, 100}, {60, 60}, {0, 0, 0, 0.5f});
+    // Later quads go over earlier ones.
+    Add({200, 100}, {40, 40}, {1, 0, 0, 1});
+    Add({210, 110}, {20, 20}, {0, 1, 0, 1});
+    const Image image = Draw();
+    EXPECT_TRUE(Near(PixelAt(image, {175, 125}), Flat));
+    EXPECT_TRUE(Near(PixelAt(image, {50, 130}), Flat * 0.5f, 0.02f));
+    EXPECT_TRUE(Near(PixelAt(image, {220, 120}), {0, 1, 0, 1}));
+    EXPECT_TRUE(Near(PixelAt(image, {203, 103}), {1, 0, 0, 1}));
+    EXPECT_EQ(PixelAt(image, {50, 130}).a, 1.0f) << "the frame stays opaque";
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+// Device events pushed into SDL's queue come out as our input events: pixels
+// from the bottom-left, pointers and touches kept apart, keys, quit and resize.
+
+#include "tests/platform/render/GlTestSupport.h"
+
+#include <SDL.h>
+
+using namespace render_test;
+
+namespace
+{
+
+class WindowEvents : public ::testing::Test
+{
+protected:
+    std::unique_ptr<Window> window;
+    Input input;
+    Screen screen;
+
+    void SetUp() override
+    {
+        std::string error;
+        window = Window::Open(OffscreenDef(), error);
+        if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    // Translates what is queued and starts a frame with it.
+    void Frame()
+    {
+        window->PollEvents(input, screen);
+        input.BeginFrame();
+    }
+
+    static void Mouse(Uint32 type, Uint8 button, int x, int y, Uint32 which = 0)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = button;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+        SDL_PushEvent(&e);
+    }
+    static void Motion(int x, int y)
+    {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void Finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 1)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = device;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void KeyEvent(Uint32 type, SDL_Scancode code, SDL_Keycode sym)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(WindowEvents, ScreenTakesTheDrawableSize)
+{
+    Frame();
+    EXPECT_EQ(screen.Width(), window->DrawableWidth());
+    EXPECT_EQ(screen.Height(), window->DrawableHeight());
+    EXPECT_EQ(screen.Width(), Width);
+    EXPECT_EQ(screen.Height(), Height);
+
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 300, 500);
+    Frame();
+    EXPECT_EQ(screen.Width(), 300);
+    EXPECT_EQ(screen.Height(), 500);
+    // The flip follows the new height.
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0);
+    Frame();
+    EXPECT_EQ(input.PointerPosition(), Vec2(0.5f, 499.5f));
+}
+
+TEST_F(WindowEvents, MouseButtonsArePointersWithYFromTheBottom)
+{
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
+    Frame();
+    EXPECT_TRUE(input.GetPointerDown(0));
+    EXPECT_FALSE(input.GetPointerDown(1));
+    EXPECT_EQ(input.PointerPosition(), Vec2(10.5f, Height - 20.5f));
+
+    Motion(30, 40);
+    Frame();
+    EXPECT_TRUE(input.GetPointer(0));
+    EXPECT_EQ(input.PointerDelta(), Vec2(20.0f, -20.0f));
+
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 30, 40);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 30, 40);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 30, 40);
+    Frame();
+    EXPECT_TRUE(input.GetPointerUp(0));
+    EXPECT_TRUE(input.GetPointerDown(1));
+    EXPECT_FALSE(input.GetPointer(0));
+}
+
+TEST_F(WindowEvents, FingersAreTouchesAndTheirMouseEchoIsDropped)
+{
+    Finger(SDL_FINGERDOWN, 7, 0.25f, 0.25f);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID);
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).id, 7);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(0.25f * Width, 0.75f * Height));
+    EXPECT_TRUE(input.GetPointerDown(0)) << "the first finger is the primary pointer";
+    EXPECT_EQ(input.PointerPosition(), input.GetTouch(0).position);
+
+    Finger(SDL_FINGERDOWN, 9, 0.5f, 1.0f);
+    Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f);
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(0.25f * Width, -0.25f * Height));
+    EXPECT_EQ(input.GetTouch(1).id, 9);
+    EXPECT_EQ(input.GetTouch(1).position, Vec2(0.5f * Width, 0.0f));
+
+    Finger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 5, 5, SDL_TOUCH_MOUSEID);
+    // A touch made up from the mouse is not a second finger.
+    Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID);
+    Frame();
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_TRUE(input.GetPointerUp(0));
+    EXPECT_EQ(input.PointerPosition(), Vec2(0.5f * Width, 0.5f * Height));
+}
+
+TEST_F(WindowEvents, KeysAndQuitRequests)
+{
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_UP, SDLK_UP);
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::A));
+    EXPECT_EQ(input.GetAxis("Horizontal"), -1.0f);
+    EXPECT_EQ(input.GetAxis("Vertical"), 1.0f);
+    EXPECT_FALSE(window->QuitRequested());
+
+    KeyEvent(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
+    KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    Frame();
+    EXPECT_FALSE(input.GetKey(Key::A));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_F(WindowEvents, ClosingTheWindowAsksToQuit)
+{
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_FALSE(window->QuitRequested());
+    Frame();
+    EXPECT_TRUE(window->QuitRequested());
+}
+
+} // namespace
