@@ -18,6 +18,10 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "ui/CanvasManager.h"
 #include "scenes/Looks.h"
 
@@ -316,9 +320,42 @@ void Builder::BuildAudio()
 void Builder::BuildCanvas()
 {
     Node& node = scene.CreateNode("Canvas");
+    node.AddComponent<platform::Canvas>();
     auto& canvas = node.AddComponent<CanvasManager>();
-    Node& label = scene.CreateNode("Screw Text", &node);
-    canvas.screwText = &label.AddComponent<platform::TextLabel>();
+
+    // The screw counter on a rounded bar at the top.
+    Node& bar = scene.CreateNode("Top Bar", &node);
+    auto& barRect = bar.AddComponent<platform::UiRect>();
+    barRect.AnchorTo({0.5f, 1.0f});
+    barRect.position = {0.0f, -40.0f};
+    barRect.size = {420.0f, 120.0f};
+    auto& barImage = bar.AddComponent<platform::UiImage>();
+    barImage.color = Vec4(1.0f, 1.0f, 1.0f, 0.85f);
+    barImage.cornerRadius = 60.0f;
+    Node& label = scene.CreateNode("Screw Text", &bar);
+    auto& text = label.AddComponent<platform::TextLabel>();
+    text.fontSize = 64.0f;
+    text.color = Vec4(0.25f, 0.27f, 0.35f, 1.0f);
+    canvas.screwText = &text;
+
+    // The banner the end of the level fades in.
+    Node& banner = scene.CreateNode("End Banner", &node);
+    auto& bannerRect = banner.AddComponent<platform::UiRect>();
+    bannerRect.AnchorTo({0.5f, 0.5f});
+    bannerRect.position = {0.0f, 200.0f};
+    bannerRect.size = {860.0f, 260.0f};
+    auto& group = banner.AddComponent<platform::UiGroup>();
+    group.alpha = 0.0f;
+    auto& panel = banner.AddComponent<platform::UiImage>();
+    panel.color = Vec4(1.0f, 0.96f, 0.88f, 0.95f);
+    panel.cornerRadius = 60.0f;
+    Node& endLabel = scene.CreateNode("End Text", &banner);
+    auto& endText = endLabel.AddComponent<platform::TextLabel>();
+    endText.fontSize = 96.0f;
+    endText.color = Vec4(0.35f, 0.3f, 0.45f, 1.0f);
+    canvas.endBanner = &group;
+    canvas.endText = &endText;
+
     manager->canvasManager = &canvas;
 }
 

@@ -6,6 +6,7 @@
 #include "meta/SaveExtension.h"
 #include "platform/feedback/Analytics.h"
 #include "platform/scene/Scene.h"
+#include "platform/tween/Tweens.h"
 
 namespace boltworks
 {
@@ -27,6 +28,27 @@ void CanvasManager::ShowEndScreen()
         analytics->Report({"game_finished", {{"won", won}, {"score", score}, {"level", levelNumber}}});
     }
     endScreen = won ? EndScreen::Win : EndScreen::Loss;
+
+    if (endText)
+        endText->text = won ? "LEVEL COMPLETE" : "OUT OF SPACE";
+    if (endBanner)
+    {
+        platform::UiGroup* banner = endBanner;
+        platform::TweenOptions options;
+        options.target = banner->GetNode().Ref();
+        GetScene().Get<platform::Tweens>().Value(0.0f, 1.0f, BannerFadeTime,
+                                                 [banner](float a) { banner->alpha = a; }, options);
+    }
+}
+
+void CanvasManager::CloseEndScreen()
+{
+    endScreen = EndScreen::None;
+    if (endBanner)
+    {
+        GetScene().Get<platform::Tweens>().KillTweensOf(endBanner->GetNode());
+        endBanner->alpha = 0.0f;
+    }
 }
 
 } // namespace boltworks

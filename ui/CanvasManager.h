@@ -4,6 +4,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiGroup.h"
 
 namespace boltworks
 {
@@ -18,8 +19,14 @@ public:
         Loss
     };
 
+    /// Time the end banner takes to fade in.
+    static constexpr float BannerFadeTime = 0.5f;
+
     /// The label that shows "current/max".
     platform::TextLabel* screwText = nullptr;
+    /// The banner shown when the level ends, and its text.
+    platform::UiGroup* endBanner = nullptr;
+    platform::TextLabel* endText = nullptr;
 
     /// Shows the screw counter as "{current}/{max}".
     void SetScrewText(int current, int max);
@@ -28,14 +35,19 @@ public:
     /// Reports the finished game and opens the win or loss screen.
     void ShowEndScreen();
     /// Closes the end screen (play goes on after a revive).
-    void CloseEndScreen() { endScreen = EndScreen::None; }
+    void CloseEndScreen();
 
     bool IsEndScreenOpen() const { return endScreen != EndScreen::None; }
     EndScreen OpenEndScreen() const { return endScreen; }
     /// How many times a locked box was offered.
     int ContainerOffers() const { return containerOffers; }
 
-    void RemapReferences(const platform::CloneMap& map) override { screwText = map.Map(screwText); }
+    void RemapReferences(const platform::CloneMap& map) override
+    {
+        screwText = map.Map(screwText);
+        endBanner = map.Map(endBanner);
+        endText = map.Map(endText);
+    }
 
 private:
     EndScreen endScreen = EndScreen::None;
