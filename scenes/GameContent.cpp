@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 
 #include "data/ColorTable.h"
 #include "data/SoundTable.h"
+#include "platform/audio/WavFile.h"
 #include "scenes/Looks.h"
 
 namespace boltworks
@@ -22,24 +24,20 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
     return table;
 }
 
-// Reads a clip's length from a WAV header; a missing or unreadable file keeps
-// no time (the sound then simply ends at once).
+// Reads a clip's samples from its WAV file; a missing or unreadable file gives a
+// clip that keeps no time (the sound then simply ends at once) and one line on stderr.
 platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::string& name)
 {
-    auto clip = std::make_shared<platform::AudioClip>();
-    clip->name = name;
-    std::ifstream in(file, std::ios::binary);
-    char header[44] = {};
-    if (!in.read(header, sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
-        std::memcmp(header + 8, "WAVE", 4) != 0)
-        return clip;
-    std::uint32_t byteRate = 0;
-    std::memcpy(&byteRate, header + 28, 4);
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::uint64_t>(in.tellg());
-    if (byteRate > 0 && size > 44)
-        clip->seconds = static_cast<float>(static_cast<double>(size - 44) / byteRate);
-    return clip;
+    platform::WavLoad wav = platform::LoadWav(file);
+    if (!wav)
+    {
+        std::cerr << wav.error << '\n';
+        auto silent = std::make_shared<platform::AudioClip>();
+        silent->name = name;
+        return silent;
+    }
+    wav.clip->name = name;
+    return std::make_shared<const platform::AudioClip>(std::move(*wav.clip));
 }
 } // namespace
 

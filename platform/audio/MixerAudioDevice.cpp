@@ -1,0 +1,130 @@
+#include "platform/audio/MixerAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "platform/audio/WavFile.h"
+
+namespace platform
+{
+
+namespace
+{
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kBufferFrames = 1024;
+constexpr int kFirstChannels = 16;
+// Beyond this many voices at once a new sound is dropped rather than mixed.
+constexpr int kMostChannels = 256;
+
+int MixerVolume(float volume)
+{
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+} // namespace
+
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0)
+    {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
+    device->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    return device;
+}
+
+MixerAudioDevice::~MixerAudioDevice()
+{
+    Mix_HaltChannel(-1);
+    for (auto& [clip, cached] : chunks_)
+        Mix_FreeChunk(cached.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip)
+{
+    Cached& cached = chunks_[&clip];
+    if (cached.chunk && cached.samples == clip.samples.data() && cached.count == clip.samples.size() &&
+        cached.sampleRate == clip.sampleRate)
+        return cached.chunk;
+    if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    // The mixer converts a WAV image to the output's rate and format as it loads it.
+    const std::vector<std::uint8_t> wav = EncodeWav(clip);
+    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate,
+              Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1)};
+    return cached.chunk;
+}
+
+int MixerAudioDevice::FreeChannel()
+{
+    for (std::size_t channel = 0; channel < channelVoice_.size(); ++channel)
+        if (!Mix_Playing(static_cast<int>(channel))) return static_cast<int>(channel);
+    const int had = ChannelCount();
+    if (had >= kMostChannels) return -1;
+    const int now = Mix_AllocateChannels(std::min(had * 2, kMostChannels));
+    channelVoice_.resize(static_cast<std::size_t>(now), 0);
+    return now > had ? had : -1;
+}
+
+int MixerAudioDevice::ChannelOf(VoiceId voice) const
+{
+    for (std::size_t channel = 0; channel < channelVoice_.size(); ++channel)
+        if (channelVoice_[channel] == voice) return static_cast<int>(channel);
+    return -1;
+}
+
+VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
+{
+    const VoiceId voice = next_++;
+    if (clip.samples.empty()) return voice;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    const int channel = chunk ? FreeChannel() : -1;
+    if (channel < 0) return voice;
+    Mix_Volume(channel, MixerVolume(volume));
+    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) == channel)
+        channelVoice_[static_cast<std::size_t>(channel)] = voice;
+    return voice;
+}
+
+void MixerAudioDevice::Stop(VoiceId voice)
+{
+    if (const int channel = ChannelOf(voice); channel >= 0)
+    {
+        Mix_HaltChannel(channel);
+        channelVoice_[static_cast<std::size_t>(channel)] = 0;
+    }
+}
+
+void MixerAudioDevice::SetVolume(VoiceId voice, float volume)
+{
+    if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+bool MixerAudioDevice::IsPlaying(VoiceId voice) const
+{
+    const int channel = ChannelOf(voice);
+    return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(std::ostream& log)
+{
+    std::string error;
+    if (auto device = MixerAudioDevice::Open(error)) return device;
+    log << "audio: no sound output (" << error << "); the game plays silently\n";
+    return std::make_unique<NullAudioDevice>();
+}
+
+} // namespace platform
