@@ -22,6 +22,21 @@ namespace boltworks
 
 LevelManager* LevelManager::Instance = nullptr;
 
+namespace
+{
+// The model's bolts, part by part in authored order; a bolt that holds several
+// parts is listed once, so its screws count once.
+std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
+{
+    std::vector<const BoltManager*> bolts;
+    for (const PartManager* part : model.Parts)
+        for (const BoltManager* bolt : part->Bolts)
+            if (std::find(bolts.begin(), bolts.end(), bolt) == bolts.end())
+                bolts.push_back(bolt);
+    return bolts;
+}
+} // namespace
+
 void LevelManager::Created()
 {
     Instance = this;
@@ -62,10 +77,9 @@ void LevelManager::FirstFrame()
 
     std::vector<ColorType> allColors;
     if (modelManager)
-        for (const PartManager* part : modelManager->Parts)
-            for (const BoltManager* bolt : part->Bolts)
-                for (const ScrewView* screw : bolt->Screws)
-                    allColors.push_back(screw->Color);
+        for (const BoltManager* bolt : ModelBolts(*modelManager))
+            for (const ScrewView* screw : bolt->Screws)
+                allColors.push_back(screw->Color);
     InitBoxColor(allColors);
 }
 
@@ -124,8 +138,9 @@ void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
             KinevoExtension::BoxUpdateAnim(box, boxMesh, lidMesh, [this] { CheckWaitSlots(); }, ClipPlayer());
         return;
     }
-    // No colour left: the box closes for good.
+    // No colour left: the box closes for good and takes no more screws.
     box.SetActiveState(false);
+    box.IsHide = true;
     KinevoExtension::BoxLidAnim(box, ClipPlayer());
     TryWinGame();
 }
@@ -226,15 +241,14 @@ void LevelManager::UpdateScrewColors()
     if (!modelManager)
         return;
     std::vector<ScrewView*> screws;
-    for (const PartManager* part : modelManager->Parts)
-        for (const BoltManager* bolt : part->Bolts)
-        {
-            if (bolt->IsHide)
-                continue;
-            for (ScrewView* screw : bolt->Screws)
-                if (!screw->IsHide)
-                    screws.push_back(screw);
-        }
+    for (const BoltManager* bolt : ModelBolts(*modelManager))
+    {
+        if (bolt->IsHide)
+            continue;
+        for (ScrewView* screw : bolt->Screws)
+            if (!screw->IsHide)
+                screws.push_back(screw);
+    }
     std::vector<ColorType> colors;
     colors.reserve(screws.size());
     for (const ScrewView* screw : screws)
