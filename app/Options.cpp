@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include <cstdlib>
+
 #include <charconv>
 
 namespace app
@@ -17,10 +19,14 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--free-camera] [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--size WxH] [--screenshot FILE.png [--after S]] [--analytics]\n                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
+           "  --size WxH      window size in pixels (default 540x960)\n"
+           "  --screenshot F  draw offscreen and write the frame to the PNG file F, then exit\n"
+           "  --after S       take the screenshot after S seconds of game time (default 1)\n"
+           "  --analytics     print the game events stored in the data folder and exit\n"
            "  --data-dir DIR  keep stored settings in DIR (default: the user's data folder)\n"
            "  --seed N        seed the random generator (default: from the clock)\n"
            "  --frames N      frames to run when no script is given (default 60)\n"
@@ -57,6 +63,39 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         else if (arg == "--free-camera")
             options.freeCamera = true;
+        else if (arg == "--analytics")
+            options.analytics = true;
+        else if (arg == "--screenshot")
+        {
+            if (!once(options.screenshot.has_value()) || !value("a PNG file", text)) return std::nullopt;
+            options.screenshot = text;
+        }
+        else if (arg == "--after")
+        {
+            if (!value("a number of seconds", text)) return std::nullopt;
+            char* end = nullptr;
+            const float seconds = std::strtof(text.c_str(), &end);
+            if (end != text.c_str() + text.size() || !(seconds >= 0.0f) || seconds > 3600.0f)
+            {
+                error = "--after expects seconds from 0 to 3600, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.after = seconds;
+        }
+        else if (arg == "--size")
+        {
+            if (!value("a size like 540x960", text)) return std::nullopt;
+            const auto x = text.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
+                w < 64 || h < 64 || w > 8192 || h > 8192)
+            {
+                error = "--size expects WIDTHxHEIGHT from 64 to 8192 pixels, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.width = w;
+            options.height = h;
+        }
         else if (arg == "--help" || arg == "-h")
             options.help = true;
         else if (arg == "--data-dir")

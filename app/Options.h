@@ -28,6 +28,14 @@ struct Options
     std::optional<std::filesystem::path> levelFile;
     /// The automation script; "-" reads standard input.
     std::optional<std::string> script;
+    /// Draw offscreen and write the frame as PNG after `after` seconds of game time.
+    std::optional<std::filesystem::path> screenshot;
+    float after = 1.0f;
+    /// Window (or screenshot) size in pixels.
+    int width = 540;
+    int height = 960;
+    /// Print the stored analytics events and exit.
+    bool analytics = false;
 };
 
 /// Parses argv; on a bad argument returns nothing and sets `error` to a one-line message.

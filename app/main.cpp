@@ -1,6 +1,7 @@
-// The boltworks binary. There is no game window yet, so every run is headless:
-// it loads the content, starts a scene and runs it in fixed frames, driven by
-// an automation script when one is given, and reports state as JSON lines.
+// The boltworks binary. It loads the content, registers the scenes and then
+// either opens the game window and plays, or runs headless in fixed frames
+// (driven by an automation script and reporting state as JSON lines), or draws
+// offscreen and writes a screenshot.
 
 #include <fstream>
 #include <iostream>
@@ -10,9 +11,14 @@
 #include <vector>
 
 #include "app/Automation.h"
+#include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/feedback/LocalAnalytics.h"
+#include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/ui/Canvas.h"
 #include "platform/settings/Settings.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
@@ -65,8 +71,16 @@ int main(int argc, char** argv)
         std::cout << app::UsageText();
         return app::ExitOk;
     }
-    if (!options->headless)
-        std::cout << "boltworks: there is no game window yet; running headless instead.\n";
+    const std::filesystem::path dataDirectory =
+        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataDirectory();
+    if (options->analytics)
+    {
+        platform::PrintAnalytics(dataDirectory, std::cout);
+        return app::ExitOk;
+    }
+    // The window: to play, or hidden to draw a screenshot. Headless runs have none.
+    const bool windowed = !options->headless || options->screenshot;
+    const bool interactive = !options->headless && !options->screenshot;
 
     // Everything the user gave is checked before the runtime opens the stored settings.
     std::optional<app::Script> script;
@@ -97,11 +111,30 @@ int main(int argc, char** argv)
         std::cerr << "boltworks: warning: " << problem << "\n";
 
     platform::RuntimeConfig config;
-    config.dataDirectory =
-        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataDirectory();
+    config.dataDirectory = dataDirectory;
     config.seed = options->seed;
     config.log = &std::cerr;
+    config.screenWidth = options->width;
+    config.screenHeight = options->height;
+    if (interactive)
+    {
+        // A player gets sound, rumble and a local record of the game's events;
+        // scripted runs keep the silent, recording stand-ins.
+        config.audio = platform::OpenAudioDevice(std::cerr);
+        config.haptics = platform::OpenHaptics();
+        config.analytics = std::make_unique<platform::LocalAnalytics>(dataDirectory, std::cerr);
+    }
     platform::Runtime runtime(std::move(config));
+    runtime.SetUiPhase(platform::HandleUiInput);
+
+    std::unique_ptr<app::GameWindow> window;
+    if (windowed)
+    {
+        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error);
+        if (!window)
+            return Fail(app::ExitBadContent, "cannot open the game window: " + error +
+                                                 " (run with --headless to play without one)");
+    }
     app::Automation automation(runtime, std::cout, std::cerr);
 
     boltworks::LevelSceneOptions sceneOptions;
@@ -140,6 +173,24 @@ int main(int argc, char** argv)
             return Fail(app::ExitBadContent, *problem);
 
     automation.Start(start);
+    if (interactive)
+    {
+        window->RunInteractive();
+        return app::ExitOk;
+    }
+    if (options->screenshot)
+    {
+        const int result = script ? automation.Run(*script) : app::ExitOk;
+        if (result != app::ExitOk)
+            return result;
+        const float until = static_cast<float>(runtime.GetTime().Now()) + options->after;
+        while (runtime.GetTime().Now() + 1e-6 < until)
+            automation.RunFrames(1);
+        if (!window->SaveScreenshot(*options->screenshot))
+            return Fail(app::ExitBadInput, "cannot write the screenshot \"" + options->screenshot->string() + "\"");
+        std::cout << "boltworks: wrote " << options->screenshot->string() << "\n";
+        return app::ExitOk;
+    }
     if (!script)
     {
         automation.RunFrames(options->frames);

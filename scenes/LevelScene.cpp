@@ -42,7 +42,7 @@ constexpr float CameraFieldOfView = 60.0f;
 constexpr Vec3 BoxRowPosition{0.0f, -0.70f, -1.1f};
 constexpr Vec3 WaitRowPosition{0.0f, -0.88f, -1.1f};
 constexpr Vec3 RowTilt{-30.0f, 0.0f, 0.0f};
-constexpr float BoxSpacing = 0.19f;
+constexpr float BoxSpacing = 0.168f;
 // The probe of the blocking test: a thin box from just in front of the bolt's
 // base out along its forward axis, past anything that could stand in the way.
 constexpr Vec3 ProbeSize{0.03f, 0.03f, 1.0f};
@@ -149,7 +149,7 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial);
     auto& collider = node.AddComponent<platform::BoxCollider>();
     collider.isTrigger = true;
-    collider.size = Vec3(looks::ScrewRadius * 2.2f, looks::ScrewRadius * 2.2f, stack + 0.01f);
+    collider.size = Vec3(looks::BoltTapWidth, looks::BoltTapWidth, stack + 0.01f);
     collider.center = Vec3(0.0f, 0.0f, (stack + 0.01f) * 0.5f);
 
     for (std::size_t i = 0; i < data.Screws.size(); ++i)
@@ -202,6 +202,7 @@ Node& Builder::BuildBoxRow()
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
+    const platform::MeshPtr lockedMesh = platform::TintedCopy(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
@@ -209,7 +210,8 @@ Node& Builder::BuildBoxRow()
         node.SetLocalScale(Vec3(looks::BoxRestScale));
         node.SetLayer(containers);
         auto& box = node.AddComponent<SlotBoxView>();
-        box.conteiner = &AddRenderer(node, content.colors.GetContainerMesh(ColorType::None), content.screwMaterial);
+        // Grey until the box gets its colour; locked boxes stay grey.
+        box.conteiner = &AddRenderer(node, lockedMesh, content.screwMaterial);
         auto& collider = node.AddComponent<platform::BoxCollider>();
         collider.size = looks::BoxBodySize * unit;
 

@@ -10,16 +10,20 @@ namespace boltworks::looks
 {
 
 /// Size of a screw (a hex nut) and of the pieces around it.
-inline constexpr float ScrewRadius = 0.022f;
+inline constexpr float ScrewRadius = 0.025f;
 inline constexpr float ScrewHeight = 0.028f;
-inline constexpr platform::Vec3 BoxBodySize{0.17f, 0.05f, 0.08f};
-inline constexpr platform::Vec3 LidSize{0.172f, 0.012f, 0.082f};
+/// Width of the box a tap on a bolt must hit (the level checks assume it).
+inline constexpr float BoltTapWidth = 0.0484f;
+inline constexpr platform::Vec3 BoxBodySize{0.15f, 0.05f, 0.08f};
+inline constexpr platform::Vec3 LidSize{0.152f, 0.012f, 0.082f};
 /// The local scale a box rests at; box meshes are made that much smaller.
 inline constexpr float BoxRestScale = 52.7f;
 /// Local x of the three slots of a box (before the box's scale).
-inline constexpr float BoxSlotSpacing = 0.052f;
+inline constexpr float BoxSlotSpacing = 0.046f;
 
 platform::MeshPtr ScrewGeometry();
+/// The grey of a locked box before it gets a colour.
+inline constexpr platform::Vec4 LockedBoxColor{0.72f, 0.74f, 0.78f, 1.0f};
 /// Box body and lid, sized for a box node at BoxRestScale.
 platform::MeshPtr BoxBodyGeometry();
 platform::MeshPtr LidGeometry();
