@@ -55,17 +55,24 @@ void GameWindow::RunInteractive()
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!window_->QuitRequested() && !runtime_.QuitRequested())
+    bool running = true;
+    while (running)
     {
-        window_->PollEvents(runtime_.GetInput(), runtime_.GetScreen());
         const auto now = Clock::now();
-        float dt = std::chrono::duration<float>(now - last).count();
+        const float dt = std::chrono::duration<float>(now - last).count();
         last = now;
-        if (dt > LongestFrame)
-            dt = LongestFrame;
-        runtime_.Step(dt);
-        window_->SwapBuffers();
+        running = Frame(dt > LongestFrame ? LongestFrame : dt);
     }
+}
+
+bool GameWindow::Frame(float seconds)
+{
+    window_->PollEvents(runtime_.GetInput(), runtime_.GetScreen());
+    if (window_->QuitRequested() || runtime_.QuitRequested())
+        return false;
+    runtime_.Step(seconds);
+    window_->SwapBuffers();
+    return !runtime_.QuitRequested();
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& file)

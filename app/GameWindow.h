@@ -27,6 +27,9 @@ public:
 
     /// Plays until the window closes or the game quits, with real frame times.
     void RunInteractive();
+    /// One frame: the window's events in, the runtime stepped by `seconds`, the frame shown.
+    /// False once the window or the game asks to quit.
+    bool Frame(float seconds);
     /// Writes the last drawn frame as a PNG; false when it cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
     /// Shows the last drawn frame.
