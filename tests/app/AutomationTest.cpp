@@ -278,4 +278,58 @@ TEST_F(Automation, ScriptedRunOfARealLevelReportsItsBoard)
         EXPECT_NE(event["name"], "game_started");
 }
 
+// A whole level played by taps through the binary, to its win and to its loss.
+std::string TapScript(const std::vector<std::string>& bolts, const std::string& first = "")
+{
+    std::string script = first;
+    for (const std::string& bolt : bolts)
+        script += R"({"do":"tap","bolt":")" + bolt + R"("})" "\n" R"({"do":"wait","seconds":0.2})" "\n";
+    return script + R"({"do":"wait","seconds":4})" "\n" R"({"do":"state"})" "\n";
+}
+
+TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
+{
+    const std::vector<std::string> taps = {"PlateTopLeft",  "PlateTopLeft",  "PlateTopLeft",
+                                           "PlateTopRight", "PlateTopRight", "PlateTopRight",
+                                           "PlateBottom",   "PlateBottom",   "PlateBottom"};
+    const RunResult run =
+        Boltworks({"--level", FirstLevelFile()}, TapScript(taps, R"({"do":"set","key":"#fake_level","int":1})" "\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.states.size(), 1u);
+    const Json& level = run.states[0]["level"];
+    EXPECT_EQ(level["endScreen"], "win");
+    EXPECT_EQ(level["isWin"], true);
+    EXPECT_EQ(level["isBlock"], true);
+    EXPECT_EQ(level["screws"]["current"], 0);
+    for (const Json& box : level["boxes"])
+        EXPECT_EQ(box["active"], false) << box;
+    const Json& events = run.states[0]["analytics"];
+    ASSERT_EQ(events.size(), 2u) << events;
+    EXPECT_EQ(events[1]["name"], "game_finished");
+    EXPECT_EQ(events[1]["fields"], (Json{{"won", true}, {"score", 9}, {"level", 1}}));
+}
+
+TEST_F(Automation, ARealLevelIsLostWhenTheWaitRowFills)
+{
+    // On the car: red and green screws, whose boxes come later, fill the five wait slots.
+    const std::vector<std::string> taps = {"WindowRight", "WindowRight",  "HubFrontRight",
+                                           "WindowLeft",  "WindowLeft",   "HubFrontLeft",
+                                           "HubFrontLeft", "HubFrontLeft", "CabinLeft"};
+    const RunResult run = Boltworks({"--level", (Content / "levels" / "level-03.json").string()}, TapScript(taps));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.states.size(), 1u);
+    const Json& level = run.states[0]["level"];
+    EXPECT_EQ(level["endScreen"], "loss");
+    EXPECT_EQ(level["isWin"], false);
+    EXPECT_EQ(level["screws"]["current"], 15);
+    int waiting = 0;
+    for (const Json& slot : level["waitSlots"])
+        waiting += slot["active"] == true && slot["busy"] == true;
+    EXPECT_EQ(waiting, 5);
+    const Json& events = run.states[0]["analytics"];
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["name"], "game_finished");
+    EXPECT_EQ(events.back()["fields"]["won"], false);
+    EXPECT_EQ(events.back()["fields"]["score"], 9);
+}
 } // namespace
