@@ -58,6 +58,9 @@ public:
     /// Repaints the box (open, new meshes) and empties its slots.
     void SetVisualColor(const platform::MeshPtr& boxMesh, const platform::MeshPtr& lidMesh);
 
+    /// Takes the lid's resting place (Init) once the board has been fitted to the screen, so a
+    /// lid that closes before anything else has called Init still lands on its box.
+    void FirstFrame() override { Init(); }
     void RemapReferences(const platform::CloneMap& map) override;
 };
 
