@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "anim/OneShotEffect.h"
 #include "audio/AudioManager.h"
 #include "core/BoltManager.h"
 #include "core/LevelManager.h"
@@ -222,7 +223,8 @@ Node& Builder::BuildBoxRow()
 
         Node& effect = scene.CreateNode("LidEffect", &node);
         effect.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y * unit, 0.0f));
-        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.2f, 0.004f, 0.1f) * unit), Plain("Glow", Vec4(1, 1, 0.8f, 0.6f)));
+        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.14f, 0.004f, 0.07f) * unit), Plain("Glow", Vec4(1, 1, 0.8f, 0.8f)));
+        effect.AddComponent<OneShotEffect>();
         effect.SetActive(false);
         box.LidEffect = &effect;
 
@@ -280,6 +282,7 @@ void Builder::BuildEffects()
 
     Node& poof = scene.CreateNode("Poof");
     AddRenderer(poof, platform::MakeBoxMesh(Vec3(0.08f, 0.08f, 0.01f)), Plain("Poof", Vec4(1, 1, 1, 0.8f)));
+    poof.AddComponent<OneShotEffect>();
     poof.SetActive(false);
     manager->poofEffect = &poof;
 
