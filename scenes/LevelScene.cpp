@@ -46,7 +46,7 @@ constexpr Vec3 RowTilt{-30.0f, 0.0f, 0.0f};
 constexpr float BoxSpacing = 0.168f;
 // The probe of the blocking test: a thin box from just in front of the bolt's
 // base out along its forward axis, past anything that could stand in the way.
-constexpr Vec3 ProbeSize{0.03f, 0.03f, 1.0f};
+constexpr Vec3 ProbeSize{0.04f, 0.04f, 1.0f};
 constexpr float ProbeStart = 0.004f;
 // Where falling pieces end, out of sight below the board.
 constexpr Vec3 DeadZonePosition{0.0f, -4.0f, 0.0f};
