@@ -54,10 +54,16 @@ void Impact(const Node& node, platform::Impact strength)
         haptics->Play(strength);
 }
 
-// The close-squash-settle shared by a box that is replaced and one that is finished.
-void AppendLidClose(Sequence& sequence, SlotBoxView& box, const Vec3& downPos, const SoundAction& soundAction)
+// The close-squash-settle shared by a box that is replaced and one that is
+// finished: from the lid's drop at 0.8 to the squash at 1.4. The sequence
+// ends with the box, so it stops if the box goes.
+Sequence LidCloseSequence(SlotBoxView& box, const Vec3& downPos, const SoundAction& soundAction)
 {
     Node& node = box.GetNode();
+    if (box.LidEffect)
+        box.LidEffect->SetActive(false);
+    Sequence sequence;
+    sequence.target = node.Ref();
     sequence.At(0.8f, [&box] { box.SetLid(SlotBoxView::LidCloseTime); });
     sequence.At(1.2f, [&node] { TweensOf(node).ScaleTo(node, Vec3(58.0f, 0, 0), 0.2f, XOnly(Easing::InCubic)); });
     sequence.At(1.3f, [&box, &node, downPos, soundAction] {
@@ -68,6 +74,7 @@ void AppendLidClose(Sequence& sequence, SlotBoxView& box, const Vec3& downPos, c
         TweensOf(node).MoveTo(node, downPos, KinevoExtension::BoxDownTime, Eased(Easing::OutCirc));
     });
     sequence.At(1.4f, [&node] { TweensOf(node).ScaleTo(node, Vec3(45.0f, 0, 0), 0.1f, XOnly()); });
+    return sequence;
 }
 } // namespace
 
@@ -211,13 +218,7 @@ void KinevoExtension::BoxUpdateAnim(SlotBoxView& box, platform::MeshPtr boxMesh,
     Node& node = box.GetNode();
     const Vec3 defaultPos = node.Position();
     const Vec3 upPos = defaultPos + Vec3(0, 1, 0);
-    const Vec3 downPos = defaultPos - Vec3(0, 0.02f, 0);
-    if (box.LidEffect)
-        box.LidEffect->SetActive(false);
-
-    Sequence sequence;
-    sequence.target = node.Ref();
-    AppendLidClose(sequence, box, downPos, soundAction);
+    Sequence sequence = LidCloseSequence(box, defaultPos - Vec3(0, 0.02f, 0), soundAction);
     sequence.At(1.5f, [&node, upPos] {
         auto& t = TweensOf(node);
         t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());
@@ -240,13 +241,7 @@ void KinevoExtension::BoxLidAnim(SlotBoxView& box, SoundAction soundAction)
 {
     Node& node = box.GetNode();
     const Vec3 defaultPos = node.Position();
-    const Vec3 downPos = defaultPos - Vec3(0, 0.02f, 0);
-    if (box.LidEffect)
-        box.LidEffect->SetActive(false);
-
-    Sequence sequence;
-    sequence.target = node.Ref();
-    AppendLidClose(sequence, box, downPos, soundAction);
+    Sequence sequence = LidCloseSequence(box, defaultPos - Vec3(0, 0.02f, 0), soundAction);
     sequence.At(1.5f, [&node, defaultPos] {
         auto& t = TweensOf(node);
         t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());

@@ -35,6 +35,20 @@ std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
                 bolts.push_back(bolt);
     return bolts;
 }
+// How many of each colour, the colours in the order they first appear.
+std::vector<std::pair<ColorType, int>> CountByFirstAppearance(const std::vector<ColorType>& colors)
+{
+    std::vector<std::pair<ColorType, int>> counts;
+    for (ColorType c : colors)
+    {
+        auto it = std::find_if(counts.begin(), counts.end(), [c](const auto& entry) { return entry.first == c; });
+        if (it == counts.end())
+            counts.emplace_back(c, 1);
+        else
+            ++it->second;
+    }
+    return counts;
+}
 } // namespace
 
 void LevelManager::Created()
@@ -85,16 +99,7 @@ void LevelManager::FirstFrame()
 
 void LevelManager::InitBoxColor(const std::vector<ColorType>& allColors)
 {
-    // Group by colour in order of first appearance.
-    std::vector<std::pair<ColorType, int>> groups;
-    for (ColorType c : allColors)
-    {
-        auto it = std::find_if(groups.begin(), groups.end(), [c](const auto& g) { return g.first == c; });
-        if (it == groups.end())
-            groups.emplace_back(c, 1);
-        else
-            ++it->second;
-    }
+    const auto groups = CountByFirstAppearance(allColors);
     screwsAmount = screwsMax = static_cast<int>(allColors.size());
     if (canvasManager)
         canvasManager->SetScrewText(screwsAmount, screwsMax);
@@ -194,15 +199,7 @@ void LevelManager::UpdateWaitSlots(bool withAnim)
 void LevelManager::DistributeColors()
 {
     // Queues per colour, in order of first appearance; only the counts matter.
-    std::vector<std::pair<ColorType, int>> queues;
-    for (ColorType c : levelColors)
-    {
-        auto it = std::find_if(queues.begin(), queues.end(), [c](const auto& q) { return q.first == c; });
-        if (it == queues.end())
-            queues.emplace_back(c, 1);
-        else
-            ++it->second;
-    }
+    auto queues = CountByFirstAppearance(levelColors);
     std::vector<ColorType> result;
     result.reserve(levelColors.size());
     bool hasLast = false;

@@ -83,8 +83,9 @@ private:
     bool destroyed_ = false;
 };
 
-/// Base for concrete components: gives them copying through their copy constructor.
-template <class T> class ComponentOf : public Component
+/// Base for concrete components: gives them copying through their copy
+/// constructor. `Base` is Component or a component class deriving from it.
+template <class T, class Base = Component> class ComponentOf : public Base
 {
 public:
     std::unique_ptr<Component> Clone() const override

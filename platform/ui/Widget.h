@@ -48,16 +48,6 @@ private:
 };
 
 /// Base for concrete widgets: gives them copying through their copy constructor.
-template <class T> class WidgetOf : public Widget
-{
-public:
-    std::unique_ptr<Component> Clone() const override
-    {
-        if constexpr (std::is_copy_constructible_v<T>)
-            return std::make_unique<T>(static_cast<const T&>(*this));
-        else
-            return nullptr;
-    }
-};
+template <class T> using WidgetOf = ComponentOf<T, Widget>;
 
 } // namespace platform
