@@ -53,8 +53,16 @@ void BoltManager::Drop()
     LevelManager* level = LevelManager::Instance;
     if (level && level->GarbageCollector)
         GetNode().SetParent(level->GarbageCollector, true);
-    if (auto* collider = GetNode().GetComponent<platform::BoxCollider>())
-        collider->SetTrigger(false);
+    // The first box is the bolt's own; any others (its shaft through the part,
+    // which rails rest on) go with the bolt rather than tumble with it.
+    const auto boxes = GetNode().GetComponents<platform::BoxCollider>();
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+    {
+        if (i == 0)
+            boxes[i]->SetTrigger(false);
+        else
+            boxes[i]->SetEnabled(false);
+    }
     GetNode().AddComponent<platform::RigidBody>();
     OnHideAction.Invoke();
 }

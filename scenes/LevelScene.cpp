@@ -48,6 +48,9 @@ constexpr float BoxSpacing = 0.168f;
 // base out along its forward axis, past anything that could stand in the way.
 constexpr Vec3 ProbeSize{0.04f, 0.04f, 1.0f};
 constexpr float ProbeStart = 0.004f;
+// A bolt's shaft behind its base, through its part, as thin as a screw's hole.
+constexpr float BoltShaftDepth = 0.1f;
+constexpr float BoltShaftWidth = 0.02f;
 // Where falling pieces end, out of sight below the board.
 constexpr Vec3 DeadZonePosition{0.0f, -4.0f, 0.0f};
 constexpr Vec3 DeadZoneSize{12.0f, 1.0f, 12.0f};
@@ -152,6 +155,11 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     collider.isTrigger = true;
     collider.size = Vec3(looks::BoltTapWidth, looks::BoltTapWidth, stack + 0.01f);
     collider.center = Vec3(0.0f, 0.0f, (stack + 0.01f) * 0.5f);
+    // The shaft runs back through the part: what rails rest on.
+    auto& shaft = node.AddComponent<platform::BoxCollider>();
+    shaft.isTrigger = true;
+    shaft.size = Vec3(BoltShaftWidth, BoltShaftWidth, BoltShaftDepth);
+    shaft.center = Vec3(0.0f, 0.0f, -BoltShaftDepth * 0.5f);
 
     for (std::size_t i = 0; i < data.Screws.size(); ++i)
     {

@@ -112,6 +112,24 @@ TEST_F(Falling, ARailFallsOnceEveryBoltItRestsOnHasDropped)
     EXPECT_TRUE(NodeOf("Loose").ActiveInHierarchy());
 }
 
+TEST_F(Falling, ARailBehindAPartRestsOnTheShaftOfTheBoltThroughIt)
+{
+    // An axle behind the plate, where only the shaft of P2 reaches: like a
+    // wheel's axle behind the wheel its hub bolt holds.
+    boltworks::LevelFile level = Board();
+    boltworks::RailData axle;
+    axle.Name = "Axle";
+    axle.Size = Vec3(0.04f, 0.04f, 0.03f);
+    axle.Position = Vec3(-0.38f, -0.08f, 0.045f);
+    level.Rails.push_back(axle);
+    Load(level);
+
+    EXPECT_EQ(Rail("Axle").holdBolts, std::vector<boltworks::BoltManager*>{&Bolt("P2")});
+    Clear("P2");
+    EXPECT_TRUE(Rail("Axle").isHide);
+    EXPECT_TRUE(IsFalling("Axle"));
+}
+
 TEST_F(Falling, TheDeadZoneSwitchesOffWhatFallsIntoIt)
 {
     platform::Node& sticker = Scene().CreateNode("Sticker", &NodeOf("Plate"));
