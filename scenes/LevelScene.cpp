@@ -54,10 +54,13 @@ constexpr float BoltShaftWidth = 0.02f;
 // Where falling pieces end, out of sight below the board.
 constexpr Vec3 DeadZonePosition{0.0f, -4.0f, 0.0f};
 constexpr Vec3 DeadZoneSize{12.0f, 1.0f, 12.0f};
-// A drag across the whole screen turns the model about half a turn: a drag
-// feeds velocity (30 per axis unit) that then dies away at rate 5/s, so D
-// pixels turn the model by 6 x scale x D degrees; 180 degrees per screen width.
+// A drag across the whole screen turns the model about half a turn. Each drag
+// frame adds 30 x axis to the turn velocity, which decays by (1 - 5 x dt) a
+// frame starting the next frame, so at 60 fps D pixels turn the model by
+// 30 x (1 - 5/60) / 5 = 5.5 x scale x D degrees (the first 30 pixels of a
+// press never count, so a full-width drag lands a little short of this).
 constexpr float TurnPerScreenWidth = 180.0f;
+constexpr float DegreesPerAxisUnit = 5.5f;
 // Free-camera speeds, for levels or runs that switch it on.
 constexpr float FreeCameraMoveSpeed = 1.0f;
 constexpr float FreeCameraLookSpeed = 3.0f;
@@ -375,8 +378,7 @@ void Builder::BuildCanvas()
 void Builder::Build()
 {
     const float width = static_cast<float>(scene.Get<platform::Screen>().Width());
-    scene.Get<platform::Input>().SetPointerAxisScale(
-        TurnPerScreenWidth / (ModelManager::rotationSpeed / ModelManager::inertiaDamping * width));
+    scene.Get<platform::Input>().SetPointerAxisScale(TurnPerScreenWidth / (DegreesPerAxisUnit * width));
     Node& levelNode = scene.CreateNode("Level");
     manager = &levelNode.AddComponent<LevelManager>();
     manager->settings.OpenSlots = level.Settings.OpenSlots;
