@@ -158,7 +158,7 @@ std::string ReadSceneName(const Json& value)
 LevelFile ReadLevel(const Json& root)
 {
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
-    CheckFields(root, "", {"name", "settings", "parts", "bolts", "rails", "camera", "tutorial"});
+    CheckFields(root, "", {"name", "settings", "parts", "bolts", "rails", "camera", "freeCamera", "tutorial"});
 
     LevelFile level;
     level.Name = ReadSceneName(Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")"));
@@ -183,6 +183,11 @@ LevelFile ReadLevel(const Json& root)
     }
 
     if (const Json* camera = Find(root, "camera")) level.Camera = ReadCamera(*camera, "camera");
+    if (const Json* free = Find(root, "freeCamera"))
+    {
+        if (!free->is_boolean()) Expected("freeCamera", "true or false", *free);
+        level.FreeCamera = free->get<bool>();
+    }
 
     if (const Json* tutorial = Find(root, "tutorial"))
     {

@@ -87,6 +87,7 @@ struct LevelFile
     std::vector<BoltData> Bolts;
     std::vector<RailData> Rails;
     std::optional<CameraData> Camera;
+    bool FreeCamera = false; ///< the camera can be flown and turned (for looking the model over)
     nlohmann::json Tutorial; ///< null, or the tutorial object kept as written
 };
 

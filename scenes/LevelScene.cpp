@@ -124,7 +124,7 @@ Node& Builder::BuildCamera()
     auto& freeCamera = node.AddComponent<CameraManager>();
     freeCamera.moveSpeed = FreeCameraMoveSpeed;
     freeCamera.lookSpeed = FreeCameraLookSpeed;
-    freeCamera.enabled = options.freeCamera;
+    freeCamera.enabled = options.freeCamera || level.FreeCamera;
     return node;
 }
 

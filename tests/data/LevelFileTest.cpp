@@ -93,6 +93,7 @@ TEST(LevelFile, OptionalFieldsMayBeLeftOutAndTheTutorialIsKept)
     ASSERT_TRUE(r) << r.Error();
     EXPECT_TRUE(r.Value().Rails.empty());
     EXPECT_FALSE(r.Value().Camera);
+    EXPECT_FALSE(r.Value().FreeCamera);
     EXPECT_EQ(r.Value().Tutorial, nlohmann::json({{"kind", "tap"}, {"bolt", "B1"}}));
 }
 
@@ -113,7 +114,7 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/name", "value": "Main Menu"}])"),
          "name: expected a level's scene name (\"Main Menu\" is the menu's), got \"Main Menu\""},
         {Patched(R"([{"op": "add", "path": "/nmae", "value": "Level 9"}])"),
-         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, tutorial"},
+         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, tutorial"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
          "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
@@ -158,6 +159,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "settings.MinZoom: expected a number, got \"far\""},
         {Patched(R"([{"op": "remove", "path": "/settings/MaxZoom"}])"),
          "settings.MaxZoom: missing; expected a number"},
+        {Patched(R"([{"op": "add", "path": "/freeCamera", "value": "yes"}])"),
+         "freeCamera: expected true or false, got \"yes\""},
         {Patched(R"([{"op": "replace", "path": "/camera/rotation", "value": [0, 0, 0, 1]}])"),
          "camera.rotation: expected an array of 3 numbers, got an array of 4"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
