@@ -14,6 +14,7 @@
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "meta/FirstStart.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/feedback/LocalAnalytics.h"
 #include "platform/feedback/SdlHaptics.h"
@@ -126,6 +127,11 @@ int main(int argc, char** argv)
     }
     platform::Runtime runtime(std::move(config));
     runtime.SetUiPhase(platform::HandleUiInput);
+    // A player's fresh install starts with sound and vibration on and its
+    // coins (the menu will do this once it exists); scripted runs start from
+    // exactly what is stored.
+    if (interactive)
+        boltworks::StoreFirstStartValues(runtime.GetSettings());
 
     std::unique_ptr<app::GameWindow> window;
     if (windowed)
