@@ -1,8 +1,5 @@
 #include "scenes/GameContent.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 
 #include "data/ColorTable.h"

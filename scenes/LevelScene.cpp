@@ -30,6 +30,7 @@ namespace boltworks
 {
 
 using platform::Node;
+using platform::Vec2;
 using platform::Vec3;
 using platform::Vec4;
 
@@ -78,6 +79,30 @@ platform::MaterialPtr Plain(const std::string& name, Vec4 color)
     auto material = std::make_shared<platform::Material>(name, color);
     material->SetUsesVertexColors(false);
     return material;
+}
+
+// A rounded panel anchored at `anchor` of its parent, in canvas units.
+Node& AddPanel(platform::Scene& scene, Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
+               Vec4 color)
+{
+    Node& node = scene.CreateNode(name, &parent);
+    auto& rect = node.AddComponent<platform::UiRect>();
+    rect.AnchorTo(anchor);
+    rect.position = position;
+    rect.size = size;
+    auto& image = node.AddComponent<platform::UiImage>();
+    image.color = color;
+    image.cornerRadius = 60.0f;
+    return node;
+}
+
+// A centred text label filling its parent.
+platform::TextLabel& AddLabel(platform::Scene& scene, Node& parent, const char* name, float fontSize, Vec4 color)
+{
+    auto& text = scene.CreateNode(name, &parent).AddComponent<platform::TextLabel>();
+    text.fontSize = fontSize;
+    text.color = color;
+    return text;
 }
 
 int Layer(platform::Scene& scene, const char* name)
@@ -340,37 +365,17 @@ void Builder::BuildCanvas()
     auto& canvas = node.AddComponent<CanvasManager>();
 
     // The screw counter on a rounded bar at the top.
-    Node& bar = scene.CreateNode("Top Bar", &node);
-    auto& barRect = bar.AddComponent<platform::UiRect>();
-    barRect.AnchorTo({0.5f, 1.0f});
-    barRect.position = {0.0f, -40.0f};
-    barRect.size = {420.0f, 120.0f};
-    auto& barImage = bar.AddComponent<platform::UiImage>();
-    barImage.color = Vec4(1.0f, 1.0f, 1.0f, 0.85f);
-    barImage.cornerRadius = 60.0f;
-    Node& label = scene.CreateNode("Screw Text", &bar);
-    auto& text = label.AddComponent<platform::TextLabel>();
-    text.fontSize = 64.0f;
-    text.color = Vec4(0.25f, 0.27f, 0.35f, 1.0f);
-    canvas.screwText = &text;
+    Node& bar = AddPanel(scene, node, "Top Bar", {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f},
+                         Vec4(1.0f, 1.0f, 1.0f, 0.85f));
+    canvas.screwText = &AddLabel(scene, bar, "Screw Text", 64.0f, Vec4(0.25f, 0.27f, 0.35f, 1.0f));
 
     // The banner the end of the level fades in.
-    Node& banner = scene.CreateNode("End Banner", &node);
-    auto& bannerRect = banner.AddComponent<platform::UiRect>();
-    bannerRect.AnchorTo({0.5f, 0.5f});
-    bannerRect.position = {0.0f, 200.0f};
-    bannerRect.size = {860.0f, 260.0f};
+    Node& banner = AddPanel(scene, node, "End Banner", {0.5f, 0.5f}, {0.0f, 200.0f}, {860.0f, 260.0f},
+                            Vec4(1.0f, 0.96f, 0.88f, 0.95f));
     auto& group = banner.AddComponent<platform::UiGroup>();
     group.alpha = 0.0f;
-    auto& panel = banner.AddComponent<platform::UiImage>();
-    panel.color = Vec4(1.0f, 0.96f, 0.88f, 0.95f);
-    panel.cornerRadius = 60.0f;
-    Node& endLabel = scene.CreateNode("End Text", &banner);
-    auto& endText = endLabel.AddComponent<platform::TextLabel>();
-    endText.fontSize = 96.0f;
-    endText.color = Vec4(0.35f, 0.3f, 0.45f, 1.0f);
     canvas.endBanner = &group;
-    canvas.endText = &endText;
+    canvas.endText = &AddLabel(scene, banner, "End Text", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
 
     manager->canvasManager = &canvas;
 }
