@@ -188,6 +188,8 @@ Vec3 ParticleSystem::PixelToSimulation(const Vec2& pixel) const
 void ParticleSystem::PlaceInInterface(const Vec2& centrePixel, float canvasScale, const Vec2& nodeScale)
 {
     placement_.placed = true;
+    const Time* time = GetScene().Find<Time>();
+    placement_.frame = time ? time->FrameCount() : 0;
     placement_.centrePixel = centrePixel;
     placement_.canvasScale = canvasScale > 0.0f ? canvasScale : 1.0f;
     // A node squashed flat draws nothing, but its frame must stay invertible.
@@ -409,6 +411,21 @@ void ParticleSystem::Simulate(float seconds)
     settled_ = particles_.size();
 }
 
+void ParticleSystem::Wake(bool shownAgain)
+{
+    // What lived before the node was hidden is gone; what was emitted since stays.
+    if (shownAgain)
+        particles_.erase(particles_.begin(),
+                         particles_.begin() + std::ptrdiff_t(std::min(settled_, particles_.size())));
+    settled_ = 0;
+    if (def_.playOnAwake)
+    {
+        emitting_ = false;
+        Play();
+    }
+    hasLastOrigin_ = false;
+}
+
 void ParticleSystem::AfterFrame()
 {
     const Time* time = GetScene().Find<Time>();
@@ -416,18 +433,21 @@ void ParticleSystem::AfterFrame()
     // A frame without this hook means the node (or the component) was switched off in between.
     if (lastFrame_ == 0 || frame != lastFrame_ + 1)
     {
-        // What lived before it was hidden is gone; what was emitted since stays.
-        if (lastFrame_ != 0)
-            particles_.erase(particles_.begin(),
-                             particles_.begin() + std::ptrdiff_t(std::min(settled_, particles_.size())));
-        if (def_.playOnAwake)
-        {
-            emitting_ = false;
-            Play();
-        }
-        hasLastOrigin_ = false;
+        shownAgain_ = shownAgain_ || lastFrame_ != 0;
+        wakePending_ = true;
     }
     lastFrame_ = frame;
+    if (wakePending_)
+    {
+        // Shown after this frame's layout: its place on screen is known from the next one.
+        if (def_.layer == ParticleLayer::Interface && placement_.frame != frame && !waitedForLayout_)
+        {
+            waitedForLayout_ = true;
+            return;
+        }
+        Wake(shownAgain_);
+        wakePending_ = waitedForLayout_ = shownAgain_ = false;
+    }
     Simulate(time ? (def_.useUnscaledTime ? time->UnscaledDeltaTime() : time->DeltaTime()) : 0.0f);
 }
 
@@ -442,6 +462,7 @@ void ParticleSystem::RemapReferences(const CloneMap&)
     hasLastOrigin_ = false;
     lastFrame_ = 0;
     settled_ = 0;
+    wakePending_ = waitedForLayout_ = shownAgain_ = false;
     placement_ = Placement{};
 }
 

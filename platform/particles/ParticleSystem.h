@@ -76,7 +76,8 @@ public:
 
     /// Set by the canvas at every layout pass (interface emitters): the centre of the node's
     /// rectangle in pixels, the canvas's pixels per unit, and the node's pixels per unit
-    /// (the canvas scale times the scale of its node and its parents).
+    /// (the canvas scale times the scale of its node and its parents). An interface emitter
+    /// shown after this frame's layout waits one frame for it before it starts.
     void PlaceInInterface(const Vec2& centrePixel, float canvasScale, const Vec2& nodeScale);
     /// True once a canvas has placed this interface emitter.
     bool IsPlacedInInterface() const { return placement_.placed; }
@@ -89,6 +90,8 @@ private:
     struct Placement
     {
         bool placed = false;
+        /// The frame of the latest layout pass that placed it.
+        std::uint64_t frame = 0;
         Vec2 centrePixel{0.0f};
         float canvasScale = 1.0f;
         Vec2 nodeScale{1.0f};
@@ -105,6 +108,8 @@ private:
     Vec3 TravelPoint() const;
     Vec3 SimulationGravity() const;
     void EnsureSeeded();
+    /// Starts when first run, and afresh when its node is shown again.
+    void Wake(bool shownAgain);
     Particle NewParticle(const Origin& origin);
     /// Births one particle `age` seconds before the end of the step, at `along` (0..1) of the way
     /// from the step's first origin to its last.
@@ -132,6 +137,10 @@ private:
     std::uint64_t lastFrame_ = 0;
     /// Particles that were live at the end of the latest step.
     std::size_t settled_ = 0;
+    /// Shown again and not started yet; an interface emitter may wait one frame for its layout.
+    bool wakePending_ = false;
+    bool waitedForLayout_ = false;
+    bool shownAgain_ = false;
     Placement placement_;
 };
 

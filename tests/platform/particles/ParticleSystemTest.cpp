@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/particles/ParticleBatch.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiRect.h"
 
 using namespace particle_test;
 
@@ -430,4 +432,46 @@ TEST(ParticleLook, SeeThroughQuadsComeFarthestFirst)
     for (std::size_t i = 1; i < quads.size(); ++i)
         EXPECT_GE(quads[i - 1].center.z, quads[i].center.z);
     EXPECT_NEAR(glm::length(builder.Centre()), 0.0f, 1.0f);
+}
+
+TEST(ParticleInterface, AnEmitterShownAfterTheLayoutBurstsAtItsPlaceOnTheCanvas)
+{
+    // Shown from a component's frame work, after this frame's layout, as a coin burst is.
+    class ShowOnFrame : public ComponentOf<ShowOnFrame>
+    {
+    public:
+        int frames = 0;
+        void Frame() override
+        {
+            if (++frames == 3) GetScene().Find("coins")->SetActive(true);
+        }
+    };
+    ParticleRun run(
+        [](Scene& scene)
+        {
+            Node& canvas = scene.CreateNode("canvas");
+            // Laid out for twice the screen's size: a canvas unit is half a pixel.
+            canvas.AddComponent<Canvas>().referenceSize = 2.0f * scene.Get<Screen>().Size();
+            Node& coins = scene.CreateNode("coins", &canvas);
+            auto& rect = coins.AddComponent<UiRect>();
+            rect.AnchorTo({1.0f, 1.0f});
+            rect.size = Vec2(40.0f);
+            ParticleSystemDef def = Burst(5, 10.0f);
+            def.layer = ParticleLayer::Interface;
+            def.space = SimulationSpace::World;
+            coins.AddComponent<ParticleSystem>(def);
+            coins.SetActive(false);
+            scene.CreateNode("shower").AddComponent<ShowOnFrame>();
+        });
+    run.runtime.SetUiPhase(HandleUiInput);
+    run.Frames(3);
+    ParticleSystem& coins = run.Emitter("coins");
+    EXPECT_EQ(coins.ParticleCount(), 0) << "waiting for its first layout";
+    run.Frames(1);
+    ASSERT_EQ(coins.ParticleCount(), 5);
+    // The top-right corner's rectangle, 20 units in from both edges, in canvas units.
+    const Vec2 canvasSize = 2.0f * run.runtime.GetScreen().Size();
+    for (const Particle& p : coins.Particles())
+        EXPECT_TRUE(NearlyEqual(p.position, Vec3(canvasSize - Vec2(20.0f), 0.0f))) << p.position.x;
+    EXPECT_TRUE(NearlyEqual(coins.PixelToSimulation(run.runtime.GetScreen().Size()), Vec3(canvasSize, 0.0f)));
 }
