@@ -59,7 +59,7 @@ enum class EmitShape
 /// What the positions are relative to.
 enum class SimulationSpace
 {
-    /// The emitter's node: particles move along with it.
+    /// The emitter's node: particles move and turn along with it (its scale is ignored).
     Local,
     /// The world (or the canvas): particles stay where they were born when the emitter moves.
     World,
