@@ -9,10 +9,10 @@
 
 #include <SDL.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/TurnAbout.h"
 #include "platform/camera/Camera.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/GlRenderer.h"
@@ -175,26 +175,21 @@ void BM_ConfettiFrameAgainstEmpty(benchmark::State& state)
     empty->Step(Frame);
     gl.renderer->Finish();
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration emptyTime{}, confettiTime{};
-    for (auto _ : state)
-    {
-        const auto t0 = Clock::now();
-        empty->Step(Frame);
-        gl.renderer->Finish();
-        const auto t1 = Clock::now();
-        confetti->Step(Frame);
-        gl.renderer->Finish();
-        const auto t2 = Clock::now();
-        emptyTime += t1 - t0;
-        confettiTime += t2 - t1;
-    }
-    const double frames = double(state.iterations());
-    const double emptyMs = std::chrono::duration<double, std::milli>(emptyTime).count() / frames;
-    const double confettiMs = std::chrono::duration<double, std::milli>(confettiTime).count() / frames;
-    state.counters["empty_ms"] = emptyMs;
-    state.counters["confetti_ms"] = confettiMs;
-    state.counters["ratio"] = confettiMs / emptyMs;
+    const bench::TurnAboutTimes times = bench::TimeTurnAbout(
+        state,
+        [&]
+        {
+            empty->Step(Frame);
+            gl.renderer->Finish();
+        },
+        [&]
+        {
+            confetti->Step(Frame);
+            gl.renderer->Finish();
+        });
+    state.counters["empty_ms"] = times.firstMs;
+    state.counters["confetti_ms"] = times.secondMs;
+    state.counters["ratio"] = times.secondMs / times.firstMs;
     state.counters["particles"] = LiveParticles(*confetti);
     state.counters["draws"] = gl.renderer->DrawCalls();
     empty.reset();
@@ -207,21 +202,10 @@ void BM_ConfettiSimulationHeadless(benchmark::State& state)
     std::unique_ptr<Runtime> empty = Start(false, false), confetti = Start(true, false);
     for (int i = 0; i < 240; ++i)
         confetti->Step(Frame);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration emptyTime{}, confettiTime{};
-    for (auto _ : state)
-    {
-        const auto t0 = Clock::now();
-        empty->Step(Frame);
-        const auto t1 = Clock::now();
-        confetti->Step(Frame);
-        const auto t2 = Clock::now();
-        emptyTime += t1 - t0;
-        confettiTime += t2 - t1;
-    }
-    const double frames = double(state.iterations());
-    state.counters["empty_us"] = std::chrono::duration<double, std::micro>(emptyTime).count() / frames;
-    state.counters["confetti_us"] = std::chrono::duration<double, std::micro>(confettiTime).count() / frames;
+    const bench::TurnAboutTimes times = bench::TimeTurnAbout(
+        state, [&] { empty->Step(Frame); }, [&] { confetti->Step(Frame); });
+    state.counters["empty_us"] = times.firstMs * 1000.0;
+    state.counters["confetti_us"] = times.secondMs * 1000.0;
     state.counters["particles"] = LiveParticles(*confetti);
 }
 BENCHMARK(BM_ConfettiSimulationHeadless)->Unit(benchmark::kMicrosecond);

@@ -113,6 +113,7 @@ void ParticleSystem::Restart()
 void ParticleSystem::Emit(int count)
 {
     const Origin origin = CurrentOrigin();
+    stepGravity_ = SimulationGravity();
     for (int i = 0; i < count; ++i)
         if (!Birth(0.0f, 1.0f, origin, origin)) break;
 }
@@ -294,7 +295,7 @@ bool ParticleSystem::Birth(float age, float along, const Origin& from, const Ori
         origin = Origin{glm::mix(from.position, to.position, along),
                         glm::slerp(from.rotation, to.rotation, along)};
     Particle p = NewParticle(origin);
-    Advance(p, age, SimulationGravity());
+    Advance(p, age, stepGravity_);
     if (p.remainingLifetime > 0.0f) particles_.push_back(p);
     return true;
 }
@@ -387,9 +388,9 @@ void ParticleSystem::EmitBursts(double t0, double end, double t1, double oldest,
 void ParticleSystem::Simulate(float seconds)
 {
     if (!(seconds > 0.0f) || !std::isfinite(seconds)) seconds = 0.0f;
-    const Vec3 gravity = SimulationGravity();
+    stepGravity_ = SimulationGravity();
     for (Particle& p : particles_)
-        Advance(p, seconds, gravity);
+        Advance(p, seconds, stepGravity_);
     DropDead();
 
     const Origin origin = CurrentOrigin();

@@ -133,6 +133,8 @@ private:
     bool hasLastOrigin_ = false;
     Origin lastOrigin_;
     Vec3 lastTravelPoint_{0.0f};
+    /// Gravity in simulation space for the step under way.
+    Vec3 stepGravity_{0.0f};
     /// The frame of the latest after-frame hook (0: none yet), to see the node come back.
     std::uint64_t lastFrame_ = 0;
     /// Particles that were live at the end of the latest step.

@@ -5,6 +5,7 @@
 // game code aims them at.
 
 #include "tests/platform/render/GlTestSupport.h"
+#include "tests/platform/ui/UiScene.h"
 
 #include <functional>
 
@@ -170,14 +171,7 @@ TEST_F(ParticleRender, InterfaceEmittersDrawInTheCanvasOrderWhereTheyAreAimed)
             Node& root = scene.CreateNode("canvas");
             root.AddComponent<Canvas>().referenceSize = Vec2(2.0f * Width, 2.0f * Height);
             const auto box = [&](Node& parent, const std::string& name, Vec2 corner, Vec2 size) -> Node&
-            {
-                Node& node = scene.CreateNode(name, &parent);
-                auto& rect = node.AddComponent<UiRect>();
-                rect.AnchorTo({0.0f, 0.0f});
-                rect.position = corner;
-                rect.size = size;
-                return node;
-            };
+            { return uitest::Box(scene, parent, name, corner, size); };
             panel = &box(root, "panel", {80.0f, 200.0f}, {380.0f, 400.0f});
             panel->AddComponent<UiImage>().color = Vec4(0.1f, 0.2f, 0.9f, 1.0f);
             panel->AddComponent<UiGroup>();
