@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/particles/GlParticles.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/DrawList.h"
@@ -204,6 +205,7 @@ struct GlRenderer::Impl
         GLint rect, screen, color, colorTop, radius, hasImage, image;
     } quad{};
     GLuint quadVao = 0, quadVertices = 0;
+    std::unique_ptr<GlParticles> particles;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuImage> images;
@@ -237,6 +239,8 @@ struct GlRenderer::Impl
         sceneProgram = Link(header, SceneVertexSource, SceneFragmentSource, error);
         quadProgram = sceneProgram ? Link(header, QuadVertexSource, QuadFragmentSource, error) : 0;
         if (!sceneProgram || !quadProgram) return false;
+        particles = GlParticles::Create(error);
+        if (!particles) return false;
 
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
         scene.model = at(sceneProgram, "uModel");
@@ -439,6 +443,7 @@ struct GlRenderer::Impl
         const Mat4 view = camera->ViewMatrix();
         const Mat4 viewProjection = camera->ProjectionMatrix(screen.Aspect()) * view;
         Collect(scene3d, view);
+        particles->BeginScene(scene3d, *camera, viewProjection);
 
         glUseProgram(sceneProgram);
         glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -462,6 +467,7 @@ struct GlRenderer::Impl
         glDepthFunc(GL_LEQUAL);
         for (const DrawItem& item : transparent)
         {
+            drawCalls += particles->DrawFartherThan(item.depth);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
             Draw(item);
@@ -469,6 +475,7 @@ struct GlRenderer::Impl
             glDepthMask(GL_FALSE);
             Draw(item);
         }
+        drawCalls += particles->DrawRemaining();
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
     }
@@ -477,8 +484,11 @@ struct GlRenderer::Impl
     {
         BeginQuads();
         glEnable(GL_BLEND);
-        for (const UiQuad& q : list.quads)
+        std::size_t nextParticles = 0;
+        for (std::size_t i = 0; i < list.quads.size(); ++i)
         {
+            drawCalls += particles->DrawInterface(list, nextParticles, i, width, height);
+            const UiQuad& q = list.quads[i];
             if (q.color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) continue;
             GLuint texture = 0;
             if (q.image)
@@ -490,6 +500,7 @@ struct GlRenderer::Impl
             }
             DrawQuad(q.position, q.size, q.color, q.color, q.cornerRadius, texture);
         }
+        drawCalls += particles->DrawInterface(list, nextParticles, list.quads.size(), width, height);
     }
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera/Screen.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextLabel.h"
@@ -109,6 +110,7 @@ void Canvas::Walk(Node& node, State state, Pass& pass, bool isRoot)
     if (!widgets.empty()) state.owner = widgets.back();
 
     if (pass.draw && state.alpha > 0.0f) Draw(node, state, pixels, pass);
+    PlaceParticles(node, state, pixels, pass);
 
     for (std::size_t i = 0; i < node.ChildCount(); ++i)
         Walk(node.Child(i), state, pass, false);
@@ -146,6 +148,18 @@ void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass
         else if (label->vertical == TextLabel::Vertical::Top)
             at.y += pixels.size.y - size.y;
         pass.draw->quads.push_back(UiQuad{glm::round(at), size, color, 0.0f, text});
+    }
+}
+
+void Canvas::PlaceParticles(Node& node, const State& state, const Rect& pixels, Pass& pass)
+{
+    for (ParticleSystem* emitter : node.GetComponents<ParticleSystem>())
+    {
+        if (!emitter->enabled || emitter->Def().layer != ParticleLayer::Interface) continue;
+        emitter->PlaceInInterface(pixels.Center(), pass.scale, state.map.scale);
+        // Over what its node drew, under its children and what follows.
+        if (pass.draw && state.alpha > 0.0f)
+            pass.draw->particles.push_back(UiParticles{pass.draw->quads.size(), emitter, state.alpha});
     }
 }
 

@@ -104,6 +104,8 @@ private:
     void Layout(Pass& pass);
     void Walk(Node& node, State state, Pass& pass, bool isRoot);
     void Draw(Node& node, const State& state, const Rect& pixels, Pass& pass);
+    /// Tells the node's interface emitters where they are and lists them for drawing.
+    void PlaceParticles(Node& node, const State& state, const Rect& pixels, Pass& pass);
     Hit Route(Vec2 pointer) const;
     bool BeginPress(Vec2 pointer, bool pressTaken);
     void EndPress(Vec2 pointer, bool allowClick);

@@ -1,8 +1,10 @@
 #pragma once
 // What the interface asks the renderer to draw each frame, after the 3D scene:
 // rectangles in screen pixels (origin bottom-left), flat-coloured or showing
-// an image, with rounded corners, in back-to-front order.
+// an image, with rounded corners, in back-to-front order, and the interface's
+// particle emitters in their places among them.
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/math/Math.h"
@@ -10,6 +12,8 @@
 
 namespace platform
 {
+
+class ParticleSystem;
 
 struct UiQuad
 {
@@ -24,10 +28,25 @@ struct UiQuad
     ImagePtr image;
 };
 
+/// An interface emitter, drawn just before quads[beforeQuad] (after them all when it is their count).
+struct UiParticles
+{
+    std::size_t beforeQuad = 0;
+    const ParticleSystem* system = nullptr;
+    /// The alpha of the groups it sits in.
+    float alpha = 1.0f;
+};
+
 struct UiDrawList
 {
     std::vector<UiQuad> quads;
-    void Clear() { quads.clear(); }
+    /// In drawing order.
+    std::vector<UiParticles> particles;
+    void Clear()
+    {
+        quads.clear();
+        particles.clear();
+    }
 };
 
 } // namespace platform
