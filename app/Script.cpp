@@ -217,7 +217,7 @@ long long FramesFor(double seconds)
     return frames >= 9e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(frames);
 }
 
-boltworks::Result<Script> ParseScript(std::string_view text, std::string source)
+platform::Result<Script> ParseScript(std::string_view text, std::string source)
 {
     Script script;
     script.source = std::move(source);
@@ -232,8 +232,8 @@ boltworks::Result<Script> ParseScript(std::string_view text, std::string source)
         if (IsBlankOrComment(line)) continue;
         const auto fail = [&](const std::string& message)
         {
-            return boltworks::Result<Script>::Failure(script.source + ":" + std::to_string(lineNumber) +
-                                                      ": " + message);
+            return platform::Result<Script>::Failure(script.source + ":" + std::to_string(lineNumber) + ": " +
+                                                     message);
         };
         Json json;
         try

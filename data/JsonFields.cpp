@@ -1,7 +1,6 @@
 #include "data/JsonFields.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
 namespace boltworks::detail
@@ -191,16 +190,6 @@ std::string ReadFileName(const Json& value, const std::string& path)
     const std::string name = ReadString(value, path, what, true);
     if (HasPathCharacters(name)) Expected(path, what, value);
     return name;
-}
-
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
 }
 
 std::string Format(std::string_view source, const FieldError& error)

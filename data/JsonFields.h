@@ -11,7 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/Result.h"
+#include "platform/base/FileRead.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace boltworks::detail
@@ -68,15 +69,12 @@ std::string ReadFileName(const Json& value, const std::string& path);
 /// Whether a name could be used to climb out of a folder: holds '/', '\' or "..".
 bool HasPathCharacters(std::string_view name);
 
-/// The whole file as text, or nothing when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
-
 /// Formats a FieldError as "source: path: problem" (or "source: problem").
 std::string Format(std::string_view source, const FieldError& error);
 
 /// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
 template <class T, class Reader>
-Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
+platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
 {
     try
     {
@@ -90,27 +88,28 @@ Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader re
             // The parser's message carries the line and column; drop its "[json.exception...]" tag.
             std::string what = e.what();
             if (const auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-            return Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
+            return platform::Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
         }
-        return Result<T>(read(root));
+        return platform::Result<T>(read(root));
     }
     catch (const FieldError& e)
     {
-        return Result<T>::Failure(Format(source, e));
+        return platform::Result<T>::Failure(Format(source, e));
     }
     catch (const std::exception& e)
     {
-        return Result<T>::Failure(Format(source, {"", std::string("could not be read: ") + e.what()}));
+        return platform::Result<T>::Failure(
+            Format(source, {"", std::string("could not be read: ") + e.what()}));
     }
 }
 
-/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read".
-template <class T, class Reader> Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
+/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read (why)".
+template <class T, class Reader>
+platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
 {
-    const std::string source = file.generic_string();
-    const std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return Result<T>::Failure(source + ": cannot be read (missing file or no permission)");
-    return ParseGuarded<T>(*text, source, read);
+    platform::Result<std::string> text = platform::ReadFile(file);
+    if (!text) return platform::Result<T>::Failure(text.Error());
+    return ParseGuarded<T>(text.Value(), file.generic_string(), read);
 }
 
 } // namespace boltworks::detail

@@ -217,12 +217,12 @@ LevelFile ReadLevel(const Json& root)
 
 } // namespace
 
-Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
+platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
 {
     return ParseGuarded<LevelFile>(text, source, ReadLevel);
 }
 
-Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
+platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
 {
     return LoadGuarded<LevelFile>(file, ReadLevel);
 }

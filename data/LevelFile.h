@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ColorType.h"
-#include "data/Result.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace boltworks
@@ -92,9 +92,9 @@ struct LevelFile
 };
 
 /// Parses and validates level text; `source` names the file in messages.
-Result<LevelFile> ParseLevel(std::string_view text, std::string_view source);
+platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source);
 /// Reads, parses and validates a level file.
-Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
+platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
 
 /// Things the game tolerates but a designer should fix: colour counts that are not multiples of 3
 /// (the rest gets no box), parts that list no bolt (they never fall).

@@ -31,7 +31,7 @@ std::vector<LevelFile> Levels()
     std::vector<LevelFile> levels;
     for (const fs::path& file : LevelFiles())
     {
-        Result<LevelFile> r = LoadLevelFile(file);
+        platform::Result<LevelFile> r = LoadLevelFile(file);
         EXPECT_TRUE(r) << r.Error();
         if (r) levels.push_back(std::move(r).Value());
     }
@@ -82,16 +82,16 @@ TEST(Content, EveryLevelLoadsWithSensibleNumbers)
 
 TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
 {
-    const Result<ContentIndex> index = ContentIndex::Scan(Content);
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(Content);
     ASSERT_TRUE(index) << index.Error();
     EXPECT_THAT(index.Value().Problems(), ::testing::IsEmpty());
     const std::vector<fs::path> files = LevelFiles();
     ASSERT_EQ(index.Value().SceneNames().size(), files.size());
     for (const fs::path& file : files)
     {
-        const Result<LevelFile> level = LoadLevelFile(file);
+        const platform::Result<LevelFile> level = LoadLevelFile(file);
         ASSERT_TRUE(level) << level.Error();
-        const Result<fs::path> path = index.Value().LevelPath(level.Value().Name);
+        const platform::Result<fs::path> path = index.Value().LevelPath(level.Value().Name);
         ASSERT_TRUE(path) << path.Error();
         EXPECT_EQ(path.Value(), file);
     }

@@ -31,7 +31,7 @@ std::string TwoPlates(int openWaitSlots, const char* frontBoltZ = "-0.14")
 
 LevelFile Parse(const std::string& text)
 {
-    Result<LevelFile> r = ParseLevel(text, "test.json");
+    platform::Result<LevelFile> r = ParseLevel(text, "test.json");
     EXPECT_TRUE(r) << r.Error();
     return r ? std::move(r).Value() : LevelFile{};
 }

@@ -47,7 +47,7 @@ std::string Patched(const char* patch)
 
 TEST(LevelFile, ParsesEveryField)
 {
-    const Result<LevelFile> r = ParseLevel(GoodLevel, Source);
+    const platform::Result<LevelFile> r = ParseLevel(GoodLevel, Source);
     ASSERT_TRUE(r) << r.Error();
     const LevelFile& level = r.Value();
     EXPECT_EQ(level.Name, "Level 9");
@@ -86,10 +86,10 @@ TEST(LevelFile, ParsesEveryField)
 
 TEST(LevelFile, OptionalFieldsMayBeLeftOutAndTheTutorialIsKept)
 {
-    const Result<LevelFile> r = ParseLevel(Patched(R"([
+    const platform::Result<LevelFile> r = ParseLevel(Patched(R"([
         {"op": "remove", "path": "/rails"}, {"op": "remove", "path": "/camera"},
         {"op": "replace", "path": "/tutorial", "value": {"kind": "tap", "bolt": "B1"}}])"),
-                                           Source);
+                                                     Source);
     ASSERT_TRUE(r) << r.Error();
     EXPECT_TRUE(r.Value().Rails.empty());
     EXPECT_FALSE(r.Value().Camera);
@@ -169,7 +169,7 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
     std::set<std::string> seen;
     for (const Case& c : cases)
     {
-        const Result<LevelFile> r = ParseLevel(c.text, Source);
+        const platform::Result<LevelFile> r = ParseLevel(c.text, Source);
         ASSERT_FALSE(r) << c.message;
         EXPECT_THAT(r.Error(), StartsWith(std::string(Source) + ": " + c.message));
         EXPECT_EQ(r.Error().find('\n'), std::string::npos) << r.Error();
@@ -185,11 +185,11 @@ TEST(LevelFile, LoadNamesTheFileItRead)
     const std::filesystem::path file = dir / "level-77.json";
     std::ofstream(file) << Patched(R"([{"op": "replace", "path": "/parts/0/size/0", "value": -1}])");
 
-    const Result<LevelFile> bad = LoadLevelFile(file);
+    const platform::Result<LevelFile> bad = LoadLevelFile(file);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number > 0, got -1");
 
-    const Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
+    const platform::Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
     ASSERT_FALSE(missing);
     EXPECT_THAT(missing.Error(), StartsWith((dir / "nothing.json").generic_string() + ": cannot be read"));
     std::filesystem::remove_all(dir);
@@ -197,15 +197,15 @@ TEST(LevelFile, LoadNamesTheFileItRead)
 
 TEST(LevelFile, WarningsReportColourCountsAndPartsThatNeverFall)
 {
-    const Result<LevelFile> good = ParseLevel(GoodLevel, Source);
+    const platform::Result<LevelFile> good = ParseLevel(GoodLevel, Source);
     ASSERT_TRUE(good) << good.Error();
     EXPECT_TRUE(LevelWarnings(good.Value()).empty());
 
     // Red 4 and Blue 2; P2 holds nothing.
-    const Result<LevelFile> odd = ParseLevel(Patched(R"([
+    const platform::Result<LevelFile> odd = ParseLevel(Patched(R"([
         {"op": "replace", "path": "/bolts/1/screws/0", "value": "Red"},
         {"op": "replace", "path": "/parts/1/bolts", "value": []}])"),
-                                             Source);
+                                                       Source);
     ASSERT_TRUE(odd) << odd.Error();
     const std::vector<std::string> warnings = LevelWarnings(odd.Value());
     ASSERT_EQ(warnings.size(), 3u);
