@@ -4,7 +4,7 @@
 
 #include "anim/KinevoExtension.h"
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ColorType.h"
+#include "board/ColorType.h"
 #include "platform/base/Result.h"
 #include "platform/math/Math.h"
 

@@ -57,7 +57,7 @@ float ReadNumber(const Json& value, const std::string& path);
 float ReadPositive(const Json& value, const std::string& path);
 /// A number within [min, max].
 float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
-/// A whole number within [min, max]; `why` is added to the expectation ("there are four boxes").
+/// A whole number within [min, max]; `why` is added to the expectation ("the row has 4 boxes").
 int ReadInt(const Json& value, const std::string& path, int min, int max, std::string_view why);
 /// An array of three numbers; with `positive` every one must be > 0.
 platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);

@@ -48,10 +48,12 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
     ReadObject(value, path, "an object with OpenSlots, OpenWaitSlots, MinZoom and MaxZoom");
     CheckFields(value, path, {"OpenSlots", "OpenWaitSlots", "MinZoom", "MaxZoom"});
     LevelSettingsData s;
-    s.OpenSlots = ReadInt(Require(value, path, "OpenSlots", "a whole number from 0 to 4"),
-                          Member(path, "OpenSlots"), 0, 4, "there are four boxes");
-    s.OpenWaitSlots = ReadInt(Require(value, path, "OpenWaitSlots", "a whole number from 1 to 8"),
-                              Member(path, "OpenWaitSlots"), 1, 8, "the row has 8 wait slots");
+    const std::string boxes = "a whole number from 0 to " + std::to_string(BoxCount);
+    const std::string waits = "a whole number from 1 to " + std::to_string(WaitSlotCount);
+    s.OpenSlots = ReadInt(Require(value, path, "OpenSlots", boxes), Member(path, "OpenSlots"), 0, BoxCount,
+                          "the row has " + std::to_string(BoxCount) + " boxes");
+    s.OpenWaitSlots = ReadInt(Require(value, path, "OpenWaitSlots", waits), Member(path, "OpenWaitSlots"), 1,
+                              WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots");
     s.MinZoom = ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom"));
     s.MaxZoom = ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom"));
     return s;

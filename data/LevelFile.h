@@ -11,21 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/ColorType.h"
+#include "board/BoardRules.h"
+#include "board/ColorType.h"
 #include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace boltworks
 {
 
-/// Spacing of screws along a bolt when a level does not say otherwise.
-inline constexpr float DefaultScrewSpacing = 0.0321f;
-
 /// The per-level numbers of the board.
 struct LevelSettingsData
 {
-    int OpenSlots = 2;     ///< boxes open at the start (0 to 4); the others are locked
-    int OpenWaitSlots = 5; ///< wait slots open at the start (1 to 8)
+    int OpenSlots = 2;     ///< boxes open at the start (0 to BoxCount); the others are locked
+    int OpenWaitSlots = 5; ///< wait slots open at the start (1 to WaitSlotCount)
     float MinZoom = 0.0f;  ///< model distance at zoom value 0
     float MaxZoom = 1.2f;  ///< model distance at zoom value 1
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "core/ColorControllerSO.h"
+#include "board/ColorControllerSO.h"
 #include "data/ContentIndex.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Result.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"

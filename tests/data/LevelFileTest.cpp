@@ -114,7 +114,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/name", "value": "Main Menu"}])"),
          "name: expected a level's scene name (\"Main Menu\" is the menu's), got \"Main Menu\""},
         {Patched(R"([{"op": "add", "path": "/nmae", "value": "Level 9"}])"),
-         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, tutorial"},
+         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, "
+         "tutorial"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
          "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
@@ -150,9 +151,9 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "bolts[0].name), "
          "got \"B1\""},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 5}])"),
-         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 5"},
+         "settings.OpenSlots: expected a whole number from 0 to 4 (the row has 4 boxes), got 5"},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 2.5}])"),
-         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 2.5"},
+         "settings.OpenSlots: expected a whole number from 0 to 4 (the row has 4 boxes), got 2.5"},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenWaitSlots", "value": 0}])"),
          "settings.OpenWaitSlots: expected a whole number from 1 to 8 (the row has 8 wait slots), got 0"},
         {Patched(R"([{"op": "replace", "path": "/settings/MinZoom", "value": "far"}])"),

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ColorType.h"
+#include "board/ColorType.h"
 #include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "platform/math/Math.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
 #include "core/LevelManager.h"
-#include "core/ScrewView.h"
 #include "data/ContentIndex.h"
 #include "model/ModelManager.h"
 #include "platform/render/MeshRenderer.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/ScrewView.h"
 #include "core/LevelManager.h"
-#include "core/ScrewView.h"
 #include "meta/KeyConstants.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/game/GameFixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/SoundType.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
