@@ -95,9 +95,9 @@ namespace
 {
 Json EndScreenName(const boltworks::LevelManager& level)
 {
-    if (!level.canvasManager)
-        return nullptr;
-    switch (level.canvasManager->OpenEndScreen())
+    const auto* canvas = dynamic_cast<const boltworks::CanvasManager*>(level.canvasManager);
+    if (!canvas) return nullptr;
+    switch (canvas->OpenEndScreen())
     {
     case boltworks::CanvasManager::EndScreen::Win:
         return "win";

@@ -13,7 +13,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {

@@ -16,7 +16,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {

@@ -12,6 +12,7 @@
 #include "board/SlotBoxView.h"
 #include "board/SlotView.h"
 #include "board/Spark.h"
+#include "core/LevelHud.h"
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
 #include "platform/render/Material.h"
@@ -27,7 +28,6 @@ namespace boltworks
 
 class AudioManager;
 class BoltManager;
-class CanvasManager;
 class ModelManager;
 class LevelControllerSO;
 
@@ -57,7 +57,8 @@ public:
     platform::Node* sparksEffect = nullptr;
     /// Probe box of the blocking test.
     platform::BoxCollider* checkCollider = nullptr;
-    CanvasManager* canvasManager = nullptr;
+    /// The level's interface (ui/'s CanvasManager).
+    LevelHud* canvasManager = nullptr;
     LevelSettings settings;
     std::vector<SlotBoxView*> slotBoxes;
     std::vector<SlotView*> waitSlots;

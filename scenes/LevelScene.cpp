@@ -377,6 +377,7 @@ void Builder::BuildCanvas()
     canvas.endBanner = &group;
     canvas.endText = &AddLabel(scene, banner, "End Text", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
 
+    canvas.levelManager = manager;
     manager->canvasManager = &canvas;
 }
 

@@ -70,7 +70,7 @@ TEST(LevelSceneTest, AuthoredLevelsStartSetUp)
             }
         EXPECT_EQ(level.screwsAmount, screws);
         EXPECT_EQ(level.screwsMax, screws);
-        EXPECT_EQ(level.canvasManager->screwText->text,
+        EXPECT_EQ(dynamic_cast<const CanvasManager&>(*level.canvasManager).screwText->text,
                   std::to_string(screws) + "/" + std::to_string(screws));
         std::map<ColorType, int> boxesPerColour;
         for (ColorType c : level.levelColors)
