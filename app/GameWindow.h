@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/DrawList.h"
 #include "platform/ui/Fonts.h"
 #include "platform/window/Window.h"
 

@@ -11,9 +11,9 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/camera/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/DrawList.h"
 
 namespace platform
 {

@@ -4,9 +4,9 @@
 #include "tests/platform/render/GlTestSupport.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/DrawList.h"
 
 using namespace render_test;
 
