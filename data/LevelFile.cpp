@@ -148,6 +148,39 @@ CameraData ReadCamera(const Json& value, const std::string& path)
     return camera;
 }
 
+TutorialData ReadTutorial(const Json& value, const std::string& path)
+{
+    ReadObject(value, path, "null or an object");
+    TutorialData tutorial;
+    constexpr std::string_view kinds = "\"tap\", \"booster\" or \"grant\"";
+    const Json& kind = Require(value, path, "kind", kinds);
+    if (kind == "tap")
+    {
+        CheckFields(value, path, {"kind", "bolt"});
+        tutorial.Kind = TutorialKind::Tap;
+        tutorial.Bolt = ReadString(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"),
+                                   "a bolt name", true);
+    }
+    else if (kind == "booster")
+    {
+        CheckFields(value, path, {"kind"});
+        tutorial.Kind = TutorialKind::Booster;
+    }
+    else if (kind == "grant")
+    {
+        CheckFields(value, path, {"kind", "ability"});
+        tutorial.Kind = TutorialKind::Grant;
+        constexpr std::string_view abilities = "\"AddSlot\", \"Recolor\" or \"Magnet\"";
+        const Json& ability = Require(value, path, "ability", abilities);
+        if (ability != "AddSlot" && ability != "Recolor" && ability != "Magnet")
+            Expected(Member(path, "ability"), abilities, ability);
+        tutorial.Ability = ability.get<std::string>();
+    }
+    else
+        Expected(Member(path, "kind"), kinds, kind);
+    return tutorial;
+}
+
 std::string ReadSceneName(const Json& value)
 {
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
@@ -191,12 +224,8 @@ LevelFile ReadLevel(const Json& root)
         level.FreeCamera = free->get<bool>();
     }
 
-    if (const Json* tutorial = Find(root, "tutorial"))
-    {
-        if (!tutorial->is_null() && !tutorial->is_object())
-            Expected("tutorial", "null or an object", *tutorial);
-        level.Tutorial = *tutorial;
-    }
+    if (const Json* tutorial = Find(root, "tutorial"); tutorial && !tutorial->is_null())
+        level.Tutorial = ReadTutorial(*tutorial, "tutorial");
 
     // Cross references: every bolt a part names exists, and every bolt holds some part.
     for (std::size_t p = 0; p < level.Parts.size(); ++p)
@@ -214,6 +243,8 @@ LevelFile ReadLevel(const Json& root)
             Expected(Member(Element("bolts", b), "name"), "a bolt that some part lists in its \"bolts\"",
                      Json(level.Bolts[b].Name));
     }
+    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !FindBolt(level, level.Tutorial->Bolt))
+        Expected("tutorial.bolt", "the name of a bolt in \"bolts\"", Json(level.Tutorial->Bolt));
     return level;
 }
 

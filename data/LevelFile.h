@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "board/BoardRules.h"
 #include "board/ColorType.h"
 #include "platform/base/Result.h"
@@ -76,6 +74,22 @@ struct CameraData
     platform::Vec3 Rotation{0.0f};
 };
 
+/// What a level's tutorial teaches.
+enum class TutorialKind
+{
+    Tap,     ///< "tap": tap the marked bolt, then turn the model
+    Booster, ///< "booster": take the first booster (an extra wait slot) and use it
+    Grant,   ///< "grant": accept a booster the game gives
+};
+
+/// A level's tutorial.
+struct TutorialData
+{
+    TutorialKind Kind = TutorialKind::Tap;
+    std::string Bolt;    ///< tap: the bolt the player is shown (one of the level's bolts)
+    std::string Ability; ///< grant: the booster given, "AddSlot", "Recolor" or "Magnet"
+};
+
 /// A whole level file.
 struct LevelFile
 {
@@ -86,7 +100,7 @@ struct LevelFile
     std::vector<RailData> Rails;
     std::optional<CameraData> Camera;
     bool FreeCamera = false; ///< the camera can be flown and turned (for looking the model over)
-    nlohmann::json Tutorial; ///< null, or the tutorial object kept as written
+    std::optional<TutorialData> Tutorial; ///< none when the file has null or no tutorial
 };
 
 /// Parses and validates level text; `source` names the file in messages.

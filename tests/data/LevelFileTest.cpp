@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "data/LevelFile.h"
 
 using namespace boltworks;
@@ -79,7 +81,7 @@ TEST(LevelFile, ParsesEveryField)
     EXPECT_EQ(level.Rails[0].Name, "R1");
     ASSERT_TRUE(level.Camera);
     EXPECT_TRUE(platform::NearlyEqual(level.Camera->Position, {0, 0.2f, -2.5f}));
-    EXPECT_TRUE(level.Tutorial.is_null());
+    EXPECT_FALSE(level.Tutorial);
     EXPECT_EQ(FindBolt(level, "B2"), &level.Bolts[1]);
     EXPECT_EQ(FindBolt(level, "P1"), nullptr);
 }
@@ -94,7 +96,17 @@ TEST(LevelFile, OptionalFieldsMayBeLeftOutAndTheTutorialIsKept)
     EXPECT_TRUE(r.Value().Rails.empty());
     EXPECT_FALSE(r.Value().Camera);
     EXPECT_FALSE(r.Value().FreeCamera);
-    EXPECT_EQ(r.Value().Tutorial, nlohmann::json({{"kind", "tap"}, {"bolt", "B1"}}));
+    ASSERT_TRUE(r.Value().Tutorial);
+    EXPECT_EQ(r.Value().Tutorial->Kind, TutorialKind::Tap);
+    EXPECT_EQ(r.Value().Tutorial->Bolt, "B1");
+
+    const platform::Result<LevelFile> grant = ParseLevel(
+        Patched(
+            R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Magnet"}}])"),
+        Source);
+    ASSERT_TRUE(grant) << grant.Error();
+    EXPECT_EQ(grant.Value().Tutorial->Kind, TutorialKind::Grant);
+    EXPECT_EQ(grant.Value().Tutorial->Ability, "Magnet");
 }
 
 TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
@@ -166,6 +178,15 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "camera.rotation: expected an array of 3 numbers, got an array of 4"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
          "tutorial: expected null or an object, got 3"},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "swipe"}}])"),
+         "tutorial.kind: expected \"tap\", \"booster\" or \"grant\", got \"swipe\""},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "tap", "bolt": "B9"}}])"),
+         "tutorial.bolt: expected the name of a bolt in \"bolts\", got \"B9\""},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "booster", "bolt": "B1"}}])"),
+         "tutorial.bolt: unknown field; expected one of kind"},
+        {Patched(
+             R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Container"}}])"),
+         "tutorial.ability: expected \"AddSlot\", \"Recolor\" or \"Magnet\", got \"Container\""},
     };
     std::set<std::string> seen;
     for (const Case& c : cases)
