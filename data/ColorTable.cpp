@@ -6,7 +6,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 platform::Vec4 Lookup(const std::vector<ColorRow>& rows, ColorType type)
 {

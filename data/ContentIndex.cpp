@@ -10,7 +10,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 // Only the name is read here; the whole file is validated when the level is loaded.
 std::string ReadNameOnly(const Json& root)

@@ -1,11 +1,12 @@
 #pragma once
-// Reading helpers shared by the content loaders; internal to data/, not for game code.
-// Each reader returns the value or throws FieldError; the loaders catch it (nothing escapes them)
-// and turn it into one message "file: field.path: what was expected, got what".
+// The one JSON field reader: shared by the content loaders and the automation script parser, not
+// for game code. Each reader returns the value or throws FieldError; the loaders catch it (nothing
+// escapes them) and turn it into one message "file: field.path: what was expected, got what".
 
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@
 #include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
-namespace boltworks::detail
+namespace boltworks::fields
 {
 
 using Json = nlohmann::json;
@@ -38,8 +39,10 @@ std::string Describe(const Json& value);
 std::string Member(const std::string& path, std::string_view key);
 std::string Element(const std::string& path, std::size_t index);
 /// `names` joined with ", ".
-std::string JoinNames(std::initializer_list<std::string_view> names);
+std::string JoinNames(std::span<const std::string_view> names);
 
+/// The first field of `object` that is not in `allowed`, or nothing.
+std::optional<std::string> FirstUnknownField(const Json& object, std::span<const std::string_view> allowed);
 /// Refuses any field of `object` that is not in `allowed` (catches typos).
 void CheckFields(const Json& object, const std::string& path,
                  std::initializer_list<std::string_view> allowed);
@@ -52,13 +55,17 @@ const Json* Find(const Json& object, std::string_view key);
 const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
 const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
 std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
-float ReadNumber(const Json& value, const std::string& path);
+/// A finite number.
+double ReadNumber(const Json& value, const std::string& path, std::string_view what = "a number");
 /// A number > 0.
 float ReadPositive(const Json& value, const std::string& path);
 /// A number within [min, max].
 float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
-/// A whole number within [min, max]; `why` is added to the expectation ("the row has 4 boxes").
-int ReadInt(const Json& value, const std::string& path, int min, int max, std::string_view why);
+/// A whole number within [min, max] (2.0 counts as 2); `what` is the expectation in messages.
+long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
+                  std::string_view what);
+/// "a whole number from min to max", with `why` in brackets when given ("the row has 4 boxes").
+std::string WholeNumberIn(long long min, long long max, std::string_view why = {});
 /// An array of three numbers; with `positive` every one must be > 0.
 platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);
 /// "#RRGGBB" or "#RRGGBBAA" as a colour with components in [0, 1].
@@ -112,4 +119,4 @@ platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
     return ParseGuarded<T>(text.Value(), file.generic_string(), read);
 }
 
-} // namespace boltworks::detail
+} // namespace boltworks::fields

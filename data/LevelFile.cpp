@@ -8,7 +8,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 std::string ColorNameList()
 {
@@ -48,14 +48,17 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
     ReadObject(value, path, "an object with OpenSlots, OpenWaitSlots, MinZoom and MaxZoom");
     CheckFields(value, path, {"OpenSlots", "OpenWaitSlots", "MinZoom", "MaxZoom"});
     LevelSettingsData s;
-    const std::string boxes = "a whole number from 0 to " + std::to_string(BoxCount);
-    const std::string waits = "a whole number from 1 to " + std::to_string(WaitSlotCount);
-    s.OpenSlots = ReadInt(Require(value, path, "OpenSlots", boxes), Member(path, "OpenSlots"), 0, BoxCount,
-                          "the row has " + std::to_string(BoxCount) + " boxes");
-    s.OpenWaitSlots = ReadInt(Require(value, path, "OpenWaitSlots", waits), Member(path, "OpenWaitSlots"), 1,
-                              WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots");
-    s.MinZoom = ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom"));
-    s.MaxZoom = ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom"));
+    s.OpenSlots = static_cast<int>(
+        ReadInt(Require(value, path, "OpenSlots", WholeNumberIn(0, BoxCount)), Member(path, "OpenSlots"), 0,
+                BoxCount, WholeNumberIn(0, BoxCount, "the row has " + std::to_string(BoxCount) + " boxes")));
+    s.OpenWaitSlots = static_cast<int>(ReadInt(
+        Require(value, path, "OpenWaitSlots", WholeNumberIn(1, WaitSlotCount)), Member(path, "OpenWaitSlots"),
+        1, WaitSlotCount,
+        WholeNumberIn(1, WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots")));
+    s.MinZoom =
+        static_cast<float>(ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom")));
+    s.MaxZoom =
+        static_cast<float>(ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom")));
     return s;
 }
 

@@ -6,7 +6,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 std::string SoundNameList()
 {
