@@ -1,4 +1,5 @@
-// Checks of the shipped content: every level loads cleanly, fits together and can be won.
+// Checks of the shipped content: every level loads cleanly and the index finds it. That each one
+// fits together and can be won is checked by running levelcheck on content/ (tests/tools).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <map>
 
-#include "LevelCheck.h"
 #include "data/ContentIndex.h"
 
 using namespace boltworks;
@@ -97,21 +97,4 @@ TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
     }
     for (const char* name : {"../x", "a/b", "Level 0"})
         EXPECT_FALSE(index.Value().LevelPath(name)) << name;
-}
-
-TEST(Content, EveryModelFitsTogether)
-{
-    for (const LevelFile& level : Levels())
-        EXPECT_THAT(check::GeometryProblems(level), ::testing::IsEmpty());
-}
-
-TEST(Content, EveryLevelCanBeWonByTapping)
-{
-    for (const LevelFile& level : Levels())
-    {
-        // Something must be free at the start, and a careful player must be able to finish.
-        EXPECT_THAT(check::FreeBoltsAtStart(level), ::testing::Not(::testing::IsEmpty())) << level.Name;
-        const check::Solution s = check::Solve(level);
-        EXPECT_TRUE(s.Solved) << level.Name << ": " << s.Reason;
-    }
 }
