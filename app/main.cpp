@@ -127,10 +127,11 @@ int main(int argc, char** argv)
     std::unique_ptr<app::GameWindow> window;
     if (windowed)
     {
-        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error);
-        if (!window)
-            return Fail(app::ExitBadContent, "cannot open the game window: " + error +
+        auto opened = app::GameWindow::Open(runtime, options->width, options->height, !interactive);
+        if (!opened)
+            return Fail(app::ExitBadContent, "cannot open the game window: " + opened.Error() +
                                                  " (run with --headless to play without one)");
+        window = std::move(opened).Value();
     }
     app::Automation automation(runtime, std::cout, std::cerr);
 

@@ -121,8 +121,18 @@ struct Gl
         def.height = ScreenHeight;
         def.offscreen = true;
         def.vsync = false;
-        window = Window::Open(def, error);
-        if (window) renderer = GlRenderer::Create(error);
+        auto opened = Window::Open(def);
+        if (!opened)
+        {
+            error = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
+        auto created = GlRenderer::Create();
+        if (created)
+            renderer = std::move(created).Value();
+        else
+            error = created.Error();
     }
     static Gl& Get()
     {
