@@ -122,17 +122,12 @@ struct Gl
         def.offscreen = true;
         def.vsync = false;
         auto opened = Window::Open(def);
-        if (!opened)
-        {
-            error = opened.Error();
-            return;
-        }
+        auto created =
+            opened ? GlRenderer::Create() : decltype(GlRenderer::Create())::Failure(opened.Error());
+        error = created ? "" : created.Error();
+        if (!created) return;
         window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
-        if (created)
-            renderer = std::move(created).Value();
-        else
-            error = created.Error();
+        renderer = std::move(created).Value();
     }
     static Gl& Get()
     {
