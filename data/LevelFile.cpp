@@ -271,10 +271,11 @@ std::vector<std::string> LevelWarnings(const LevelFile& level)
         for (ColorType c : bolt.Screws)
             ++counts[static_cast<std::size_t>(c)];
     for (std::size_t i = 1; i < ColorTypeNames.size(); ++i)
-        if (counts[i] % 3 != 0)
+        if (counts[i] % SlotsPerBox != 0)
             warnings.push_back(level.Name + ": " + std::string(ColorTypeNames[i]) + " has " +
-                               std::to_string(counts[i]) + " screws, not a multiple of 3; " +
-                               std::to_string(counts[i] % 3) + " of them will find no box");
+                               std::to_string(counts[i]) + " screws, not a multiple of " +
+                               std::to_string(SlotsPerBox) + "; " + std::to_string(counts[i] % SlotsPerBox) +
+                               " of them will find no box");
     for (const PartData& part : level.Parts)
         if (part.Bolts.empty())
             warnings.push_back(level.Name + ": part \"" + part.Name + "\" lists no bolts and never falls");
