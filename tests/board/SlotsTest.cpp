@@ -6,7 +6,7 @@
 #include "board/SlotBoxView.h"
 #include "board/SlotView.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/board/BoardFixture.h"
 
 namespace boltworks::test
 {

@@ -9,7 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/board/BoardFixture.h"
 
 namespace boltworks::test
 {
