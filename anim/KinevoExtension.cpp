@@ -1,10 +1,10 @@
 #include "anim/KinevoExtension.h"
 
-#include "core/BoltManager.h"
-#include "core/ScrewView.h"
-#include "core/SlotBoxView.h"
-#include "core/SlotView.h"
-#include "core/Spark.h"
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
+#include "board/SlotBoxView.h"
+#include "board/SlotView.h"
+#include "board/Spark.h"
 #include "meta/SaveExtension.h"
 #include "platform/feedback/Haptics.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -19,9 +19,6 @@ using platform::Node;
 using platform::Sequence;
 using platform::TweenOptions;
 using platform::Vec3;
-
-int KinevoExtension::FlyLayer = -1;
-int KinevoExtension::ContainersLayer = -1;
 
 namespace
 {
@@ -78,15 +75,24 @@ Sequence LidCloseSequence(SlotBoxView& box, const Vec3& downPos, const SoundActi
 }
 } // namespace
 
-void KinevoExtension::EnsureLayers(const platform::Scene& scene)
+namespace
 {
-    if (FlyLayer >= 0 && ContainersLayer >= 0)
-        return;
-    if (const auto* layers = scene.Find<platform::PhysicsLayers>())
-    {
-        FlyLayer = layers->NameToLayer("Fly");
-        ContainersLayer = layers->NameToLayer("Containers");
-    }
+// Looked up on every use: each runtime (and so each test) names its own layers.
+int LayerNamed(const platform::Scene& scene, const char* name)
+{
+    const auto* layers = scene.Find<platform::PhysicsLayers>();
+    return layers ? layers->NameToLayer(name) : -1;
+}
+} // namespace
+
+int KinevoExtension::FlyLayer(const platform::Scene& scene)
+{
+    return LayerNamed(scene, "Fly");
+}
+
+int KinevoExtension::ContainersLayer(const platform::Scene& scene)
+{
+    return LayerNamed(scene, "Containers");
 }
 
 void KinevoExtension::ScrewUpAnim(ScrewView& screw, BoltManager& bolt, Node& root, ScrewAction action)
@@ -116,15 +122,15 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
 {
     Node& node = screw.GetNode();
     const Node& slotNode = slot.GetNode();
-    EnsureLayers(node.GetScene());
+    const int flyLayer = FlyLayer(node.GetScene());
+    const int containersLayer = ContainersLayer(node.GetScene());
     const Vec3 slotDownPos = slotNode.Position() + slotNode.Up() * SlotOffset;
     const Vec3 slotUpPos = slotNode.Position() + slotNode.Up() * BoltShortOffset;
     const Vec3 screwUpPos = node.Position() + node.Forward() * BoltShortOffset;
     const Vec3 slotEuler = slotNode.Euler() + Vec3(-90.0f, 0.0f, 0.0f);
 
     // A screw still flying to its wait slot turns to the box at once.
-    if (isWait && node.Layer() == FlyLayer)
-        isWait = false;
+    if (isWait && node.Layer() == flyLayer) isWait = false;
 
     auto& tweens = TweensOf(node);
     tweens.Kill(screw.Sequence);
@@ -140,21 +146,25 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         });
         sequence.Interval(ScrewUpTime);
     }
-    sequence.Call([&node, slotUpPos, slotEuler] {
-        node.SetLayer(FlyLayer);
-        auto& t = TweensOf(node);
-        t.MoveTo(node, slotUpPos, ScrewFlyTime, Eased(Easing::InOutCubic));
-        t.ScaleTo(node, Vec3(ScrewSlotScale), ScrewFlyTime, Eased(Easing::InCubic));
-        t.TurnTo(node, slotEuler, ScrewFlyTime);
-    });
+    sequence.Call(
+        [&node, slotUpPos, slotEuler, flyLayer]
+        {
+            node.SetLayer(flyLayer);
+            auto& t = TweensOf(node);
+            t.MoveTo(node, slotUpPos, ScrewFlyTime, Eased(Easing::InOutCubic));
+            t.ScaleTo(node, Vec3(ScrewSlotScale), ScrewFlyTime, Eased(Easing::InCubic));
+            t.TurnTo(node, slotEuler, ScrewFlyTime);
+        });
     sequence.Interval(ScrewFlyTime);
-    sequence.Call([&node, slotDownPos, action] {
-        action(SoundType::ScrewDown);
-        node.SetLayer(ContainersLayer);
-        auto& t = TweensOf(node);
-        t.MoveTo(node, slotDownPos, ScrewDownTime);
-        t.SpinBy(node, 270.0f, OwnZ, ScrewDownTime);
-    });
+    sequence.Call(
+        [&node, slotDownPos, action, containersLayer]
+        {
+            action(SoundType::ScrewDown);
+            node.SetLayer(containersLayer);
+            auto& t = TweensOf(node);
+            t.MoveTo(node, slotDownPos, ScrewDownTime);
+            t.SpinBy(node, 270.0f, OwnZ, ScrewDownTime);
+        });
     screw.Sequence = tweens.Play(std::move(sequence));
 }
 

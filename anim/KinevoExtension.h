@@ -48,9 +48,10 @@ public:
     static constexpr float BoxScale = 52.7f;
     static constexpr float SparkEffectTime = 0.8f;
 
-    /// Layer of a screw in flight ("Fly") and of one that has landed ("Containers").
-    static int FlyLayer;
-    static int ContainersLayer;
+    /// Layer of a screw in flight ("Fly") and of one that has landed ("Containers") in the physics
+    /// layers of `scene`'s runtime; -1 where it has no such layer.
+    static int FlyLayer(const platform::Scene& scene);
+    static int ContainersLayer(const platform::Scene& scene);
 
     /// The screw backs out of its bolt under `root`; 0.3 s later `action` gets it and the bolt may drop.
     static void ScrewUpAnim(ScrewView& screw, BoltManager& bolt, platform::Node& root, ScrewAction action);
@@ -74,9 +75,6 @@ public:
     /// The wrench flies to a new wait slot and turns while the slot appears.
     static void WrenchAnim(platform::Node& wrench, platform::Node& effect, platform::Node& slot,
                            SoundAction soundAction);
-
-private:
-    static void EnsureLayers(const platform::Scene& scene);
 };
 
 } // namespace boltworks

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 

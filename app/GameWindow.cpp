@@ -16,21 +16,21 @@ namespace
 constexpr float LongestFrame = 0.1f;
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                             std::string& error)
+platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime& runtime, int width,
+                                                               int height, bool offscreen)
 {
+    using Opened = platform::Result<std::unique_ptr<GameWindow>>;
     platform::WindowDef def;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;
-    auto window = platform::Window::Open(def, error);
-    if (!window)
-        return nullptr;
-    auto renderer = platform::GlRenderer::Create(error);
-    if (!renderer)
-        return nullptr;
-    runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
-    return std::unique_ptr<GameWindow>(new GameWindow(runtime, std::move(window), std::move(renderer)));
+    auto window = platform::Window::Open(def);
+    if (!window) return Opened::Failure(window.Error());
+    auto renderer = platform::GlRenderer::Create();
+    if (!renderer) return Opened::Failure(renderer.Error());
+    runtime.GetScreen().SetSize(window.Value()->DrawableWidth(), window.Value()->DrawableHeight());
+    return std::unique_ptr<GameWindow>(
+        new GameWindow(runtime, std::move(window).Value(), std::move(renderer).Value()));
 }
 
 GameWindow::GameWindow(platform::Runtime& runtime, std::unique_ptr<platform::Window> window,

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/DrawList.h"
 #include "platform/ui/Fonts.h"
 #include "platform/window/Window.h"
 
@@ -18,9 +18,9 @@ namespace app
 class GameWindow
 {
 public:
-    /// Opens the window (hidden and offscreen when `offscreen`); nullptr and `error` when it cannot.
-    static std::unique_ptr<GameWindow> Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                            std::string& error);
+    /// Opens the window (hidden and offscreen when `offscreen`), or says why it cannot.
+    static platform::Result<std::unique_ptr<GameWindow>> Open(platform::Runtime& runtime, int width,
+                                                              int height, bool offscreen);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -2,103 +2,78 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "data/JsonFields.h"
 
 namespace app
 {
 
 namespace
 {
-using Json = nlohmann::json;
-
-// Thrown by the field readers below and caught in ParseScript; never leaves this file.
-struct LineError
-{
-    std::string message;
-};
+using boltworks::fields::Describe;
+using boltworks::fields::Fail;
+using boltworks::fields::FieldError;
+using boltworks::fields::Json;
 
 constexpr std::string_view CommandList = "wait, frames, tap, press, move, release, load, set, state or quit";
 
-// A short description of a value for messages: 2.5, "abc", an object, an array, null.
-std::string Describe(const Json& value)
-{
-    if (value.is_object()) return "an object";
-    if (value.is_array()) return "an array";
-    if (value.is_string())
-    {
-        const std::string text = value.get<std::string>();
-        return text.size() > 40 ? Json(text.substr(0, 40)).dump() + "..." : value.dump();
-    }
-    return value.dump();
-}
-
-[[noreturn]] void Expected(std::string_view command, std::string_view field, std::string_view what,
-                           const Json& got)
-{
-    throw LineError{"\"" + std::string(field) + "\" of \"" + std::string(command) + "\": expected " +
-                    std::string(what) + ", got " + Describe(got)};
-}
-
+// The fields of one command, read with the content loaders' readers. A field is named
+// ""seconds" of "wait"" in messages; a missing or unknown field is worded for a command.
 struct Reader
 {
     const Json& object;
     std::string_view command;
 
-    bool Has(std::string_view field) const { return object.contains(field); }
+    bool Has(std::string_view field) const { return boltworks::fields::Find(object, field) != nullptr; }
+    std::string Place(std::string_view field) const
+    {
+        return "\"" + std::string(field) + "\" of \"" + std::string(command) + "\"";
+    }
 
     // Refuses fields the command does not take (catches typos such as "second").
     void AllowOnly(std::initializer_list<std::string_view> fields) const
     {
-        for (const auto& [name, value] : object.items())
+        std::vector<std::string_view> known(fields);
+        known.push_back("do");
+        if (const auto name = boltworks::fields::FirstUnknownField(object, known))
         {
-            if (name == "do") continue;
-            bool known = false;
-            std::string list;
-            for (std::string_view f : fields)
-            {
-                known = known || name == f;
-                list += (list.empty() ? "" : ", ") + std::string(f);
-            }
-            if (!known)
-                throw LineError{"\"" + std::string(command) + "\" takes no field \"" + name + "\"" +
-                                (list.empty() ? "; it takes none" : "; it takes " + list)};
+            const std::string list = boltworks::fields::JoinNames({fields.begin(), fields.size()});
+            Fail("", "\"" + std::string(command) + "\" takes no field \"" + *name + "\"" +
+                         (list.empty() ? "; it takes none" : "; it takes " + list));
         }
     }
 
     const Json& Require(std::string_view field, std::string_view what) const
     {
-        if (!Has(field))
-            throw LineError{"\"" + std::string(command) + "\" needs \"" + std::string(field) +
-                            "\": " + std::string(what)};
-        return object.at(field);
+        const Json* value = boltworks::fields::Find(object, field);
+        if (!value)
+            Fail("", "\"" + std::string(command) + "\" needs \"" + std::string(field) +
+                         "\": " + std::string(what));
+        return *value;
     }
 
     double Number(std::string_view field, std::string_view what) const
     {
-        const Json& v = Require(field, what);
-        if (!v.is_number() || !std::isfinite(v.get<double>())) Expected(command, field, what, v);
-        return v.get<double>();
+        return boltworks::fields::ReadNumber(Require(field, what), Place(field), what);
     }
 
     long long WholeNumber(std::string_view field, long long min, long long max, std::string_view what) const
     {
-        const Json& v = Require(field, what);
-        if (!v.is_number_integer()) Expected(command, field, what, v);
-        if (v.is_number_unsigned() ? v.get<std::uint64_t>() > static_cast<std::uint64_t>(max)
-                                   : v.get<long long>() < min || v.get<long long>() > max)
-            Expected(command, field, what, v);
-        return v.get<long long>();
+        return boltworks::fields::ReadInt(Require(field, what), Place(field), min, max, what);
     }
 
     std::string Text(std::string_view field, std::string_view what) const
     {
-        const Json& v = Require(field, what);
-        if (!v.is_string() || v.get<std::string>().empty()) Expected(command, field, what, v);
-        return v.get<std::string>();
+        return boltworks::fields::ReadString(Require(field, what), Place(field), what, true);
+    }
+
+    // Fails as "field of command: expected what, got the value".
+    [[noreturn]] void Expected(std::string_view field, std::string_view what) const
+    {
+        boltworks::fields::Expected(Place(field), what, object.at(field));
     }
 
     platform::Vec2 Point() const
@@ -113,13 +88,11 @@ constexpr long long MaxFrames = std::numeric_limits<int>::max();
 Command ReadCommand(const Json& json)
 {
     if (!json.is_object())
-        throw LineError{"expected a JSON object such as {\"do\":\"state\"}, got " + Describe(json)};
-    if (!json.contains("do")) throw LineError{"missing \"do\"; expected one of " + std::string(CommandList)};
-    const Json& name = json.at("do");
-    if (!name.is_string())
-        throw LineError{"\"do\": expected a command name (" + std::string(CommandList) + "), got " +
-                        Describe(name)};
-    const std::string what = name.get<std::string>();
+        Fail("", "expected a JSON object such as {\"do\":\"state\"}, got " + Describe(json));
+    const Json* name = boltworks::fields::Find(json, "do");
+    if (!name) Fail("", "missing \"do\"; expected one of " + std::string(CommandList));
+    const std::string what = boltworks::fields::ReadString(
+        *name, "\"do\"", "a command name (" + std::string(CommandList) + ")", false);
     const Reader r{json, what};
 
     Command c;
@@ -128,11 +101,10 @@ Command ReadCommand(const Json& json)
         r.AllowOnly({"seconds"});
         constexpr std::string_view expected = "a number of seconds of at least 0";
         const double seconds = r.Number("seconds", expected);
-        if (seconds < 0.0) Expected(what, "seconds", expected, json.at("seconds"));
+        if (seconds < 0.0) r.Expected("seconds", expected);
         const long long frames = FramesFor(seconds);
         if (frames > MaxFrames)
-            Expected(what, "seconds", "at most " + std::to_string(MaxFrames / FramesPerSecond) + " seconds",
-                     json.at("seconds"));
+            r.Expected("seconds", "at most " + std::to_string(MaxFrames / FramesPerSecond) + " seconds");
         c.kind = Command::Kind::Wait;
         c.frames = static_cast<int>(frames);
     }
@@ -148,8 +120,7 @@ Command ReadCommand(const Json& json)
         r.AllowOnly({"bolt", "x", "y"});
         const bool byBolt = r.Has("bolt");
         if (byBolt == (r.Has("x") || r.Has("y")))
-            throw LineError{
-                "\"tap\" needs either \"bolt\" (a bolt's name) or both \"x\" and \"y\" (screen pixels)"};
+            Fail("", "\"tap\" needs either \"bolt\" (a bolt's name) or both \"x\" and \"y\" (screen pixels)");
         c.kind = Command::Kind::Tap;
         if (byBolt)
             c.bolt = r.Text("bolt", "a bolt's name");
@@ -179,18 +150,14 @@ Command ReadCommand(const Json& json)
         c.kind = Command::Kind::Set;
         constexpr std::string_view keyWhat = "a stored key starting with \"#\" (such as \"#money\")";
         c.key = r.Text("key", keyWhat);
-        if (c.key.front() != '#') Expected(what, "key", keyWhat, json.at("key"));
+        if (c.key.front() != '#') r.Expected("key", keyWhat);
         if (r.Has("int") == r.Has("string"))
-            throw LineError{"\"set\" needs one value: \"int\" (a whole number) or \"string\""};
+            Fail("", "\"set\" needs one value: \"int\" (a whole number) or \"string\"");
         if (r.Has("int"))
             c.value = static_cast<int>(r.WholeNumber("int", std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max(), "a whole number"));
         else
-        {
-            const Json& v = json.at("string");
-            if (!v.is_string()) Expected(what, "string", "a string", v);
-            c.value = v.get<std::string>();
-        }
+            c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false);
     }
     else if (what == "state" || what == "quit")
     {
@@ -198,8 +165,7 @@ Command ReadCommand(const Json& json)
         c.kind = what == "state" ? Command::Kind::State : Command::Kind::Quit;
     }
     else
-        throw LineError{"unknown command " + Describe(name) + "; expected one of " +
-                        std::string(CommandList)};
+        Fail("", "unknown command " + Describe(*name) + "; expected one of " + std::string(CommandList));
     return c;
 }
 
@@ -217,7 +183,7 @@ long long FramesFor(double seconds)
     return frames >= 9e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(frames);
 }
 
-boltworks::Result<Script> ParseScript(std::string_view text, std::string source)
+platform::Result<Script> ParseScript(std::string_view text, std::string source)
 {
     Script script;
     script.source = std::move(source);
@@ -230,11 +196,9 @@ boltworks::Result<Script> ParseScript(std::string_view text, std::string source)
         std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (IsBlankOrComment(line)) continue;
+        const std::string at = script.source + ":" + std::to_string(lineNumber);
         const auto fail = [&](const std::string& message)
-        {
-            return boltworks::Result<Script>::Failure(script.source + ":" + std::to_string(lineNumber) +
-                                                      ": " + message);
-        };
+        { return platform::Result<Script>::Failure(at + ": " + message); };
         Json json;
         try
         {
@@ -251,9 +215,9 @@ boltworks::Result<Script> ParseScript(std::string_view text, std::string source)
             command.line = lineNumber;
             script.commands.push_back(std::move(command));
         }
-        catch (const LineError& e)
+        catch (const FieldError& e)
         {
-            return fail(e.message);
+            return platform::Result<Script>::Failure(boltworks::fields::Format(at, e));
         }
         catch (const Json::exception& e)
         {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "data/Result.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace app
@@ -58,6 +58,6 @@ struct Script
 long long FramesFor(double seconds);
 
 /// Parses a whole script; the first bad line fails with "source:line: what was wrong and what was expected".
-boltworks::Result<Script> ParseScript(std::string_view text, std::string source);
+platform::Result<Script> ParseScript(std::string_view text, std::string source);
 
 } // namespace app

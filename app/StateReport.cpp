@@ -5,7 +5,7 @@
 #include <variant>
 
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
@@ -95,9 +95,9 @@ namespace
 {
 Json EndScreenName(const boltworks::LevelManager& level)
 {
-    if (!level.canvasManager)
-        return nullptr;
-    switch (level.canvasManager->OpenEndScreen())
+    const auto* canvas = dynamic_cast<const boltworks::CanvasManager*>(level.canvasManager);
+    if (!canvas) return nullptr;
+    switch (canvas->OpenEndScreen())
     {
     case boltworks::CanvasManager::EndScreen::Win:
         return "win";

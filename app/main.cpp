@@ -3,10 +3,7 @@
 // (driven by an automation script and reporting state as JSON lines), or draws
 // offscreen and writes a screenshot.
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,11 +13,12 @@
 #include "app/Script.h"
 #include "meta/FirstStart.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/base/FileRead.h"
 #include "platform/feedback/LocalAnalytics.h"
 #include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/Canvas.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 
@@ -34,16 +32,9 @@ int Fail(int code, const std::string& message)
     return code;
 }
 
-std::optional<std::string> ReadAll(const std::string& file)
+platform::Result<std::string> ReadAll(const std::string& file)
 {
-    if (file == "-")
-        return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
+    return file == "-" ? platform::ReadStream(std::cin, "<stdin>") : platform::ReadFile(file);
 }
 
 // A short list of names for messages.
@@ -88,8 +79,8 @@ int main(int argc, char** argv)
     if (options->script)
     {
         const auto text = ReadAll(*options->script);
-        if (!text) return Fail(app::ExitBadInput, "cannot read the script \"" + *options->script + "\"");
-        auto parsed = app::ParseScript(*text, *options->script == "-" ? "<stdin>" : *options->script);
+        if (!text) return Fail(app::ExitBadInput, text.Error());
+        auto parsed = app::ParseScript(text.Value(), *options->script == "-" ? "<stdin>" : *options->script);
         if (!parsed) return Fail(app::ExitBadInput, parsed.Error());
         script = std::move(parsed).Value();
     }
@@ -136,10 +127,11 @@ int main(int argc, char** argv)
     std::unique_ptr<app::GameWindow> window;
     if (windowed)
     {
-        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error);
-        if (!window)
-            return Fail(app::ExitBadContent, "cannot open the game window: " + error +
+        auto opened = app::GameWindow::Open(runtime, options->width, options->height, !interactive);
+        if (!opened)
+            return Fail(app::ExitBadContent, "cannot open the game window: " + opened.Error() +
                                                  " (run with --headless to play without one)");
+        window = std::move(opened).Value();
     }
     app::Automation automation(runtime, std::cout, std::cerr);
 

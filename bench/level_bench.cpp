@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"

@@ -123,11 +123,22 @@ struct Gl
         def.height = ScreenHeight;
         def.offscreen = true;
         def.vsync = false;
-        window = Window::Open(def, error);
-        if (!window) return;
+        auto opened = Window::Open(def);
+        if (!opened)
+        {
+            error = opened.Error();
+            return;
+        }
+        window = std::move(opened).Value();
         sdlWindow = SDL_GL_GetCurrentWindow();
         context = SDL_GL_GetCurrentContext();
-        renderer = GlRenderer::Create(error);
+        auto created = GlRenderer::Create();
+        if (!created)
+        {
+            error = created.Error();
+            return;
+        }
+        renderer = std::move(created).Value();
     }
     static Gl& Get()
     {

@@ -121,8 +121,13 @@ struct Gl
         def.height = ScreenHeight;
         def.offscreen = true;
         def.vsync = false;
-        window = Window::Open(def, error);
-        if (window) renderer = GlRenderer::Create(error);
+        auto opened = Window::Open(def);
+        auto created =
+            opened ? GlRenderer::Create() : decltype(GlRenderer::Create())::Failure(opened.Error());
+        error = created ? "" : created.Error();
+        if (!created) return;
+        window = std::move(opened).Value();
+        renderer = std::move(created).Value();
     }
     static Gl& Get()
     {

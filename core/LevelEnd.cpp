@@ -2,7 +2,6 @@
 // takes the last open wait slot.
 
 #include "core/LevelManager.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {

@@ -4,7 +4,7 @@
 
 #include "anim/KinevoExtension.h"
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
@@ -13,7 +13,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoardRules.h"
+#include "board/BoltManager.h"
 #include "meta/SaveExtension.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
@@ -15,7 +16,6 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -34,20 +34,6 @@ std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
             if (std::find(bolts.begin(), bolts.end(), bolt) == bolts.end())
                 bolts.push_back(bolt);
     return bolts;
-}
-// How many of each colour, the colours in the order they first appear.
-std::vector<std::pair<ColorType, int>> CountByFirstAppearance(const std::vector<ColorType>& colors)
-{
-    std::vector<std::pair<ColorType, int>> counts;
-    for (ColorType c : colors)
-    {
-        auto it = std::find_if(counts.begin(), counts.end(), [c](const auto& entry) { return entry.first == c; });
-        if (it == counts.end())
-            counts.emplace_back(c, 1);
-        else
-            ++it->second;
-    }
-    return counts;
 }
 } // namespace
 
@@ -99,15 +85,12 @@ void LevelManager::FirstFrame()
 
 void LevelManager::InitBoxColor(const std::vector<ColorType>& allColors)
 {
-    const auto groups = CountByFirstAppearance(allColors);
     screwsAmount = screwsMax = static_cast<int>(allColors.size());
     if (canvasManager)
         canvasManager->SetScrewText(screwsAmount, screwsMax);
 
-    // One box per three screws of a colour; remainders get none.
-    for (const auto& [color, count] : groups)
-        for (int i = 0; i < count / 3; ++i)
-            levelColors.push_back(color);
+    const std::vector<ColorType> boxes = BoxColors(allColors);
+    levelColors.insert(levelColors.end(), boxes.begin(), boxes.end());
     DistributeColors();
 
     for (std::size_t i = 0; i < slotBoxes.size(); ++i)
@@ -198,39 +181,7 @@ void LevelManager::UpdateWaitSlots(bool withAnim)
 
 void LevelManager::DistributeColors()
 {
-    // Queues per colour, in order of first appearance; only the counts matter.
-    auto queues = CountByFirstAppearance(levelColors);
-    std::vector<ColorType> result;
-    result.reserve(levelColors.size());
-    bool hasLast = false;
-    ColorType lastUsed = ColorType::None;
-    while (true)
-    {
-        int pick = -1;
-        for (std::size_t i = 0; i < queues.size(); ++i)
-        {
-            const auto& [color, count] = queues[i];
-            if (count == 0 || (hasLast && color == lastUsed))
-                continue;
-            if (pick < 0 || count > queues[static_cast<std::size_t>(pick)].second)
-                pick = static_cast<int>(i);
-        }
-        if (pick < 0)
-        {
-            // Only lastUsed's own queue can be left: take the first non-empty one.
-            for (std::size_t i = 0; i < queues.size() && pick < 0; ++i)
-                if (queues[i].second > 0)
-                    pick = static_cast<int>(i);
-        }
-        if (pick < 0)
-            break;
-        auto& [color, count] = queues[static_cast<std::size_t>(pick)];
-        result.push_back(color);
-        --count;
-        lastUsed = color;
-        hasLast = true;
-    }
-    levelColors = std::move(result);
+    levelColors = SpreadColors(levelColors);
 }
 
 void LevelManager::UpdateScrewColors()

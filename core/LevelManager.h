@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "anim/KinevoExtension.h"
-#include "core/ColorControllerSO.h"
-#include "core/LevelSettings.h"
-#include "core/SlotBoxView.h"
-#include "core/SlotView.h"
-#include "core/Spark.h"
+#include "board/ColorControllerSO.h"
+#include "board/LevelSettings.h"
+#include "board/LevelState.h"
+#include "board/SlotBoxView.h"
+#include "board/SlotView.h"
+#include "board/Spark.h"
+#include "core/LevelHud.h"
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
 #include "platform/render/Material.h"
@@ -26,11 +28,12 @@ namespace boltworks
 
 class AudioManager;
 class BoltManager;
-class CanvasManager;
 class ModelManager;
 class LevelControllerSO;
 
-class LevelManager : public platform::ComponentOf<LevelManager>
+/// Its LevelState part (lock, zoom flag, garbage collector, materials) is what the pieces below
+/// it read through the reference the scene builder gives them.
+class LevelManager : public platform::ComponentOf<LevelManager>, public LevelState
 {
 public:
     static constexpr float DefaultAspect = 0.55f;
@@ -44,16 +47,6 @@ public:
     static LevelManager* Instance;
 
     bool IsWin = false;
-    /// The zoom slider moved since the last press.
-    bool IsZoom = false;
-    /// Input lock: while true the board takes no taps or drags.
-    bool IsBlock = false;
-    /// Parent of pieces taken off the model.
-    platform::Node* GarbageCollector = nullptr;
-    platform::MaterialPtr ColorTransparent;
-    /// The shared screw material that shows a screw's colour.
-    platform::MaterialPtr Color;
-    platform::MaterialPtr UnknownColor;
     const LevelControllerSO* LevelController = nullptr;
     boltworks::AudioManager* AudioManager = nullptr;
     const ColorControllerSO* colorController = nullptr;
@@ -64,7 +57,8 @@ public:
     platform::Node* sparksEffect = nullptr;
     /// Probe box of the blocking test.
     platform::BoxCollider* checkCollider = nullptr;
-    CanvasManager* canvasManager = nullptr;
+    /// The level's interface (ui/'s CanvasManager).
+    LevelHud* canvasManager = nullptr;
     LevelSettings settings;
     std::vector<SlotBoxView*> slotBoxes;
     std::vector<SlotView*> waitSlots;

@@ -2,6 +2,7 @@
 // slot; and how waiting screws move on when a box of their colour opens.
 
 #include "anim/KinevoExtension.h"
+#include "board/BoardRules.h"
 #include "core/LevelManager.h"
 
 namespace boltworks
@@ -9,17 +10,17 @@ namespace boltworks
 
 void LevelManager::SetScrewToSlot(ScrewView& screw)
 {
-    // The first candidate, unless a later one already holds screws: then the last such one.
-    SlotBoxView* chosen = nullptr;
-    for (SlotBoxView* box : slotBoxes)
+    const int index = ChooseBox(
+        static_cast<int>(slotBoxes.size()),
+        [&](int i)
+        {
+            const SlotBoxView& box = *slotBoxes[static_cast<std::size_t>(i)];
+            return !box.IsHide && box.ColorType == screw.Color;
+        },
+        [&](int i) { return !slotBoxes[static_cast<std::size_t>(i)]->IsAllBusy(false); });
+    if (index >= 0)
     {
-        if (box->IsHide || box->ColorType != screw.Color)
-            continue;
-        if (!chosen || !box->IsAllBusy(false))
-            chosen = box;
-    }
-    if (chosen)
-    {
+        SlotBoxView* chosen = slotBoxes[static_cast<std::size_t>(index)];
         SlotView* slot = chosen->GetSlot();
         slot->SetScrew(&screw);
         if (chosen->IsAllBusy(true))

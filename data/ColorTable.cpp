@@ -6,7 +6,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 platform::Vec4 Lookup(const std::vector<ColorRow>& rows, ColorType type)
 {
@@ -69,12 +69,12 @@ platform::Vec4 ColorTable::LidColor(ColorType type) const
     return Lookup(LidColors, type);
 }
 
-Result<ColorTable> ParseColorTable(std::string_view text, std::string_view source)
+platform::Result<ColorTable> ParseColorTable(std::string_view text, std::string_view source)
 {
     return ParseGuarded<ColorTable>(text, source, ReadTable);
 }
 
-Result<ColorTable> LoadColorTable(const std::filesystem::path& file)
+platform::Result<ColorTable> LoadColorTable(const std::filesystem::path& file)
 {
     return LoadGuarded<ColorTable>(file, ReadTable);
 }

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/ColorType.h"
-#include "data/Result.h"
+#include "board/ColorType.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace boltworks
@@ -35,8 +35,8 @@ struct ColorTable
 };
 
 /// Parses and validates colour-table text; `source` names the file in messages.
-Result<ColorTable> ParseColorTable(std::string_view text, std::string_view source);
+platform::Result<ColorTable> ParseColorTable(std::string_view text, std::string_view source);
 /// Reads, parses and validates a colour-table file.
-Result<ColorTable> LoadColorTable(const std::filesystem::path& file);
+platform::Result<ColorTable> LoadColorTable(const std::filesystem::path& file);
 
 } // namespace boltworks

@@ -10,7 +10,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 // Only the name is read here; the whole file is validated when the level is loaded.
 std::string ReadNameOnly(const Json& root)
@@ -25,7 +25,7 @@ std::string ReadNameOnly(const Json& root)
 
 } // namespace
 
-Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDirectory)
+platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDirectory)
 {
     namespace fs = std::filesystem;
     ContentIndex index;
@@ -36,13 +36,13 @@ Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDire
     std::vector<fs::path> files;
     fs::directory_iterator it(levels, ec);
     if (ec)
-        return Result<ContentIndex>::Failure(levels.generic_string() + ": cannot list the level folder (" +
-                                             ec.message() + ")");
+        return platform::Result<ContentIndex>::Failure(
+            levels.generic_string() + ": cannot list the level folder (" + ec.message() + ")");
     for (; it != fs::directory_iterator(); it.increment(ec))
     {
         if (ec)
-            return Result<ContentIndex>::Failure(levels.generic_string() +
-                                                 ": cannot list the level folder (" + ec.message() + ")");
+            return platform::Result<ContentIndex>::Failure(
+                levels.generic_string() + ": cannot list the level folder (" + ec.message() + ")");
         std::error_code typeError;
         if (it->path().extension() == ".json" && it->is_regular_file(typeError)) files.push_back(it->path());
     }
@@ -52,13 +52,13 @@ Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDire
     for (const fs::path& file : files)
     {
         const std::string source = file.generic_string();
-        const std::optional<std::string> text = ReadTextFile(file);
+        const platform::Result<std::string> text = platform::ReadFile(file);
         if (!text)
         {
-            index.problems_.push_back(source + ": cannot be read; the level is left out");
+            index.problems_.push_back(text.Error() + "; the level is left out");
             continue;
         }
-        Result<std::string> name = ParseGuarded<std::string>(*text, source, ReadNameOnly);
+        platform::Result<std::string> name = ParseGuarded<std::string>(text.Value(), source, ReadNameOnly);
         if (!name)
         {
             index.problems_.push_back(name.Error() + "; the level is left out");
@@ -77,28 +77,29 @@ Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& contentDire
     return index;
 }
 
-Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view sceneName) const
+platform::Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view sceneName) const
 {
     if (HasPathCharacters(sceneName))
-        return Result<std::filesystem::path>::Failure(
+        return platform::Result<std::filesystem::path>::Failure(
             "scene name \"" + std::string(sceneName) +
             "\" refused: it holds '/', '\\' or '..'; expected a level's "
             "scene name such as \"Level 1\"");
     const auto it = levels_.find(sceneName);
     if (it == levels_.end())
-        return Result<std::filesystem::path>::Failure("no level is named \"" + std::string(sceneName) +
-                                                      "\" in " + (directory_ / "levels").generic_string());
+        return platform::Result<std::filesystem::path>::Failure("no level is named \"" +
+                                                                std::string(sceneName) + "\" in " +
+                                                                (directory_ / "levels").generic_string());
     return it->second;
 }
 
-Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) const
+platform::Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) const
 {
-    Result<std::filesystem::path> path = LevelPath(sceneName);
-    if (!path) return Result<LevelFile>::Failure(path.Error());
-    Result<LevelFile> level = LoadLevelFile(path.Value());
+    platform::Result<std::filesystem::path> path = LevelPath(sceneName);
+    if (!path) return platform::Result<LevelFile>::Failure(path.Error());
+    platform::Result<LevelFile> level = LoadLevelFile(path.Value());
     // The index found the file under its name; a file changed since then must not load as another scene.
     if (level && level.Value().Name != sceneName)
-        return Result<LevelFile>::Failure(
+        return platform::Result<LevelFile>::Failure(
             path.Value().generic_string() + ": name: expected \"" + std::string(sceneName) +
             "\" as when the folder was scanned, got \"" + level.Value().Name + "\"");
     return level;

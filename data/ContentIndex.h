@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/LevelFile.h"
-#include "data/Result.h"
+#include "platform/base/Result.h"
 
 namespace boltworks
 {
@@ -20,12 +20,12 @@ class ContentIndex
 public:
     /// Scans `contentDirectory`/levels. Fails only when that folder cannot be listed; files that cannot be
     /// read or whose name is already taken are left out and reported in Problems().
-    static Result<ContentIndex> Scan(const std::filesystem::path& contentDirectory);
+    static platform::Result<ContentIndex> Scan(const std::filesystem::path& contentDirectory);
 
     /// The file of a scene; names holding '/', '\' or '..', and names of no level, are refused.
-    Result<std::filesystem::path> LevelPath(std::string_view sceneName) const;
+    platform::Result<std::filesystem::path> LevelPath(std::string_view sceneName) const;
     /// Loads and validates the level of a scene.
-    Result<LevelFile> LoadLevel(std::string_view sceneName) const;
+    platform::Result<LevelFile> LoadLevel(std::string_view sceneName) const;
     /// Whether a level of that scene name exists.
     bool HasLevel(std::string_view sceneName) const;
 

@@ -1,10 +1,10 @@
 #include "data/JsonFields.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 
-namespace boltworks::detail
+namespace boltworks::fields
 {
 
 void Fail(std::string path, std::string problem)
@@ -47,7 +47,7 @@ std::string Element(const std::string& path, std::size_t index)
     return path + "[" + std::to_string(index) + "]";
 }
 
-std::string JoinNames(std::initializer_list<std::string_view> names)
+std::string JoinNames(std::span<const std::string_view> names)
 {
     std::string out;
     for (std::string_view n : names)
@@ -58,15 +58,18 @@ std::string JoinNames(std::initializer_list<std::string_view> names)
     return out;
 }
 
-void CheckFields(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed)
+std::optional<std::string> FirstUnknownField(const Json& object, std::span<const std::string_view> allowed)
 {
     for (const auto& [key, value] : object.items())
-    {
-        bool known = false;
-        for (std::string_view a : allowed)
-            known = known || a == key;
-        if (!known) Fail(Member(path, key), "unknown field; expected one of " + JoinNames(allowed));
-    }
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) return key;
+    return std::nullopt;
+}
+
+void CheckFields(const Json& object, const std::string& path, std::initializer_list<std::string_view> allowed)
+{
+    const std::span<const std::string_view> names(allowed.begin(), allowed.size());
+    if (const std::optional<std::string> key = FirstUnknownField(object, names))
+        Fail(Member(path, *key), "unknown field; expected one of " + JoinNames(names));
 }
 
 const Json& Require(const Json& object, const std::string& path, std::string_view key, std::string_view what)
@@ -101,10 +104,10 @@ std::string ReadString(const Json& value, const std::string& path, std::string_v
     return value.get<std::string>();
 }
 
-float ReadNumber(const Json& value, const std::string& path)
+double ReadNumber(const Json& value, const std::string& path, std::string_view what)
 {
-    if (!value.is_number()) Expected(path, "a number", value);
-    return value.get<float>();
+    if (!value.is_number() || !std::isfinite(value.get<double>())) Expected(path, what, value);
+    return value.get<double>();
 }
 
 float ReadPositive(const Json& value, const std::string& path)
@@ -124,19 +127,22 @@ float ReadNumberIn(const Json& value, const std::string& path, float min, float 
     return value.get<float>();
 }
 
-int ReadInt(const Json& value, const std::string& path, int min, int max, std::string_view why)
+long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
+                  std::string_view what)
 {
     // 2.0 is accepted as 2: designers should not have to care how a number is spelled.
     const bool whole = value.is_number_integer() ||
                        (value.is_number_float() && std::floor(value.get<double>()) == value.get<double>());
     const double v = value.is_number() ? value.get<double>() : 0.0;
-    if (!whole || v < min || v > max)
-    {
-        std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-        if (!why.empty()) what += " (" + std::string(why) + ")";
-        Expected(path, what, value);
-    }
-    return static_cast<int>(v);
+    if (!whole || v < static_cast<double>(min) || v > static_cast<double>(max)) Expected(path, what, value);
+    return value.is_number_integer() ? value.get<long long>() : static_cast<long long>(v);
+}
+
+std::string WholeNumberIn(long long min, long long max, std::string_view why)
+{
+    std::string what = "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    if (!why.empty()) what += " (" + std::string(why) + ")";
+    return what;
 }
 
 platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive)
@@ -145,8 +151,8 @@ platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positiv
         Expected(path, positive ? "an array of 3 numbers > 0" : "an array of 3 numbers", value);
     platform::Vec3 v;
     for (std::size_t i = 0; i < 3; ++i)
-        v[static_cast<int>(i)] =
-            positive ? ReadPositive(value[i], Element(path, i)) : ReadNumber(value[i], Element(path, i));
+        v[static_cast<int>(i)] = positive ? ReadPositive(value[i], Element(path, i))
+                                          : static_cast<float>(ReadNumber(value[i], Element(path, i)));
     return v;
 }
 
@@ -193,16 +199,6 @@ std::string ReadFileName(const Json& value, const std::string& path)
     return name;
 }
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 std::string Format(std::string_view source, const FieldError& error)
 {
     std::string out(source);
@@ -212,4 +208,4 @@ std::string Format(std::string_view source, const FieldError& error)
     return out;
 }
 
-} // namespace boltworks::detail
+} // namespace boltworks::fields

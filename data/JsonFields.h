@@ -1,20 +1,22 @@
 #pragma once
-// Reading helpers shared by the content loaders; internal to data/, not for game code.
-// Each reader returns the value or throws FieldError; the loaders catch it (nothing escapes them)
-// and turn it into one message "file: field.path: what was expected, got what".
+// The one JSON field reader: shared by the content loaders and the automation script parser, not
+// for game code. Each reader returns the value or throws FieldError; the loaders catch it (nothing
+// escapes them) and turn it into one message "file: field.path: what was expected, got what".
 
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "data/Result.h"
+#include "platform/base/FileRead.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
-namespace boltworks::detail
+namespace boltworks::fields
 {
 
 using Json = nlohmann::json;
@@ -37,8 +39,10 @@ std::string Describe(const Json& value);
 std::string Member(const std::string& path, std::string_view key);
 std::string Element(const std::string& path, std::size_t index);
 /// `names` joined with ", ".
-std::string JoinNames(std::initializer_list<std::string_view> names);
+std::string JoinNames(std::span<const std::string_view> names);
 
+/// The first field of `object` that is not in `allowed`, or nothing.
+std::optional<std::string> FirstUnknownField(const Json& object, std::span<const std::string_view> allowed);
 /// Refuses any field of `object` that is not in `allowed` (catches typos).
 void CheckFields(const Json& object, const std::string& path,
                  std::initializer_list<std::string_view> allowed);
@@ -51,13 +55,17 @@ const Json* Find(const Json& object, std::string_view key);
 const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
 const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
 std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
-float ReadNumber(const Json& value, const std::string& path);
+/// A finite number.
+double ReadNumber(const Json& value, const std::string& path, std::string_view what = "a number");
 /// A number > 0.
 float ReadPositive(const Json& value, const std::string& path);
 /// A number within [min, max].
 float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
-/// A whole number within [min, max]; `why` is added to the expectation ("there are four boxes").
-int ReadInt(const Json& value, const std::string& path, int min, int max, std::string_view why);
+/// A whole number within [min, max] (2.0 counts as 2); `what` is the expectation in messages.
+long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
+                  std::string_view what);
+/// "a whole number from min to max", with `why` in brackets when given ("the row has 4 boxes").
+std::string WholeNumberIn(long long min, long long max, std::string_view why = {});
 /// An array of three numbers; with `positive` every one must be > 0.
 platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);
 /// "#RRGGBB" or "#RRGGBBAA" as a colour with components in [0, 1].
@@ -68,15 +76,12 @@ std::string ReadFileName(const Json& value, const std::string& path);
 /// Whether a name could be used to climb out of a folder: holds '/', '\' or "..".
 bool HasPathCharacters(std::string_view name);
 
-/// The whole file as text, or nothing when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& file);
-
 /// Formats a FieldError as "source: path: problem" (or "source: problem").
 std::string Format(std::string_view source, const FieldError& error);
 
 /// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
 template <class T, class Reader>
-Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
+platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
 {
     try
     {
@@ -90,27 +95,28 @@ Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader re
             // The parser's message carries the line and column; drop its "[json.exception...]" tag.
             std::string what = e.what();
             if (const auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-            return Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
+            return platform::Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
         }
-        return Result<T>(read(root));
+        return platform::Result<T>(read(root));
     }
     catch (const FieldError& e)
     {
-        return Result<T>::Failure(Format(source, e));
+        return platform::Result<T>::Failure(Format(source, e));
     }
     catch (const std::exception& e)
     {
-        return Result<T>::Failure(Format(source, {"", std::string("could not be read: ") + e.what()}));
+        return platform::Result<T>::Failure(
+            Format(source, {"", std::string("could not be read: ") + e.what()}));
     }
 }
 
-/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read".
-template <class T, class Reader> Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
+/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read (why)".
+template <class T, class Reader>
+platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
 {
-    const std::string source = file.generic_string();
-    const std::optional<std::string> text = ReadTextFile(file);
-    if (!text) return Result<T>::Failure(source + ": cannot be read (missing file or no permission)");
-    return ParseGuarded<T>(*text, source, read);
+    platform::Result<std::string> text = platform::ReadFile(file);
+    if (!text) return platform::Result<T>::Failure(text.Error());
+    return ParseGuarded<T>(text.Value(), file.generic_string(), read);
 }
 
-} // namespace boltworks::detail
+} // namespace boltworks::fields

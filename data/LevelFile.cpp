@@ -8,7 +8,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 std::string ColorNameList()
 {
@@ -48,12 +48,17 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
     ReadObject(value, path, "an object with OpenSlots, OpenWaitSlots, MinZoom and MaxZoom");
     CheckFields(value, path, {"OpenSlots", "OpenWaitSlots", "MinZoom", "MaxZoom"});
     LevelSettingsData s;
-    s.OpenSlots = ReadInt(Require(value, path, "OpenSlots", "a whole number from 0 to 4"),
-                          Member(path, "OpenSlots"), 0, 4, "there are four boxes");
-    s.OpenWaitSlots = ReadInt(Require(value, path, "OpenWaitSlots", "a whole number from 1 to 8"),
-                              Member(path, "OpenWaitSlots"), 1, 8, "the row has 8 wait slots");
-    s.MinZoom = ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom"));
-    s.MaxZoom = ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom"));
+    s.OpenSlots = static_cast<int>(
+        ReadInt(Require(value, path, "OpenSlots", WholeNumberIn(0, BoxCount)), Member(path, "OpenSlots"), 0,
+                BoxCount, WholeNumberIn(0, BoxCount, "the row has " + std::to_string(BoxCount) + " boxes")));
+    s.OpenWaitSlots = static_cast<int>(ReadInt(
+        Require(value, path, "OpenWaitSlots", WholeNumberIn(1, WaitSlotCount)), Member(path, "OpenWaitSlots"),
+        1, WaitSlotCount,
+        WholeNumberIn(1, WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots")));
+    s.MinZoom =
+        static_cast<float>(ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom")));
+    s.MaxZoom =
+        static_cast<float>(ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom")));
     return s;
 }
 
@@ -146,6 +151,39 @@ CameraData ReadCamera(const Json& value, const std::string& path)
     return camera;
 }
 
+TutorialData ReadTutorial(const Json& value, const std::string& path)
+{
+    ReadObject(value, path, "null or an object");
+    TutorialData tutorial;
+    constexpr std::string_view kinds = "\"tap\", \"booster\" or \"grant\"";
+    const Json& kind = Require(value, path, "kind", kinds);
+    if (kind == "tap")
+    {
+        CheckFields(value, path, {"kind", "bolt"});
+        tutorial.Kind = TutorialKind::Tap;
+        tutorial.Bolt = ReadString(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"),
+                                   "a bolt name", true);
+    }
+    else if (kind == "booster")
+    {
+        CheckFields(value, path, {"kind"});
+        tutorial.Kind = TutorialKind::Booster;
+    }
+    else if (kind == "grant")
+    {
+        CheckFields(value, path, {"kind", "ability"});
+        tutorial.Kind = TutorialKind::Grant;
+        constexpr std::string_view abilities = "\"AddSlot\", \"Recolor\" or \"Magnet\"";
+        const Json& ability = Require(value, path, "ability", abilities);
+        if (ability != "AddSlot" && ability != "Recolor" && ability != "Magnet")
+            Expected(Member(path, "ability"), abilities, ability);
+        tutorial.Ability = ability.get<std::string>();
+    }
+    else
+        Expected(Member(path, "kind"), kinds, kind);
+    return tutorial;
+}
+
 std::string ReadSceneName(const Json& value)
 {
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
@@ -189,12 +227,8 @@ LevelFile ReadLevel(const Json& root)
         level.FreeCamera = free->get<bool>();
     }
 
-    if (const Json* tutorial = Find(root, "tutorial"))
-    {
-        if (!tutorial->is_null() && !tutorial->is_object())
-            Expected("tutorial", "null or an object", *tutorial);
-        level.Tutorial = *tutorial;
-    }
+    if (const Json* tutorial = Find(root, "tutorial"); tutorial && !tutorial->is_null())
+        level.Tutorial = ReadTutorial(*tutorial, "tutorial");
 
     // Cross references: every bolt a part names exists, and every bolt holds some part.
     for (std::size_t p = 0; p < level.Parts.size(); ++p)
@@ -212,17 +246,19 @@ LevelFile ReadLevel(const Json& root)
             Expected(Member(Element("bolts", b), "name"), "a bolt that some part lists in its \"bolts\"",
                      Json(level.Bolts[b].Name));
     }
+    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !FindBolt(level, level.Tutorial->Bolt))
+        Expected("tutorial.bolt", "the name of a bolt in \"bolts\"", Json(level.Tutorial->Bolt));
     return level;
 }
 
 } // namespace
 
-Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
+platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
 {
     return ParseGuarded<LevelFile>(text, source, ReadLevel);
 }
 
-Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
+platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
 {
     return LoadGuarded<LevelFile>(file, ReadLevel);
 }
@@ -235,10 +271,11 @@ std::vector<std::string> LevelWarnings(const LevelFile& level)
         for (ColorType c : bolt.Screws)
             ++counts[static_cast<std::size_t>(c)];
     for (std::size_t i = 1; i < ColorTypeNames.size(); ++i)
-        if (counts[i] % 3 != 0)
+        if (counts[i] % SlotsPerBox != 0)
             warnings.push_back(level.Name + ": " + std::string(ColorTypeNames[i]) + " has " +
-                               std::to_string(counts[i]) + " screws, not a multiple of 3; " +
-                               std::to_string(counts[i] % 3) + " of them will find no box");
+                               std::to_string(counts[i]) + " screws, not a multiple of " +
+                               std::to_string(SlotsPerBox) + "; " + std::to_string(counts[i] % SlotsPerBox) +
+                               " of them will find no box");
     for (const PartData& part : level.Parts)
         if (part.Bolts.empty())
             warnings.push_back(level.Name + ": part \"" + part.Name + "\" lists no bolts and never falls");

@@ -9,23 +9,19 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "core/ColorType.h"
-#include "data/Result.h"
+#include "board/BoardRules.h"
+#include "board/ColorType.h"
+#include "platform/base/Result.h"
 #include "platform/math/Math.h"
 
 namespace boltworks
 {
 
-/// Spacing of screws along a bolt when a level does not say otherwise.
-inline constexpr float DefaultScrewSpacing = 0.0321f;
-
 /// The per-level numbers of the board.
 struct LevelSettingsData
 {
-    int OpenSlots = 2;     ///< boxes open at the start (0 to 4); the others are locked
-    int OpenWaitSlots = 5; ///< wait slots open at the start (1 to 8)
+    int OpenSlots = 2;     ///< boxes open at the start (0 to BoxCount); the others are locked
+    int OpenWaitSlots = 5; ///< wait slots open at the start (1 to WaitSlotCount)
     float MinZoom = 0.0f;  ///< model distance at zoom value 0
     float MaxZoom = 1.2f;  ///< model distance at zoom value 1
 };
@@ -78,6 +74,22 @@ struct CameraData
     platform::Vec3 Rotation{0.0f};
 };
 
+/// What a level's tutorial teaches.
+enum class TutorialKind
+{
+    Tap,     ///< "tap": tap the marked bolt, then turn the model
+    Booster, ///< "booster": take the first booster (an extra wait slot) and use it
+    Grant,   ///< "grant": accept a booster the game gives
+};
+
+/// A level's tutorial.
+struct TutorialData
+{
+    TutorialKind Kind = TutorialKind::Tap;
+    std::string Bolt;    ///< tap: the bolt the player is shown (one of the level's bolts)
+    std::string Ability; ///< grant: the booster given, "AddSlot", "Recolor" or "Magnet"
+};
+
 /// A whole level file.
 struct LevelFile
 {
@@ -88,13 +100,13 @@ struct LevelFile
     std::vector<RailData> Rails;
     std::optional<CameraData> Camera;
     bool FreeCamera = false; ///< the camera can be flown and turned (for looking the model over)
-    nlohmann::json Tutorial; ///< null, or the tutorial object kept as written
+    std::optional<TutorialData> Tutorial; ///< none when the file has null or no tutorial
 };
 
 /// Parses and validates level text; `source` names the file in messages.
-Result<LevelFile> ParseLevel(std::string_view text, std::string_view source);
+platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source);
 /// Reads, parses and validates a level file.
-Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
+platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
 
 /// Things the game tolerates but a designer should fix: colour counts that are not multiples of 3
 /// (the rest gets no box), parts that list no bolt (they never fall).

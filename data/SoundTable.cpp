@@ -6,7 +6,7 @@ namespace boltworks
 {
 namespace
 {
-using namespace detail;
+using namespace fields;
 
 std::string SoundNameList()
 {
@@ -72,12 +72,12 @@ const SoundRow* SoundTable::Find(SoundType type) const
     return nullptr;
 }
 
-Result<SoundTable> ParseSoundTable(std::string_view text, std::string_view source)
+platform::Result<SoundTable> ParseSoundTable(std::string_view text, std::string_view source)
 {
     return ParseGuarded<SoundTable>(text, source, ReadTable);
 }
 
-Result<SoundTable> LoadSoundTable(const std::filesystem::path& file)
+platform::Result<SoundTable> LoadSoundTable(const std::filesystem::path& file)
 {
     return LoadGuarded<SoundTable>(file, ReadTable);
 }

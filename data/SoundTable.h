@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "audio/SoundType.h"
-#include "data/Result.h"
+#include "platform/base/Result.h"
 
 namespace boltworks
 {
@@ -39,8 +39,8 @@ struct SoundTable
 };
 
 /// Parses and validates sound-table text; `source` names the file in messages.
-Result<SoundTable> ParseSoundTable(std::string_view text, std::string_view source);
+platform::Result<SoundTable> ParseSoundTable(std::string_view text, std::string_view source);
 /// Reads, parses and validates a sound-table file.
-Result<SoundTable> LoadSoundTable(const std::filesystem::path& file);
+platform::Result<SoundTable> LoadSoundTable(const std::filesystem::path& file);
 
 } // namespace boltworks

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/BoltManager.h"
-#include "core/LevelManager.h"
 #include "model/PartManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
@@ -14,8 +12,6 @@
 
 namespace boltworks
 {
-
-void ModelManager::FirstFrame() { levelManager = LevelManager::Instance; }
 
 void ModelManager::Frame()
 {
@@ -107,10 +103,8 @@ void ModelManager::SetPartShowState(bool state)
     if (!showPart)
         return;
     auto* renderer = showPart->GetNode().GetComponent<platform::MeshRenderer>();
-    const LevelManager* level = LevelManager::Instance;
-    if (!renderer || renderer->materials.empty() || !level)
-        return;
-    renderer->materials.front() = state ? level->ColorTransparent : level->Color;
+    if (!renderer || renderer->materials.empty() || !levelManager) return;
+    renderer->materials.front() = state ? levelManager->ColorTransparent : levelManager->Color;
     for (std::size_t i = 1; i < renderer->materials.size(); ++i)
     {
         platform::Material& material = *renderer->materials[i];
@@ -124,7 +118,6 @@ void ModelManager::RemapReferences(const platform::CloneMap& map)
 {
     for (PartManager*& part : Parts)
         part = map.Map(part);
-    levelManager = map.Map(levelManager);
     showPart = map.Map(showPart);
 }
 

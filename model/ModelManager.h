@@ -6,13 +6,13 @@
 
 #include <vector>
 
+#include "board/LevelState.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace boltworks
 {
 
-class LevelManager;
 class PartManager;
 
 class ModelManager : public platform::ComponentOf<ModelManager>
@@ -35,7 +35,8 @@ public:
     /// The current (or just ended) press travelled far enough to be a drag.
     bool IsMove = false;
 
-    LevelManager* levelManager = nullptr;
+    /// The level (its controller's lock, zoom flag and materials), set when the scene is built.
+    const LevelState* levelManager = nullptr;
     PartManager* showPart = nullptr;
     platform::Vec3 lastInputPosition{0.0f};
     /// Degrees per second: x about the world up axis, y about the world right axis.
@@ -44,7 +45,6 @@ public:
     float delay = 0.0f;
     float rotDelay = 0.0f;
 
-    void AddPart(PartManager& part) { Parts.push_back(&part); }
     /// The part under the pointer, or nullptr.
     PartManager* TryHitPart();
     /// Makes the pressed part see-through (true) or restores it (false).
@@ -53,7 +53,6 @@ public:
     void RotateObject(const platform::Vec2& delta);
 
     void Created() override { Instance = this; }
-    void FirstFrame() override;
     void Frame() override;
     void Destroyed() override
     {

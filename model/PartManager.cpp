@@ -1,7 +1,6 @@
 #include "model/PartManager.h"
 
-#include "core/BoltManager.h"
-#include "core/LevelManager.h"
+#include "board/BoltManager.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
@@ -9,16 +8,9 @@
 namespace boltworks
 {
 
-void PartManager::AddBolt(BoltManager& bolt, bool isShort)
-{
-    bolt.SetShortState(isShort);
-    Bolts.push_back(&bolt);
-}
-
 void PartManager::FirstFrame()
 {
-    if (!LevelManager::Instance)
-        return;
+    if (!level) return;
     for (BoltManager* bolt : Bolts)
         bolt->OnHideAction.Add([this] { TrySetPhysic(); });
 }
@@ -26,9 +18,7 @@ void PartManager::FirstFrame()
 void PartManager::TrySetPhysic()
 {
     for (const BoltManager* bolt : Bolts)
-        if (!bolt->IsHide)
-            return;
-    const LevelManager* level = LevelManager::Instance;
+        if (!bolt->IsHide) return;
     if (!level)
         return;
     platform::Node& node = GetNode();

@@ -4,21 +4,21 @@
 
 #include <vector>
 
+#include "board/BoltManager.h"
+#include "board/LevelState.h"
 #include "platform/scene/Component.h"
 
 namespace boltworks
 {
-
-class BoltManager;
 
 class PartManager : public platform::ComponentOf<PartManager>
 {
 public:
     /// The bolts holding this part, in authored order.
     std::vector<BoltManager*> Bolts;
+    /// The level it belongs to (set when the scene is built); outside a level a part never falls.
+    const LevelState* level = nullptr;
 
-    /// Marks `bolt` short or not and adds it to the part's bolts.
-    void AddBolt(BoltManager& bolt, bool isShort);
     /// Falls off the model when every bolt is gone.
     void TrySetPhysic();
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "core/BoltManager.h"
-#include "core/LevelManager.h"
+#include "board/BoltManager.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Node.h"
@@ -13,8 +12,7 @@ namespace boltworks
 
 void RailView::FirstFrame()
 {
-    if (!LevelManager::Instance)
-        return;
+    if (!level) return;
     meshCollider = GetNode().GetComponent<platform::MeshCollider>();
     if (meshCollider)
     {
@@ -25,8 +23,7 @@ void RailView::FirstFrame()
 
 void RailView::TriggerContact(platform::Collider& other)
 {
-    if (isHide || !LevelManager::Instance)
-        return;
+    if (isHide || !level) return;
     BoltManager* bolt = other.GetNode().GetComponent<BoltManager>();
     if (!bolt || std::find(holdBolts.begin(), holdBolts.end(), bolt) != holdBolts.end())
         return;
@@ -37,9 +34,7 @@ void RailView::TriggerContact(platform::Collider& other)
 void RailView::TrySetPhysic()
 {
     for (const BoltManager* bolt : holdBolts)
-        if (!bolt->IsHide)
-            return;
-    const LevelManager* level = LevelManager::Instance;
+        if (!bolt->IsHide) return;
     if (!level || isHide)
         return;
     isHide = true;

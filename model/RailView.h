@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "board/LevelState.h"
 #include "platform/scene/Component.h"
 
 namespace platform
@@ -24,6 +25,8 @@ public:
     platform::MeshCollider* meshCollider = nullptr;
     /// Started to fall.
     bool isHide = false;
+    /// The level it belongs to (set when the scene is built); outside a level a rail never falls.
+    const LevelState* level = nullptr;
 
     /// Falls when every bolt it rests on is gone.
     void TrySetPhysic();

@@ -38,17 +38,14 @@ platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::st
 }
 } // namespace
 
-Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
 {
     auto index = ContentIndex::Scan(contentDirectory);
-    if (!index)
-        return Result<GameContent>::Failure(index.Error());
+    if (!index) return platform::Result<GameContent>::Failure(index.Error());
     auto colors = LoadColorTable(contentDirectory / "colors.json");
-    if (!colors)
-        return Result<GameContent>::Failure(colors.Error());
+    if (!colors) return platform::Result<GameContent>::Failure(colors.Error());
     auto sounds = LoadSoundTable(contentDirectory / "sounds.json");
-    if (!sounds)
-        return Result<GameContent>::Failure(sounds.Error());
+    if (!sounds) return platform::Result<GameContent>::Failure(sounds.Error());
 
     GameContent content;
     content.index = std::move(index).Value();

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "audio/AudioManager.h"
-#include "core/ColorControllerSO.h"
+#include "board/ColorControllerSO.h"
 #include "data/ContentIndex.h"
-#include "data/Result.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/base/Result.h"
 #include "platform/render/Material.h"
 
 namespace boltworks
@@ -34,6 +34,6 @@ struct GameContent
 };
 
 /// Loads the index, the colour table and the sound table of a content folder.
-Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
 
 } // namespace boltworks

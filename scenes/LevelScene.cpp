@@ -5,15 +5,16 @@
 
 #include "anim/OneShotEffect.h"
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoardRules.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "model/CameraManager.h"
 #include "model/DeadZoneView.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
 #include "model/RailView.h"
-#include "platform/input/Input.h"
 #include "platform/camera/Camera.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -23,8 +24,8 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
-#include "ui/CanvasManager.h"
 #include "scenes/Looks.h"
+#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -45,13 +46,6 @@ constexpr Vec3 BoxRowPosition{0.0f, -0.70f, -1.1f};
 constexpr Vec3 WaitRowPosition{0.0f, -0.88f, -1.1f};
 constexpr Vec3 RowTilt{-30.0f, 0.0f, 0.0f};
 constexpr float BoxSpacing = 0.168f;
-// The probe of the blocking test: a thin box from just in front of the bolt's
-// base out along its forward axis, past anything that could stand in the way.
-constexpr Vec3 ProbeSize{0.04f, 0.04f, 1.0f};
-constexpr float ProbeStart = 0.004f;
-// A bolt's shaft behind its base, through its part, as thin as a screw's hole.
-constexpr float BoltShaftDepth = 0.1f;
-constexpr float BoltShaftWidth = 0.02f;
 // Where falling pieces end, out of sight below the board.
 constexpr Vec3 DeadZonePosition{0.0f, -4.0f, 0.0f};
 constexpr Vec3 DeadZoneSize{12.0f, 1.0f, 12.0f};
@@ -176,13 +170,15 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     node.SetLocalEuler(data.Rotation);
     auto& bolt = node.AddComponent<BoltManager>();
     bolt.offsetZ = data.OffsetZ;
+    bolt.level = manager;
 
     const float stack = static_cast<float>(data.Screws.size()) * data.OffsetZ;
     AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial);
     auto& collider = node.AddComponent<platform::BoxCollider>();
     collider.isTrigger = true;
-    collider.size = Vec3(looks::BoltTapWidth, looks::BoltTapWidth, stack + 0.01f);
-    collider.center = Vec3(0.0f, 0.0f, (stack + 0.01f) * 0.5f);
+    const float tapLength = BoltTapLength(static_cast<int>(data.Screws.size()), data.OffsetZ);
+    collider.size = Vec3(BoltTapWidth, BoltTapWidth, tapLength);
+    collider.center = Vec3(0.0f, 0.0f, tapLength * 0.5f);
     // The shaft runs back through the part: what rails rest on.
     auto& shaft = node.AddComponent<platform::BoxCollider>();
     shaft.isTrigger = true;
@@ -196,6 +192,7 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
         screwNode.SetLocalPosition(Vec3(0, 0, looks::ScrewHeight * 0.5f + static_cast<float>(i) * data.OffsetZ));
         auto& screw = screwNode.AddComponent<ScrewView>();
         screw.Color = color;
+        screw.level = manager;
         AddRenderer(screwNode, content.colors.GetScrewMesh(color), content.screwMaterial);
         bolt.Screws.push_back(&screw);
     }
@@ -206,6 +203,7 @@ ModelManager& Builder::BuildModel()
 {
     Node& root = scene.CreateNode("Model");
     auto& model = root.AddComponent<ModelManager>();
+    model.levelManager = manager;
     for (const BoltData& bolt : level.Bolts)
         BuildBolt(root, bolt);
     for (const PartData& part : level.Parts)
@@ -213,6 +211,7 @@ ModelManager& Builder::BuildModel()
         Node* node = nullptr;
         BuildPiece(root, part.Name, part.Shape, part.Size, part.Position, part.Rotation, part.Color, node);
         auto& partManager = node->AddComponent<PartManager>();
+        partManager.level = manager;
         for (const std::string& boltName : part.Bolts)
             if (auto it = bolts.find(boltName); it != bolts.end())
                 partManager.Bolts.push_back(it->second);
@@ -224,7 +223,7 @@ ModelManager& Builder::BuildModel()
         Node* node = nullptr;
         BuildPiece(root, rail.Name, rail.Shape, rail.Size, rail.Position, rail.Rotation, rail.Color, node);
         node->SetLayer(railLayer);
-        node->AddComponent<RailView>();
+        node->AddComponent<RailView>().level = manager;
     }
     return model;
 }
@@ -270,12 +269,13 @@ Node& Builder::BuildBoxRow()
         badge.SetActive(false);
         box.buyButton = &badge;
 
-        for (int s = 0; s < 3; ++s)
+        for (int s = 0; s < SlotsPerBox; ++s)
         {
             Node& slotNode = scene.CreateNode("Slot " + std::to_string(s + 1), &node);
-            slotNode.SetLocalPosition(Vec3((static_cast<float>(s) - 1.0f) * looks::BoxSlotSpacing,
-                                           looks::BoxBodySize.y * 0.5f, 0.0f) *
-                                      unit);
+            slotNode.SetLocalPosition(
+                Vec3((static_cast<float>(s) - (SlotsPerBox - 1) * 0.5f) * looks::BoxSlotSpacing,
+                     looks::BoxBodySize.y * 0.5f, 0.0f) *
+                unit);
             box.slots.push_back(&slotNode.AddComponent<SlotView>());
         }
         manager->slotBoxes.push_back(&box);
@@ -325,7 +325,7 @@ void Builder::BuildEffects()
     Node& probe = scene.CreateNode("CheckCollider");
     auto& collider = probe.AddComponent<platform::BoxCollider>();
     collider.size = ProbeSize;
-    collider.center = Vec3(0.0f, 0.0f, ProbeStart + ProbeSize.z * 0.5f);
+    collider.center = ProbeCenter;
     // Only its shape is used; it must never show up in a query itself.
     collider.enabled = false;
     manager->checkCollider = &collider;
@@ -377,6 +377,7 @@ void Builder::BuildCanvas()
     canvas.endBanner = &group;
     canvas.endText = &AddLabel(scene, banner, "End Text", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
 
+    canvas.levelManager = manager;
     manager->canvasManager = &canvas;
 }
 

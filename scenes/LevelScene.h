@@ -10,11 +10,6 @@
 namespace boltworks
 {
 
-/// Wait slots in the row: the most the boosters can ever open.
-inline constexpr int WaitSlotCount = 8;
-/// Boxes in the row.
-inline constexpr int BoxCount = 4;
-
 /// Choices of the run rather than of the level.
 struct LevelSceneOptions
 {

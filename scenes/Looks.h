@@ -12,8 +12,6 @@ namespace boltworks::looks
 /// Size of a screw (a hex nut) and of the pieces around it.
 inline constexpr float ScrewRadius = 0.025f;
 inline constexpr float ScrewHeight = 0.028f;
-/// Width of the box a tap on a bolt must hit (the level checks assume it).
-inline constexpr float BoltTapWidth = 0.0484f;
 inline constexpr platform::Vec3 BoxBodySize{0.15f, 0.05f, 0.08f};
 inline constexpr platform::Vec3 LidSize{0.152f, 0.012f, 0.082f};
 /// The local scale a box rests at; box meshes are made that much smaller.

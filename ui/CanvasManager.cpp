@@ -19,7 +19,7 @@ void CanvasManager::SetScrewText(int current, int max)
 
 void CanvasManager::ShowEndScreen()
 {
-    const LevelManager* level = LevelManager::Instance;
+    const LevelManager* level = levelManager;
     const bool won = level && level->IsWin;
     if (auto* analytics = GetScene().Find<platform::Analytics>())
     {

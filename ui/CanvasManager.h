@@ -2,6 +2,8 @@
 // The in-level interface. So far: the screw counter, the offer of a locked
 // box, and the end of the level (its report, and which end screen is open).
 
+#include "core/LevelHud.h"
+#include "core/LevelManager.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiGroup.h"
@@ -9,7 +11,7 @@
 namespace boltworks
 {
 
-class CanvasManager : public platform::ComponentOf<CanvasManager>
+class CanvasManager : public platform::ComponentOf<CanvasManager, LevelHud>
 {
 public:
     enum class EndScreen
@@ -27,17 +29,20 @@ public:
     /// The banner shown when the level ends, and its text.
     platform::UiGroup* endBanner = nullptr;
     platform::TextLabel* endText = nullptr;
+    /// The level's controller, set when the scene is built.
+    LevelManager* levelManager = nullptr;
 
     /// Shows the screw counter as "{current}/{max}".
-    void SetScrewText(int current, int max);
+    void SetScrewText(int current, int max) override;
     /// A press hit a locked box: offer it for sale (the offer screen shows it).
-    void HitContainer() { ++containerOffers; }
-    /// Reports the finished game and opens the win or loss screen.
-    void ShowEndScreen();
+    void HitContainer() override { ++containerOffers; }
+    /// Reports the finished game (won or lost, and the score, from levelManager) and opens the
+    /// win or loss screen.
+    void ShowEndScreen() override;
     /// Closes the end screen (play goes on after a revive).
     void CloseEndScreen();
 
-    bool IsEndScreenOpen() const { return endScreen != EndScreen::None; }
+    bool IsEndScreenOpen() const override { return endScreen != EndScreen::None; }
     EndScreen OpenEndScreen() const { return endScreen; }
     /// How many times a locked box was offered.
     int ContainerOffers() const { return containerOffers; }
@@ -47,6 +52,7 @@ public:
         screwText = map.Map(screwText);
         endBanner = map.Map(endBanner);
         endText = map.Map(endText);
+        levelManager = map.Map(levelManager);
     }
 
 private:

@@ -27,18 +27,15 @@ int MixerVolume(float volume)
 }
 } // namespace
 
-std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error)
+Result<std::unique_ptr<MixerAudioDevice>> MixerAudioDevice::Open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-    {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    using Opened = Result<std::unique_ptr<MixerAudioDevice>>;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Opened::Failure(SDL_GetError());
     if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kBufferFrames) != 0)
     {
-        error = Mix_GetError();
+        Opened failed = Opened::Failure(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return failed;
     }
     std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
     device->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
@@ -121,9 +118,9 @@ bool MixerAudioDevice::IsPlaying(VoiceId voice) const
 
 std::unique_ptr<AudioDevice> OpenAudioDevice(std::ostream& log)
 {
-    std::string error;
-    if (auto device = MixerAudioDevice::Open(error)) return device;
-    log << "audio: no sound output (" << error << "); the game plays silently\n";
+    auto device = MixerAudioDevice::Open();
+    if (device) return std::move(device).Value();
+    log << "audio: no sound output (" << device.Error() << "); the game plays silently\n";
     return std::make_unique<NullAudioDevice>();
 }
 

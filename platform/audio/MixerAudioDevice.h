@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/audio/AudioDevice.h"
+#include "platform/base/Result.h"
 
 struct Mix_Chunk;
 
@@ -20,8 +21,8 @@ namespace platform
 class MixerAudioDevice final : public AudioDevice
 {
 public:
-    /// Opens the sound output; null, with the reason in `error`, when there is none.
-    static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
+    /// Opens the sound output, or says why there is none.
+    static Result<std::unique_ptr<MixerAudioDevice>> Open();
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 #include <system_error>
 #include <variant>
 
+#include "platform/base/FileRead.h"
+
 namespace platform
 {
 namespace fs = std::filesystem;
@@ -19,6 +22,9 @@ using Json = nlohmann::json;
 
 namespace
 {
+// Two events a level take about 200 bytes: this is hundreds of thousands of levels.
+constexpr std::size_t MaxStoreBytes = 64u << 20;
+
 std::string NowUtc()
 {
     using namespace std::chrono;
@@ -131,15 +137,18 @@ StoredEvents ReadAnalytics(const fs::path& dataDir)
     const fs::path file = AnalyticsFile(dataDir);
     std::error_code ec;
     if (!fs::exists(file, ec)) return stored;
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const Result<std::string> text = ReadFile(file, MaxStoreBytes);
+    if (!text)
     {
-        stored.error = file.string() + ": cannot be opened";
+        stored.error = text.Error();
         return stored;
     }
-    std::string line;
-    while (std::getline(in, line))
+    std::size_t start = 0;
+    while (start < text.Value().size())
     {
+        const std::size_t end = std::min(text.Value().find('\n', start), text.Value().size());
+        const std::string line = text.Value().substr(start, end - start);
+        start = end + 1;
         if (line.empty()) continue;
         if (auto event = ParseLine(line))
             stored.events.push_back(std::move(*event));

@@ -11,7 +11,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/DrawList.h"
+#include "platform/render/DrawList.h"
 
 namespace platform
 {

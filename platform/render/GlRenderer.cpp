@@ -12,9 +12,9 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/particles/GlParticles.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/DrawList.h"
 
 namespace platform
 {
@@ -504,19 +504,17 @@ struct GlRenderer::Impl
     }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, const RenderStyle& style)
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderStyle& style)
 {
+    using Created = Result<std::unique_ptr<GlRenderer>>;
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
     if (version < (desktop ? 33 : 30))
-    {
-        error = "the GL context is version " + std::to_string(version / 10) + "." +
-                std::to_string(version % 10) +
-                (desktop ? "; OpenGL 3.3 is needed" : " ES; GLES 3.0 is needed");
-        return nullptr;
-    }
+        return Created::Failure("the GL context is version " + std::to_string(version / 10) + "." +
+                                std::to_string(version % 10) +
+                                (desktop ? "; OpenGL 3.3 is needed" : " ES; GLES 3.0 is needed"));
     auto impl = std::make_unique<Impl>();
-    if (!impl->Build(error)) return nullptr;
+    if (std::string error; !impl->Build(error)) return Created::Failure(error);
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl), style));
 }
 

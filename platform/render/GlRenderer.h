@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "platform/camera/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/render/Image.h"
@@ -35,8 +36,8 @@ struct RenderStyle
 class GlRenderer
 {
 public:
-    /// A renderer for the current GL context; nullptr and `error` set when it is too old or a shader fails.
-    static std::unique_ptr<GlRenderer> Create(std::string& error, const RenderStyle& style = {});
+    /// A renderer for the current GL context, or why not (it is too old, or a shader fails).
+    static Result<std::unique_ptr<GlRenderer>> Create(const RenderStyle& style = {});
     /// Frees the GPU objects; the context must still be current.
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;

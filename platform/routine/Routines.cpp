@@ -13,32 +13,20 @@ constexpr double TimeEpsilon = 1e-5;
 
 Routines::~Routines()
 {
-    for (Entry& e : entries_)
-        if (e.handle) e.handle.destroy();
+    for (std::uint32_t i = 0; i < entries_.Capacity(); ++i)
+        if (entries_[i].handle) entries_[i].handle.destroy();
 }
 
 RoutineHandle Routines::Start(Routine routine, NodeRef owner)
 {
-    std::uint32_t index;
-    if (!free_.empty())
-    {
-        index = free_.back();
-        free_.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
-    Entry& e = entries_[index];
-    e.live = true;
+    const RoutineHandle handle = entries_.Acquire();
+    Entry& e = entries_[handle.index];
     e.handle = routine.Release();
     assert(e.handle && "the routine was already started");
     e.hasOwner = owner.IsAlive();
     e.owner = owner;
-    order_.push_back(index);
-    const RoutineHandle handle{index, e.generation};
-    Resume(e);
+    order_.push_back(handle.index);
+    Resume(handle.index);
     if (!advancing_ && dirty_) Sweep();
     return handle;
 }
@@ -46,27 +34,26 @@ RoutineHandle Routines::Start(Routine routine, NodeRef owner)
 void Routines::Stop(RoutineHandle handle)
 {
     if (!IsRunning(handle)) return;
-    End(entries_[handle.index]);
+    End(handle.index);
     if (!advancing_) Sweep();
 }
 
 void Routines::StopAll()
 {
     for (std::uint32_t index : order_)
-        if (entries_[index].live) End(entries_[index]);
+        if (entries_.IsLive(index)) End(index);
     if (!advancing_) Sweep();
 }
 
 bool Routines::IsRunning(RoutineHandle handle) const
 {
-    return handle.generation != 0 && handle.index < entries_.size() &&
-           entries_[handle.index].generation == handle.generation && entries_[handle.index].live;
+    return entries_.IsLive(handle);
 }
 
 std::size_t Routines::RunningCount() const
 {
     return static_cast<std::size_t>(
-        std::count_if(order_.begin(), order_.end(), [this](std::uint32_t i) { return entries_[i].live; }));
+        std::count_if(order_.begin(), order_.end(), [this](std::uint32_t i) { return entries_.IsLive(i); }));
 }
 
 void Routines::Advance(float seconds)
@@ -78,37 +65,36 @@ void Routines::Advance(float seconds)
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i)
     {
-        Entry& e = entries_[order_[i]];
-        if (!e.live) continue;
+        const std::uint32_t index = order_[i];
+        if (!entries_.IsLive(index)) continue;
+        const Entry& e = entries_[index];
         if (e.hasOwner && !e.owner.IsAlive())
-            End(e);
+            End(index);
         else if (clock_ + TimeEpsilon >= e.wakeAt)
-            Resume(e);
+            Resume(index);
     }
     advancing_ = false;
     if (dirty_) Sweep();
 }
 
-void Routines::Resume(Entry& e)
+void Routines::Resume(std::uint32_t index)
 {
+    Entry& e = entries_[index];
     e.running = true;
     e.handle.resume();
     e.running = false;
-    if (!e.live || e.handle.done())
+    if (!entries_.IsLive(index) || e.handle.done())
     {
-        End(e);
+        End(index);
         return;
     }
     e.wakeAt = clock_ + e.handle.promise().waitSeconds;
 }
 
-void Routines::End(Entry& e)
+void Routines::End(std::uint32_t index)
 {
-    if (e.live)
-    {
-        e.live = false;
-        ++e.generation;
-    }
+    entries_.Retire(index);
+    Entry& e = entries_[index];
     // A routine that stops itself is destroyed once it has suspended.
     if (!e.running && e.handle)
     {
@@ -123,12 +109,8 @@ void Routines::Sweep()
     std::erase_if(order_,
                   [this](std::uint32_t index)
                   {
-                      Entry& e = entries_[index];
-                      if (e.live || e.running) return false;
-                      Entry fresh;
-                      fresh.generation = e.generation;
-                      e = std::move(fresh);
-                      free_.push_back(index);
+                      if (entries_.IsLive(index) || entries_[index].running) return false;
+                      entries_.Release(index);
                       return true;
                   });
     dirty_ = false;

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
+#include "platform/base/HandlePool.h"
 #include "platform/routine/Routine.h"
 #include "platform/scene/NodeRef.h"
 
@@ -15,12 +15,7 @@ namespace platform
 {
 
 /// Refers to a running routine; empty by default, stale once the routine has ended.
-struct RoutineHandle
-{
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    bool operator==(const RoutineHandle&) const = default;
-};
+using RoutineHandle = PoolHandle<struct RoutineTag>;
 
 class Routines
 {
@@ -48,8 +43,6 @@ public:
 private:
     struct Entry
     {
-        std::uint32_t generation = 1;
-        bool live = false;
         bool running = false; // its body is on the stack right now
         bool hasOwner = false;
         NodeRef owner;
@@ -57,13 +50,12 @@ private:
         double wakeAt = 0.0;
     };
 
-    void Resume(Entry& e);
-    void End(Entry& e);
+    void Resume(std::uint32_t index);
+    void End(std::uint32_t index);
     void Sweep();
 
-    std::deque<Entry> entries_; // stable addresses: a routine may start others while it runs
-    std::vector<std::uint32_t> free_;
-    std::vector<std::uint32_t> order_; // start order
+    HandlePool<Entry, RoutineTag> entries_; // stable addresses: a routine may start others while it runs
+    std::vector<std::uint32_t> order_;      // start order
     double clock_ = 0.0;
     bool advancing_ = false;
     bool dirty_ = false;

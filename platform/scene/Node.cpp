@@ -11,14 +11,14 @@ namespace platform
 
 namespace
 {
-std::uint64_t nextNodeId = 1;
-
 float SafeDivide(float a, float b) { return std::abs(b) < 1e-12f ? 0.0f : a / b; }
 } // namespace
 
 Scene& Component::GetScene() const { return node_->GetScene(); }
 
-Node::Node(Scene& scene, std::string name) : scene_(&scene), id_(nextNodeId++), name_(std::move(name)) {}
+Node::Node(Scene& scene, std::string name) : scene_(&scene), id_(scene.TakeNodeId()), name_(std::move(name))
+{
+}
 
 Node::~Node() = default;
 

@@ -25,7 +25,7 @@ public:
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
 
-    /// Unique within a run; never reused.
+    /// Unique within its scene; never reused there.
     std::uint64_t Id() const { return id_; }
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

@@ -84,9 +84,12 @@ private:
     bool IsLive(const Component& c) const;
     void DestroyComponent(Component& c);
     Node& CopyTree(const Node& original, Node& parent, CloneMap& map, std::vector<Component*>& created);
+    /// The next node id of this scene, counted from 1 (the hidden root).
+    std::uint64_t TakeNodeId() { return ++lastNodeId_; }
 
     std::string name_;
     Services services_;
+    std::uint64_t lastNodeId_ = 0; // before root_, which takes the first id
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_; // creation order
     std::vector<Node*> pendingNodes_;

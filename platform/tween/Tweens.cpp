@@ -93,26 +93,15 @@ Tweens::Entry& Tweens::Create(Kind kind, float seconds, int loops, std::function
     assert(seconds >= 0.0f && "a tween cannot last a negative time");
     assert((loops == Endless || loops >= 1) && "loops is a count of passes or Endless");
     assert((loops != Endless || seconds > TimeEpsilon) && "an endless tween needs a length");
-    std::uint32_t index;
-    if (!free_.empty())
-    {
-        index = free_.back();
-        free_.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(entries_.size());
-        entries_.emplace_back();
-    }
+    handle = entries_.Acquire();
+    const std::uint32_t index = handle.index;
     Entry& e = entries_[index];
-    e.live = true;
     e.kind = kind;
     e.duration = std::max(0.0f, seconds);
     // Without a length an endless tween would loop for ever within one frame.
     e.loops = (loops == Endless && seconds <= TimeEpsilon) || loops == 0 ? 1 : loops;
     e.onComplete = std::move(onComplete);
     pending_.push_back({index, catchUp_});
-    handle = {index, e.generation};
     return e;
 }
 
@@ -131,47 +120,47 @@ Tweens::Entry& Tweens::CreateMotion(Kind kind, Node& node, float seconds, TweenO
 void Tweens::Kill(TweenHandle handle)
 {
     if (!IsPlaying(handle)) return;
-    Retire(entries_[handle.index]);
+    Retire(handle.index);
     if (!advancing_) Sweep();
 }
 
 template <class F> void Tweens::ForEachLive(F&& f)
 {
     for (std::uint32_t index : active_)
-        if (entries_[index].live) f(entries_[index]);
+        if (entries_.IsLive(index)) f(index);
     for (const Pending& p : pending_)
-        if (entries_[p.index].live) f(entries_[p.index]);
+        if (entries_.IsLive(p.index)) f(p.index);
 }
 
 void Tweens::KillTweensOf(const Node& node)
 {
     ForEachLive(
-        [&](Entry& e)
+        [&](std::uint32_t index)
         {
-            if (e.hasTarget && e.target.Get() == &node) Retire(e);
+            const Entry& e = entries_[index];
+            if (e.hasTarget && e.target.Get() == &node) Retire(index);
         });
     if (!advancing_ && dirty_) Sweep();
 }
 
 void Tweens::KillAll()
 {
-    ForEachLive([&](Entry& e) { Retire(e); });
+    ForEachLive([&](std::uint32_t index) { Retire(index); });
     if (!advancing_ && dirty_) Sweep();
 }
 
 bool Tweens::IsPlaying(TweenHandle handle) const
 {
-    return handle.generation != 0 && handle.index < entries_.size() &&
-           entries_[handle.index].generation == handle.generation && entries_[handle.index].live;
+    return entries_.IsLive(handle);
 }
 
 std::size_t Tweens::PlayingCount() const
 {
     std::size_t count = 0;
     for (std::uint32_t index : active_)
-        count += entries_[index].live ? 1 : 0;
+        count += entries_.IsLive(index) ? 1 : 0;
     for (const Pending& p : pending_)
-        count += entries_[p.index].live ? 1 : 0;
+        count += entries_.IsLive(p.index) ? 1 : 0;
     return count;
 }
 
@@ -201,11 +190,11 @@ void Tweens::Advance(float seconds)
 
 void Tweens::Step(std::uint32_t index, double seconds)
 {
+    if (!entries_.IsLive(index)) return;
     Entry& e = entries_[index];
-    if (!e.live) return;
     if (e.hasTarget && !e.target.IsAlive())
     {
-        Retire(e);
+        Retire(index);
         return;
     }
     if (!e.started)
@@ -228,12 +217,12 @@ void Tweens::Step(std::uint32_t index, double seconds)
             e.time += left;
             left = 0.0;
         }
-        Apply(e, left);
-        if (!e.live || !passEnds) return;
+        Apply(index, left);
+        if (!entries_.IsLive(index) || !passEnds) return;
         ++e.loopsDone;
         if (e.loops != Endless && e.loopsDone >= e.loops)
         {
-            Finish(e, left);
+            Finish(index, left);
             return;
         }
         e.time = 0.0;
@@ -269,12 +258,14 @@ void Tweens::Begin(Entry& e)
     }
 }
 
-void Tweens::Apply(Entry& e, double left)
+void Tweens::Apply(std::uint32_t index, double left)
 {
+    Entry& e = entries_[index];
     if (e.kind == Kind::Sequence)
     {
         // Each callback is owed the frame time after its own moment.
-        while (e.live && e.nextStep < e.steps.size() && e.steps[e.nextStep].time <= e.time + TimeEpsilon)
+        while (entries_.IsLive(index) && e.nextStep < e.steps.size() &&
+               e.steps[e.nextStep].time <= e.time + TimeEpsilon)
         {
             const Sequence::Step& step = e.steps[e.nextStep++];
             RunCallback(step.callback, std::max(0.0, e.time - step.time) + left);
@@ -310,17 +301,16 @@ void Tweens::Apply(Entry& e, double left)
     }
 }
 
-void Tweens::Finish(Entry& e, double left)
+void Tweens::Finish(std::uint32_t index, double left)
 {
-    const std::function<void()> done = std::move(e.onComplete);
-    Retire(e);
+    const std::function<void()> done = std::move(entries_[index].onComplete);
+    Retire(index);
     if (done) RunCallback(done, left);
 }
 
-void Tweens::Retire(Entry& e)
+void Tweens::Retire(std::uint32_t index)
 {
-    e.live = false;
-    ++e.generation;
+    entries_.Retire(index);
     dirty_ = true;
 }
 
@@ -336,12 +326,8 @@ void Tweens::Sweep()
 {
     const auto release = [this](std::uint32_t index)
     {
-        Entry& e = entries_[index];
-        if (e.live) return false;
-        Entry fresh;
-        fresh.generation = e.generation;
-        e = std::move(fresh);
-        free_.push_back(index);
+        if (entries_.IsLive(index)) return false;
+        entries_.Release(index);
         return true;
     };
     std::erase_if(active_, release);

@@ -11,10 +11,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <vector>
 
+#include "platform/base/HandlePool.h"
 #include "platform/math/Math.h"
 #include "platform/scene/NodeRef.h"
 #include "platform/tween/Easing.h"
@@ -60,12 +60,7 @@ struct TweenOptions
 };
 
 /// Refers to a running tween; empty by default, stale once the tween has ended.
-struct TweenHandle
-{
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;
-    bool operator==(const TweenHandle&) const = default;
-};
+using TweenHandle = PoolHandle<struct TweenTag>;
 
 class Tweens
 {
@@ -118,8 +113,6 @@ private:
     };
     struct Entry
     {
-        std::uint32_t generation = 1;
-        bool live = false;
         bool started = false;
         bool hasTarget = false;
         Kind kind = Kind::Value;
@@ -150,15 +143,14 @@ private:
     Entry& CreateMotion(Kind kind, Node& node, float seconds, TweenOptions& options, TweenHandle& handle);
     void Step(std::uint32_t index, double seconds);
     void Begin(Entry& e);
-    void Apply(Entry& e, double left);
-    void Finish(Entry& e, double left);
-    void Retire(Entry& e);
+    void Apply(std::uint32_t index, double left);
+    void Finish(std::uint32_t index, double left);
+    void Retire(std::uint32_t index);
     void RunCallback(const std::function<void()>& callback, double catchUp);
     void Sweep();
     template <class F> void ForEachLive(F&& f);
 
-    std::deque<Entry> entries_; // stable addresses: callbacks may add tweens while one is being stepped
-    std::vector<std::uint32_t> free_;
+    HandlePool<Entry, TweenTag> entries_; // stable addresses: callbacks may add tweens while one is stepped
     std::vector<std::uint32_t> active_;
     std::vector<Pending> pending_; // made since the last step began, in order
     std::vector<Pending> batch_;   // the pending tweens being started now

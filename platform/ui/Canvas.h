@@ -11,9 +11,9 @@
 
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
+#include "platform/render/DrawList.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/NodeRef.h"
-#include "platform/ui/DrawList.h"
 #include "platform/ui/Fonts.h"
 #include "platform/ui/UiRect.h"
 

@@ -103,16 +103,14 @@ void SetAttributes(const Attempt& attempt)
 
 } // namespace
 
-std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
+Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
 {
+    using Opened = Result<std::unique_ptr<Window>>;
     if (def.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // Touches are handled as touches; the synthetic mouse events they would make are dropped anyway.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return nullptr;
-    }
+        return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
 
     std::unique_ptr<Window> window(new Window());
     window->escapeQuits_ = def.escapeQuits;
@@ -120,6 +118,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
 
+    std::string error;
     std::vector<Attempt> attempts;
     const GlApi first = def.preferGles ? GlApi::Es30 : GlApi::Core33;
     const GlApi second = def.preferGles ? GlApi::Core33 : GlApi::Es30;
@@ -149,8 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
         SDL_DestroyWindow(window->window_);
         window->window_ = nullptr;
     }
-    if (!window->context_) return nullptr; // the destructor hands the video system back
-    error.clear();
+    if (!window->context_) return Opened::Failure(error); // the destructor hands the video system back
 
     // Without vsync support (offscreen) frames simply run free.
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);

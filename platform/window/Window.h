@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Result.h"
 #include "platform/camera/Screen.h"
 #include "platform/input/Input.h"
 
@@ -45,8 +46,8 @@ enum class GlApi
 class Window
 {
 public:
-    /// Opens a window with a current GL context; nullptr and `error` set when none can be made.
-    static std::unique_ptr<Window> Open(const WindowDef& def, std::string& error);
+    /// Opens a window with a current GL context, or says why none can be made.
+    static Result<std::unique_ptr<Window>> Open(const WindowDef& def);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

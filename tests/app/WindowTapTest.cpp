@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
@@ -31,10 +31,9 @@ struct WindowTap : ::testing::Test
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
         runtime->SetUiPhase(platform::HandleUiInput);
-        std::string error;
-        window = app::GameWindow::Open(*runtime, 540, 960, true, error);
-        if (!window)
-            GTEST_SKIP() << "no GL context can be made here: " << error;
+        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
+        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
+        window = std::move(opened).Value();
         auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
         ASSERT_TRUE(loaded) << loaded.Error();
         content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());

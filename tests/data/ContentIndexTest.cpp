@@ -57,11 +57,11 @@ struct ContentIndexTest : ::testing::Test
 
 TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
 {
-    const Result<ContentIndex> index = ContentIndex::Scan(root);
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
     ASSERT_TRUE(index) << index.Error();
     EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2"}));
 
-    const Result<fs::path> path = index.Value().LevelPath("Level 2");
+    const platform::Result<fs::path> path = index.Value().LevelPath("Level 2");
     ASSERT_TRUE(path) << path.Error();
     EXPECT_EQ(path.Value(), root / "levels" / "level-02.json");
 
@@ -72,14 +72,14 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
     EXPECT_THAT(problems[0], HasSubstr("level-01.json"));
     EXPECT_THAT(problems[1], HasSubstr("level-04.json: not valid JSON"));
 
-    const Result<LevelFile> level = index.Value().LoadLevel("Level 1");
+    const platform::Result<LevelFile> level = index.Value().LoadLevel("Level 1");
     ASSERT_TRUE(level) << level.Error();
     EXPECT_EQ(level.Value().Bolts.size(), 1u);
 }
 
 TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)
 {
-    const Result<ContentIndex> index = ContentIndex::Scan(root);
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
     ASSERT_TRUE(index) << index.Error();
     struct Case
     {
@@ -98,10 +98,10 @@ TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)
     for (const Case& c : cases)
     {
         EXPECT_FALSE(index.Value().HasLevel(c.name)) << c.name;
-        const Result<fs::path> path = index.Value().LevelPath(c.name);
+        const platform::Result<fs::path> path = index.Value().LevelPath(c.name);
         ASSERT_FALSE(path) << c.name;
         EXPECT_THAT(path.Error(), HasSubstr(c.message));
-        const Result<LevelFile> level = index.Value().LoadLevel(c.name);
+        const platform::Result<LevelFile> level = index.Value().LoadLevel(c.name);
         ASSERT_FALSE(level) << c.name;
         EXPECT_EQ(level.Error(), path.Error());
     }
@@ -109,7 +109,7 @@ TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)
 
 TEST_F(ContentIndexTest, AFolderWithoutLevelsFailsWithItsPath)
 {
-    const Result<ContentIndex> index = ContentIndex::Scan(root / "levels" / "more");
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root / "levels" / "more");
     ASSERT_FALSE(index);
     EXPECT_THAT(index.Error(), HasSubstr("levels/more/levels: cannot list the level folder"));
 }

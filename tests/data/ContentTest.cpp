@@ -1,4 +1,5 @@
-// Checks of the shipped content: every level loads cleanly, fits together and can be won.
+// Checks of the shipped content: every level loads cleanly and the index finds it. That each one
+// fits together and can be won is checked by running levelcheck on content/ (tests/tools).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +7,6 @@
 #include <filesystem>
 #include <map>
 
-#include "LevelCheck.h"
 #include "data/ContentIndex.h"
 
 using namespace boltworks;
@@ -31,7 +31,7 @@ std::vector<LevelFile> Levels()
     std::vector<LevelFile> levels;
     for (const fs::path& file : LevelFiles())
     {
-        Result<LevelFile> r = LoadLevelFile(file);
+        platform::Result<LevelFile> r = LoadLevelFile(file);
         EXPECT_TRUE(r) << r.Error();
         if (r) levels.push_back(std::move(r).Value());
     }
@@ -82,36 +82,19 @@ TEST(Content, EveryLevelLoadsWithSensibleNumbers)
 
 TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
 {
-    const Result<ContentIndex> index = ContentIndex::Scan(Content);
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(Content);
     ASSERT_TRUE(index) << index.Error();
     EXPECT_THAT(index.Value().Problems(), ::testing::IsEmpty());
     const std::vector<fs::path> files = LevelFiles();
     ASSERT_EQ(index.Value().SceneNames().size(), files.size());
     for (const fs::path& file : files)
     {
-        const Result<LevelFile> level = LoadLevelFile(file);
+        const platform::Result<LevelFile> level = LoadLevelFile(file);
         ASSERT_TRUE(level) << level.Error();
-        const Result<fs::path> path = index.Value().LevelPath(level.Value().Name);
+        const platform::Result<fs::path> path = index.Value().LevelPath(level.Value().Name);
         ASSERT_TRUE(path) << path.Error();
         EXPECT_EQ(path.Value(), file);
     }
     for (const char* name : {"../x", "a/b", "Level 0"})
         EXPECT_FALSE(index.Value().LevelPath(name)) << name;
-}
-
-TEST(Content, EveryModelFitsTogether)
-{
-    for (const LevelFile& level : Levels())
-        EXPECT_THAT(check::GeometryProblems(level), ::testing::IsEmpty());
-}
-
-TEST(Content, EveryLevelCanBeWonByTapping)
-{
-    for (const LevelFile& level : Levels())
-    {
-        // Something must be free at the start, and a careful player must be able to finish.
-        EXPECT_THAT(check::FreeBoltsAtStart(level), ::testing::Not(::testing::IsEmpty())) << level.Name;
-        const check::Solution s = check::Solve(level);
-        EXPECT_TRUE(s.Solved) << level.Name << ": " << s.Reason;
-    }
 }

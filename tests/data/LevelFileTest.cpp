@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "data/LevelFile.h"
 
 using namespace boltworks;
@@ -47,7 +49,7 @@ std::string Patched(const char* patch)
 
 TEST(LevelFile, ParsesEveryField)
 {
-    const Result<LevelFile> r = ParseLevel(GoodLevel, Source);
+    const platform::Result<LevelFile> r = ParseLevel(GoodLevel, Source);
     ASSERT_TRUE(r) << r.Error();
     const LevelFile& level = r.Value();
     EXPECT_EQ(level.Name, "Level 9");
@@ -79,22 +81,32 @@ TEST(LevelFile, ParsesEveryField)
     EXPECT_EQ(level.Rails[0].Name, "R1");
     ASSERT_TRUE(level.Camera);
     EXPECT_TRUE(platform::NearlyEqual(level.Camera->Position, {0, 0.2f, -2.5f}));
-    EXPECT_TRUE(level.Tutorial.is_null());
+    EXPECT_FALSE(level.Tutorial);
     EXPECT_EQ(FindBolt(level, "B2"), &level.Bolts[1]);
     EXPECT_EQ(FindBolt(level, "P1"), nullptr);
 }
 
 TEST(LevelFile, OptionalFieldsMayBeLeftOutAndTheTutorialIsKept)
 {
-    const Result<LevelFile> r = ParseLevel(Patched(R"([
+    const platform::Result<LevelFile> r = ParseLevel(Patched(R"([
         {"op": "remove", "path": "/rails"}, {"op": "remove", "path": "/camera"},
         {"op": "replace", "path": "/tutorial", "value": {"kind": "tap", "bolt": "B1"}}])"),
-                                           Source);
+                                                     Source);
     ASSERT_TRUE(r) << r.Error();
     EXPECT_TRUE(r.Value().Rails.empty());
     EXPECT_FALSE(r.Value().Camera);
     EXPECT_FALSE(r.Value().FreeCamera);
-    EXPECT_EQ(r.Value().Tutorial, nlohmann::json({{"kind", "tap"}, {"bolt", "B1"}}));
+    ASSERT_TRUE(r.Value().Tutorial);
+    EXPECT_EQ(r.Value().Tutorial->Kind, TutorialKind::Tap);
+    EXPECT_EQ(r.Value().Tutorial->Bolt, "B1");
+
+    const platform::Result<LevelFile> grant = ParseLevel(
+        Patched(
+            R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Magnet"}}])"),
+        Source);
+    ASSERT_TRUE(grant) << grant.Error();
+    EXPECT_EQ(grant.Value().Tutorial->Kind, TutorialKind::Grant);
+    EXPECT_EQ(grant.Value().Tutorial->Ability, "Magnet");
 }
 
 TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
@@ -114,7 +126,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/name", "value": "Main Menu"}])"),
          "name: expected a level's scene name (\"Main Menu\" is the menu's), got \"Main Menu\""},
         {Patched(R"([{"op": "add", "path": "/nmae", "value": "Level 9"}])"),
-         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, tutorial"},
+         "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, "
+         "tutorial"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
          "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
@@ -150,9 +163,9 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "bolts[0].name), "
          "got \"B1\""},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 5}])"),
-         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 5"},
+         "settings.OpenSlots: expected a whole number from 0 to 4 (the row has 4 boxes), got 5"},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenSlots", "value": 2.5}])"),
-         "settings.OpenSlots: expected a whole number from 0 to 4 (there are four boxes), got 2.5"},
+         "settings.OpenSlots: expected a whole number from 0 to 4 (the row has 4 boxes), got 2.5"},
         {Patched(R"([{"op": "replace", "path": "/settings/OpenWaitSlots", "value": 0}])"),
          "settings.OpenWaitSlots: expected a whole number from 1 to 8 (the row has 8 wait slots), got 0"},
         {Patched(R"([{"op": "replace", "path": "/settings/MinZoom", "value": "far"}])"),
@@ -165,11 +178,20 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "camera.rotation: expected an array of 3 numbers, got an array of 4"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
          "tutorial: expected null or an object, got 3"},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "swipe"}}])"),
+         "tutorial.kind: expected \"tap\", \"booster\" or \"grant\", got \"swipe\""},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "tap", "bolt": "B9"}}])"),
+         "tutorial.bolt: expected the name of a bolt in \"bolts\", got \"B9\""},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "booster", "bolt": "B1"}}])"),
+         "tutorial.bolt: unknown field; expected one of kind"},
+        {Patched(
+             R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Container"}}])"),
+         "tutorial.ability: expected \"AddSlot\", \"Recolor\" or \"Magnet\", got \"Container\""},
     };
     std::set<std::string> seen;
     for (const Case& c : cases)
     {
-        const Result<LevelFile> r = ParseLevel(c.text, Source);
+        const platform::Result<LevelFile> r = ParseLevel(c.text, Source);
         ASSERT_FALSE(r) << c.message;
         EXPECT_THAT(r.Error(), StartsWith(std::string(Source) + ": " + c.message));
         EXPECT_EQ(r.Error().find('\n'), std::string::npos) << r.Error();
@@ -185,11 +207,11 @@ TEST(LevelFile, LoadNamesTheFileItRead)
     const std::filesystem::path file = dir / "level-77.json";
     std::ofstream(file) << Patched(R"([{"op": "replace", "path": "/parts/0/size/0", "value": -1}])");
 
-    const Result<LevelFile> bad = LoadLevelFile(file);
+    const platform::Result<LevelFile> bad = LoadLevelFile(file);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number > 0, got -1");
 
-    const Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
+    const platform::Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
     ASSERT_FALSE(missing);
     EXPECT_THAT(missing.Error(), StartsWith((dir / "nothing.json").generic_string() + ": cannot be read"));
     std::filesystem::remove_all(dir);
@@ -197,15 +219,15 @@ TEST(LevelFile, LoadNamesTheFileItRead)
 
 TEST(LevelFile, WarningsReportColourCountsAndPartsThatNeverFall)
 {
-    const Result<LevelFile> good = ParseLevel(GoodLevel, Source);
+    const platform::Result<LevelFile> good = ParseLevel(GoodLevel, Source);
     ASSERT_TRUE(good) << good.Error();
     EXPECT_TRUE(LevelWarnings(good.Value()).empty());
 
     // Red 4 and Blue 2; P2 holds nothing.
-    const Result<LevelFile> odd = ParseLevel(Patched(R"([
+    const platform::Result<LevelFile> odd = ParseLevel(Patched(R"([
         {"op": "replace", "path": "/bolts/1/screws/0", "value": "Red"},
         {"op": "replace", "path": "/parts/1/bolts", "value": []}])"),
-                                             Source);
+                                                       Source);
     ASSERT_TRUE(odd) << odd.Error();
     const std::vector<std::string> warnings = LevelWarnings(odd.Value());
     ASSERT_EQ(warnings.size(), 3u);

@@ -39,7 +39,7 @@ float Brightness(const platform::Vec4& c)
 
 TEST(ColorTable, ContentHasEveryColourInEveryTableWithDarkerLids)
 {
-    const Result<ColorTable> r = LoadColorTable(Content / "colors.json");
+    const platform::Result<ColorTable> r = LoadColorTable(Content / "colors.json");
     ASSERT_TRUE(r) << r.Error();
     const ColorTable& t = r.Value();
     for (const auto* rows : {&t.ScrewColors, &t.ContainerColors, &t.LidColors})
@@ -63,7 +63,7 @@ TEST(ColorTable, ContentHasEveryColourInEveryTableWithDarkerLids)
 
 TEST(ColorTable, AColourWithoutARowGetsTheFirstRow)
 {
-    const Result<ColorTable> r = ParseColorTable(SmallColors, "colors.json");
+    const platform::Result<ColorTable> r = ParseColorTable(SmallColors, "colors.json");
     ASSERT_TRUE(r) << r.Error();
     EXPECT_EQ(r.Value().LidColor(ColorType::Blue), r.Value().LidColors[1].Color);
     EXPECT_EQ(r.Value().LidColor(ColorType::Green), r.Value().LidColors[0].Color);
@@ -96,7 +96,7 @@ TEST(ColorTable, BadTablesAreRefusedWithTheirField)
     for (const Case& c : cases)
     {
         const std::string text = Json::parse(SmallColors).patch(Json::parse(c.patch)).dump();
-        const Result<ColorTable> r = ParseColorTable(text, "colors.json");
+        const platform::Result<ColorTable> r = ParseColorTable(text, "colors.json");
         ASSERT_FALSE(r) << c.message;
         EXPECT_THAT(r.Error(), StartsWith(std::string("colors.json: ") + c.message));
     }
@@ -104,7 +104,7 @@ TEST(ColorTable, BadTablesAreRefusedWithTheirField)
 
 TEST(SoundTable, ContentHasEverySoundAndTheMusic)
 {
-    const Result<SoundTable> r = LoadSoundTable(Content / "sounds.json");
+    const platform::Result<SoundTable> r = LoadSoundTable(Content / "sounds.json");
     ASSERT_TRUE(r) << r.Error();
     ASSERT_EQ(r.Value().Sounds.size(), SoundTypeNames.size());
     const SoundRow* up = r.Value().Find(SoundType::ScrewUp);
@@ -143,7 +143,7 @@ TEST(SoundTable, BadTablesAreRefusedWithTheirField)
     for (const Case& c : cases)
     {
         const std::string text = SmallSounds().patch(Json::parse(c.patch)).dump();
-        const Result<SoundTable> r = ParseSoundTable(text, "sounds.json");
+        const platform::Result<SoundTable> r = ParseSoundTable(text, "sounds.json");
         ASSERT_FALSE(r) << c.message;
         EXPECT_THAT(r.Error(), StartsWith(std::string("sounds.json: ") + c.message));
     }

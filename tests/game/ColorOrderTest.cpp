@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
 #include "core/LevelManager.h"
-#include "core/ScrewView.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
 #include "platform/render/MeshRenderer.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "audio/AudioManager.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
 #include "core/LevelManager.h"
-#include "core/ScrewView.h"
 #include "data/ContentIndex.h"
 #include "model/ModelManager.h"
 #include "platform/render/MeshRenderer.h"
@@ -70,7 +70,7 @@ TEST(LevelSceneTest, AuthoredLevelsStartSetUp)
             }
         EXPECT_EQ(level.screwsAmount, screws);
         EXPECT_EQ(level.screwsMax, screws);
-        EXPECT_EQ(level.canvasManager->screwText->text,
+        EXPECT_EQ(dynamic_cast<const CanvasManager&>(*level.canvasManager).screwText->text,
                   std::to_string(screws) + "/" + std::to_string(screws));
         std::map<ColorType, int> boxesPerColour;
         for (ColorType c : level.levelColors)

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "board/ScrewView.h"
 #include "core/LevelManager.h"
-#include "core/ScrewView.h"
 #include "meta/KeyConstants.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/game/GameFixture.h"
@@ -23,7 +23,7 @@ constexpr ColorType Y = ColorType::Yellow;
 
 std::string Counter(const LevelManager& level)
 {
-    return level.canvasManager->screwText->text;
+    return dynamic_cast<const CanvasManager&>(*level.canvasManager).screwText->text;
 }
 
 TEST(LevelSetupTest, ScrewsAreCountedAndGroupedIntoBoxColours)
@@ -144,7 +144,7 @@ TEST(LevelSetupTest, OpenBoxesWithoutAColourAreFinished)
         EXPECT_TRUE(level.slotBoxes[3]->IsBlock) << "the boxes after the open ones stay locked";
         EXPECT_EQ(level.IsWin, c.wonAtOnce);
         EXPECT_EQ(level.IsBlock, c.wonAtOnce);
-        EXPECT_EQ(level.canvasManager->OpenEndScreen(),
+        EXPECT_EQ(dynamic_cast<const CanvasManager&>(*level.canvasManager).OpenEndScreen(),
                   c.wonAtOnce ? CanvasManager::EndScreen::Win : CanvasManager::EndScreen::None);
         int finishedReports = 0;
         for (const platform::AnalyticsEvent& event : run.Events())

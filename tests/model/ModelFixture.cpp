@@ -104,7 +104,7 @@ LevelFile Board()
 
     // The bar dips into the tops of the three bolts' tap boxes, in front of the
     // anchor and above the line from the camera (below) to each bolt's centre.
-    const float onTop = boltworks::looks::BoltTapWidth * 0.5f + RailSize.y * 0.5f - RailDip;
+    const float onTop = boltworks::BoltTapWidth * 0.5f + RailSize.y * 0.5f - RailDip;
     level.Rails.push_back(BoxRail("Bar", RailSize, Vec3(0.16f, onTop, -0.06f)));
     level.Rails.push_back(BoxRail("Loose", Vec3(0.06f, 0.02f, 0.03f), Vec3(0.42f, 0.12f, -0.06f)));
     return level;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "model/ModelManager.h"

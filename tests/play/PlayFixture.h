@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "audio/SoundType.h"
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
@@ -74,7 +74,10 @@ protected:
     platform::Vec2 PixelOf(const platform::Vec3& world);
 
     boltworks::LevelManager& Level() { return *boltworks::LevelManager::Instance; }
-    boltworks::CanvasManager& Canvas() { return *Level().canvasManager; }
+    boltworks::CanvasManager& Canvas()
+    {
+        return dynamic_cast<boltworks::CanvasManager&>(*Level().canvasManager);
+    }
     boltworks::BoltManager& Bolt(const std::string& name);
     boltworks::ScrewView& Screw(const std::string& bolt, int index) { return *Bolt(bolt).Screws.at(index); }
     boltworks::SlotBoxView& Box(int index) { return *Level().slotBoxes.at(index); }

@@ -43,11 +43,11 @@ TEST_P(FreedScrewAtFrameRate, BacksOutIsPlacedAfterTheLiftAndRestsInItsSlot)
     EXPECT_EQ(slot.TempScrew, nullptr);
     Step();
     EXPECT_EQ(slot.TempScrew, &screw);
-    EXPECT_EQ(screw.GetNode().Layer(), KinevoExtension::FlyLayer);
+    EXPECT_EQ(screw.GetNode().Layer(), runtime.GetLayers().NameToLayer("Fly"));
 
     Step(Frames(1.1f));
     EXPECT_EQ(FramesOf(SoundType::ScrewDown), std::vector<int>{tap + Frames(0.8f)});
-    EXPECT_EQ(screw.GetNode().Layer(), KinevoExtension::ContainersLayer);
+    EXPECT_EQ(screw.GetNode().Layer(), runtime.GetLayers().NameToLayer("Containers"));
     ExpectNear(screw.GetNode().Position(), RestingPlace(slot));
     ExpectNear(screw.GetNode().LocalScale(), Vec3(KinevoExtension::ScrewSlotScale));
 }
@@ -90,7 +90,7 @@ TEST_F(ScrewMotion, ScrewLeavingAWaitSlotIsLiftedOutFirstOneSentFromABoltIsNot)
         ASSERT_NE(WaitSlot(static_cast<int>(i)).TempScrew, nullptr);
         boltworks::ScrewView& screw = *WaitSlot(static_cast<int>(i)).TempScrew;
         boltworks::SlotView& slot = *Box(0).slots[i];
-        ASSERT_EQ(screw.GetNode().Layer(), KinevoExtension::ContainersLayer);
+        ASSERT_EQ(screw.GetNode().Layer(), runtime.GetLayers().NameToLayer("Containers"));
         KinevoExtension::ScrewDownAnim(screw, slot, c.isWait, Recorder());
         const int start = frame + 1;
         Step(Frames(c.screwDownAt + KinevoExtension::ScrewDownTime) + 1);

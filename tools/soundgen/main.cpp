@@ -6,17 +6,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "data/SoundTable.h"
 #include "platform/audio/WavFile.h"
 #include "tools/soundgen/Sounds.h"
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
 
 namespace
 {
@@ -46,13 +43,6 @@ bool Write(const fs::path& file, platform::AudioClip clip)
     return true;
 }
 
-// The clip name stored under `key` of a table entry, or empty.
-std::string ClipOf(const Json& entry)
-{
-    const auto clip = entry.find("clip");
-    return entry.is_object() && clip != entry.end() && clip->is_string() ? clip->get<std::string>()
-                                                                         : std::string();
-}
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,47 +54,28 @@ int main(int argc, char** argv)
     }
     const fs::path out = argv[1];
     const fs::path tableFile = argc == 3 ? fs::path(argv[2]) : out.parent_path() / "sounds.json";
-    std::ifstream in(tableFile);
-    const Json table = Json::parse(in, nullptr, false);
-    if (!in.is_open() || !table.is_object() || !table.contains("sounds") || !table["sounds"].is_array())
+    const auto table = boltworks::LoadSoundTable(tableFile);
+    if (!table)
     {
-        std::cerr << "soundgen: " << tableFile.string()
-                  << ": expected a sound table with a \"sounds\" list\n";
+        std::cerr << "soundgen: " << table.Error() << '\n';
         return 1;
     }
     std::error_code ec;
     fs::create_directories(out, ec);
 
     bool ok = true;
-    for (const Json& entry : table["sounds"])
+    for (const boltworks::SoundRow& row : table.Value().Sounds)
     {
-        const auto type = entry.is_object() ? entry.find("type") : entry.end();
-        const std::string clip = ClipOf(entry);
-        if (type == entry.end() || !type->is_string() || clip.empty())
-        {
-            std::cerr << "soundgen: " << tableFile.string() << ": a sound needs a \"type\" and a \"clip\"\n";
-            ok = false;
-            continue;
-        }
-        auto effect = soundgen::MakeEffect(type->get<std::string>());
+        const std::string type(boltworks::SoundTypeName(row.Type));
+        auto effect = soundgen::MakeEffect(type);
         if (!effect)
         {
-            std::cerr << "soundgen: no recipe for sound type " << type->get<std::string>() << '\n';
+            std::cerr << "soundgen: no recipe for sound type " << type << '\n';
             ok = false;
             continue;
         }
-        ok = Write(out / WavName(clip), std::move(*effect)) && ok;
+        ok = Write(out / WavName(row.Clip), std::move(*effect)) && ok;
     }
-    if (table.contains("music"))
-    {
-        const std::string clip = ClipOf(table["music"]);
-        if (clip.empty())
-        {
-            std::cerr << "soundgen: " << tableFile.string() << ": the music needs a \"clip\"\n";
-            ok = false;
-        }
-        else
-            ok = Write(out / WavName(clip), soundgen::MakeMusic()) && ok;
-    }
+    ok = Write(out / WavName(table.Value().Music.Clip), soundgen::MakeMusic()) && ok;
     return ok ? 0 : 1;
 }

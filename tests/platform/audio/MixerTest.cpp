@@ -28,9 +28,9 @@ AudioClip Clip(float seconds)
 TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
 {
     UseDriver("dummy");
-    std::string error;
-    auto device = MixerAudioDevice::Open(error);
-    ASSERT_TRUE(device) << error;
+    auto opened = MixerAudioDevice::Open();
+    ASSERT_TRUE(opened) << opened.Error();
+    const auto device = std::move(opened).Value();
     const AudioClip clip = Clip(20.0f);
     const VoiceId voice = device->Play(clip, 0.5f, false);
     EXPECT_NE(voice, 0u);
@@ -47,9 +47,9 @@ TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
 TEST(MixerAudioDevice, ChannelsGrowWhenAllAreBusy)
 {
     UseDriver("dummy");
-    std::string error;
-    auto device = MixerAudioDevice::Open(error);
-    ASSERT_TRUE(device) << error;
+    auto opened = MixerAudioDevice::Open();
+    ASSERT_TRUE(opened) << opened.Error();
+    const auto device = std::move(opened).Value();
     const AudioClip clip = Clip(0.5f);
     const int channels = device->ChannelCount();
     std::vector<VoiceId> voices;

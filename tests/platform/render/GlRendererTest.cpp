@@ -4,9 +4,9 @@
 #include "tests/platform/render/GlTestSupport.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/DrawList.h"
 
 using namespace render_test;
 
@@ -181,13 +181,14 @@ TEST(GlesRender, DrawsLikeTheDesktopContext)
 {
     WindowDef def = OffscreenDef();
     def.preferGles = true;
-    std::string error;
-    auto window = Window::Open(def, error);
-    if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    auto opened = Window::Open(def);
+    if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
+    const auto window = std::move(opened).Value();
     if (window->Api() != GlApi::Es30)
         GTEST_SKIP() << "no GLES 3.0 context here; the desktop context was made instead";
-    auto renderer = GlRenderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
+    auto created = GlRenderer::Create();
+    ASSERT_TRUE(created) << created.Error();
+    const auto renderer = std::move(created).Value();
     renderer->style.backgroundTop = renderer->style.backgroundBottom = Flat;
 
     Services services;

@@ -34,8 +34,18 @@ class GlSuite : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        window_ = Window::Open(OffscreenDef(), error_);
-        if (window_) renderer_ = GlRenderer::Create(error_);
+        auto window = Window::Open(OffscreenDef());
+        if (!window)
+        {
+            error_ = window.Error();
+            return;
+        }
+        window_ = std::move(window).Value();
+        auto renderer = GlRenderer::Create();
+        if (renderer)
+            renderer_ = std::move(renderer).Value();
+        else
+            error_ = renderer.Error();
     }
     static void TearDownTestSuite()
     {

@@ -3,7 +3,7 @@
 
 #include "tests/platform/render/GlTestSupport.h"
 
-#include "platform/ui/DrawList.h"
+#include "platform/render/DrawList.h"
 
 using namespace render_test;
 

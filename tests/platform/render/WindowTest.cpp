@@ -19,9 +19,9 @@ protected:
 
     void SetUp() override
     {
-        std::string error;
-        window = Window::Open(OffscreenDef(), error);
-        if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+        auto opened = Window::Open(OffscreenDef());
+        if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
+        window = std::move(opened).Value();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 

@@ -122,3 +122,18 @@ TEST_F(NodeTest, FindByName)
     EXPECT_EQ(a.FindDescendant("deep"), &b);
     EXPECT_EQ(scene.Find("none"), nullptr);
 }
+
+TEST_F(NodeTest, IdsAreCountedPerSceneAndNeverReusedInIt)
+{
+    const Node& first = scene.CreateNode("a");
+    Node& doomed = scene.CreateNode("b");
+    const std::uint64_t doomedId = doomed.Id();
+    scene.Destroy(doomed);
+    scene.FlushDestroyed();
+    const Node& copy = scene.Instantiate(first);
+    EXPECT_GT(copy.Id(), doomedId);
+
+    // Another scene, built after this one, numbers its nodes from the same start.
+    Scene other{"Other", services};
+    EXPECT_EQ(other.CreateNode("a").Id(), first.Id());
+}

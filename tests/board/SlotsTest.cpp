@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/ScrewView.h"
-#include "core/SlotBoxView.h"
-#include "core/SlotView.h"
+#include "board/ScrewView.h"
+#include "board/SlotBoxView.h"
+#include "board/SlotView.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/board/BoardFixture.h"
 
 namespace boltworks::test
 {

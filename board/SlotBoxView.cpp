@@ -1,4 +1,4 @@
-#include "core/SlotBoxView.h"
+#include "board/SlotBoxView.h"
 
 #include <cassert>
 
@@ -10,8 +10,7 @@ namespace boltworks
 
 void SlotBoxView::Init()
 {
-    if (lid)
-        defaultPosition = lid->GetNode().Position();
+    if (lid) defaultPosition = lid->GetNode().Position();
 }
 
 void SlotBoxView::SetActiveState(bool state)
@@ -23,15 +22,13 @@ void SlotBoxView::SetActiveState(bool state)
 
 void SlotBoxView::SetBuyButton(bool state)
 {
-    if (buyButton)
-        buyButton->SetActive(state);
+    if (buyButton) buyButton->SetActive(state);
 }
 
 SlotView* SlotBoxView::GetSlot() const
 {
     for (SlotView* slot : slots)
-        if (!slot->IsBusy)
-            return slot;
+        if (!slot->IsBusy) return slot;
     assert(false && "GetSlot on a full box");
     return nullptr;
 }
@@ -39,8 +36,7 @@ SlotView* SlotBoxView::GetSlot() const
 bool SlotBoxView::IsAllBusy(bool state) const
 {
     for (const SlotView* slot : slots)
-        if (slot->IsBusy != state)
-            return false;
+        if (slot->IsBusy != state) return false;
     return true;
 }
 
@@ -48,15 +44,13 @@ int SlotBoxView::GetFreeSlots() const
 {
     int free = 0;
     for (const SlotView* slot : slots)
-        if (!slot->IsBusy)
-            ++free;
+        if (!slot->IsBusy) ++free;
     return free;
 }
 
 void SlotBoxView::SetLid(float duration)
 {
-    if (!lid)
-        return;
+    if (!lid) return;
     platform::Node& node = lid->GetNode();
     node.SetPosition(node.Position() + platform::Vec3(0, 1, 0));
     node.SetActive(true);
@@ -68,8 +62,7 @@ void SlotBoxView::SetLid(float duration)
 void SlotBoxView::HideScrews()
 {
     for (SlotView* slot : slots)
-        if (slot->TempScrew)
-            slot->TempScrew->GetNode().SetActive(false);
+        if (slot->TempScrew) slot->TempScrew->GetNode().SetActive(false);
 }
 
 void SlotBoxView::SetVisualColor(const platform::MeshPtr& boxMesh, const platform::MeshPtr& lidMesh)
@@ -79,8 +72,7 @@ void SlotBoxView::SetVisualColor(const platform::MeshPtr& boxMesh, const platfor
         lid->GetNode().SetActive(false);
         lid->mesh = lidMesh;
     }
-    if (conteiner)
-        conteiner->mesh = boxMesh;
+    if (conteiner) conteiner->mesh = boxMesh;
     for (SlotView* slot : slots)
         slot->ClearScrew(false);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A slot that holds at most one screw: in a box, or in the wait row.
 
-#include "core/ScrewView.h"
+#include "board/ScrewView.h"
 #include "platform/scene/Component.h"
 
 namespace boltworks

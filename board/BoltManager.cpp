@@ -1,6 +1,5 @@
-#include "core/BoltManager.h"
+#include "board/BoltManager.h"
 
-#include "core/LevelManager.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
@@ -11,8 +10,7 @@ namespace boltworks
 ScrewView* BoltManager::GetLastScrew() const
 {
     for (auto it = Screws.rbegin(); it != Screws.rend(); ++it)
-        if (!(*it)->IsHide)
-            return *it;
+        if (!(*it)->IsHide) return *it;
     return nullptr;
 }
 
@@ -36,11 +34,9 @@ ScrewView& BoltManager::AddScrew(const ScrewView& screwTemplate)
 
 void BoltManager::TryHideBolt()
 {
-    if (IsHide)
-        return;
+    if (IsHide) return;
     for (const ScrewView* screw : Screws)
-        if (!screw->IsHide)
-            return;
+        if (!screw->IsHide) return;
     IsHide = true;
     platform::Sequence sequence;
     sequence.Interval(HideDelay).Call([this] { Drop(); });
@@ -50,9 +46,7 @@ void BoltManager::TryHideBolt()
 
 void BoltManager::Drop()
 {
-    LevelManager* level = LevelManager::Instance;
-    if (level && level->GarbageCollector)
-        GetNode().SetParent(level->GarbageCollector, true);
+    if (level && level->GarbageCollector) GetNode().SetParent(level->GarbageCollector, true);
     // The first box is the bolt's own; any others (its shaft through the part,
     // which rails rest on) go with the bolt rather than tumble with it.
     const auto boxes = GetNode().GetComponents<platform::BoxCollider>();

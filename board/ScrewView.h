@@ -2,7 +2,8 @@
 // One coloured screw on a bolt. While on its bolt its node is a direct child
 // of the bolt's node; the stack order lives in the bolt's Screws list.
 
-#include "core/ColorType.h"
+#include "board/ColorType.h"
+#include "board/LevelState.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tweens.h"
@@ -25,6 +26,8 @@ public:
     platform::Vec3 LocalPos{0.0f};
     /// The running drop sequence, so a new one can stop it.
     platform::TweenHandle Sequence;
+    /// The level it belongs to (set when the scene is built); none outside a level.
+    const LevelState* level = nullptr;
 
     void SetColor(ColorType color) { Color = color; }
     void SetWaitState(bool state) { IsWait = state; }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/ColorType.h"
+#include "board/ColorType.h"
 #include "platform/render/Mesh.h"
 
 namespace boltworks
@@ -27,7 +27,10 @@ public:
     /// Screw mesh of `colorType`, or the first row's when the table has none.
     platform::MeshPtr GetScrewMesh(ColorType colorType) const { return Lookup(screwColors, colorType); }
     /// Box body mesh of `colorType` (same fallback).
-    platform::MeshPtr GetContainerMesh(ColorType colorType) const { return Lookup(containerColors, colorType); }
+    platform::MeshPtr GetContainerMesh(ColorType colorType) const
+    {
+        return Lookup(containerColors, colorType);
+    }
     /// Box lid mesh of `colorType` (same fallback).
     platform::MeshPtr GetLidMesh(ColorType colorType) const { return Lookup(lidColors, colorType); }
 
@@ -35,8 +38,7 @@ private:
     static platform::MeshPtr Lookup(const std::vector<ColorData>& table, ColorType colorType)
     {
         for (const ColorData& row : table)
-            if (row.Type == colorType)
-                return row.Mesh;
+            if (row.Type == colorType) return row.Mesh;
         return table.empty() ? nullptr : table.front().Mesh;
     }
 };

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "core/BoltManager.h"
-#include "core/ColorControllerSO.h"
-#include "core/LevelManager.h"
-#include "core/ScrewView.h"
+#include "board/BoltManager.h"
+#include "board/ColorControllerSO.h"
+#include "board/LevelState.h"
+#include "board/ScrewView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "tests/game/GameFixture.h"
+#include "tests/board/BoardFixture.h"
 
 namespace boltworks::test
 {
@@ -20,12 +20,12 @@ using platform::Vec3;
 
 constexpr float FirstScrewZ = 0.014f;
 
-// A bolt on a turned and shifted model, with a level controller that owns the
-// garbage collector the released bolt moves to.
+// A bolt on a turned and shifted model, in a level whose garbage collector the
+// released bolt moves to.
 struct BoltFixture : ::testing::Test
 {
     GameRuntime game;
-    LevelManager* level = nullptr;
+    LevelState level;
     platform::Node* model = nullptr;
     BoltManager* bolt = nullptr;
     int hideActions = 0;
@@ -35,14 +35,14 @@ struct BoltFixture : ::testing::Test
         game.Load(
             [&](platform::Scene& scene)
             {
-                level = &scene.CreateNode("Level").AddComponent<LevelManager>();
-                level->GarbageCollector = &scene.CreateNode("GarbageCollector");
+                level.GarbageCollector = &scene.CreateNode("GarbageCollector");
                 model = &scene.CreateNode("Model");
                 model->SetPosition(Vec3(1.0f, 2.0f, 3.0f));
                 model->SetEuler(Vec3(0.0f, 30.0f, 0.0f));
                 platform::Node& boltNode = scene.CreateNode("Bolt", model);
                 boltNode.SetLocalPosition(Vec3(0.1f, 0.2f, 0.0f));
                 bolt = &boltNode.AddComponent<BoltManager>();
+                bolt->level = &level;
                 boltNode.AddComponent<platform::BoxCollider>().isTrigger = true;
                 for (int i = 0; i < screwCount; ++i)
                 {
@@ -60,7 +60,7 @@ struct BoltFixture : ::testing::Test
         for (ScrewView* screw : bolt->Screws)
             screw->SetHide();
     }
-    bool Dropped() const { return bolt->GetNode().Parent() == level->GarbageCollector; }
+    bool Dropped() const { return bolt->GetNode().Parent() == level.GarbageCollector; }
 };
 
 TEST_F(BoltFixture, TopScrewIsTheOutermostStillOnTheBolt)
@@ -153,14 +153,16 @@ TEST(ScrewViewTest, RemembersItsRestPlaceAndRevealsWithTheLevelMaterial)
     const auto concealing = std::make_shared<platform::Material>("UnknownColor");
     const auto shown = std::make_shared<platform::Material>("Color");
     const auto mesh = platform::MakeBoxMesh(Vec3(0.01f), "screw-Red");
+    LevelState level;
+    level.Color = shown;
     ScrewView* screw = nullptr;
     game.Load(
         [&](platform::Scene& scene)
         {
-            scene.CreateNode("Level").AddComponent<LevelManager>().Color = shown;
             platform::Node& node = scene.CreateNode("Screw");
             node.SetLocalPosition(Vec3(0.0f, 0.0f, 0.046f));
             screw = &node.AddComponent<ScrewView>();
+            screw->level = &level;
             auto& renderer = node.AddComponent<platform::MeshRenderer>();
             renderer.mesh = mesh;
             renderer.materials = {concealing};

@@ -1,4 +1,4 @@
-#include "core/SlotView.h"
+#include "board/SlotView.h"
 
 #include "platform/scene/Node.h"
 
@@ -9,8 +9,7 @@ void SlotView::ClearScrew(bool isForce)
 {
     if (!isForce)
     {
-        if (!TempScrew)
-            return;
+        if (!TempScrew) return;
         TempScrew->GetNode().SetActive(false);
     }
     TempScrew = nullptr;

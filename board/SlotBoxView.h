@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/ColorType.h"
-#include "core/SlotView.h"
+#include "board/ColorType.h"
+#include "board/SlotView.h"
 #include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"

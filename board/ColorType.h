@@ -37,8 +37,7 @@ constexpr std::string_view ColorTypeName(ColorType c)
 constexpr std::optional<ColorType> ColorTypeFromName(std::string_view name)
 {
     for (std::size_t i = 0; i < ColorTypeNames.size(); ++i)
-        if (ColorTypeNames[i] == name)
-            return static_cast<ColorType>(i);
+        if (ColorTypeNames[i] == name) return static_cast<ColorType>(i);
     return std::nullopt;
 }
 

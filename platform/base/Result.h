@@ -1,12 +1,12 @@
 #pragma once
-// A value or one error message: what the content loaders hand back instead of throwing.
+// A value or one error message: what loaders and factories hand back instead of throwing.
 
 #include <cassert>
 #include <optional>
 #include <string>
 #include <utility>
 
-namespace boltworks
+namespace platform
 {
 
 template <class T> class [[nodiscard]] Result
@@ -54,4 +54,4 @@ private:
     std::string error_;
 };
 
-} // namespace boltworks
+} // namespace platform

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "LevelCheck.h"
+#include "tools/levelcheck/LevelCheck.h"
 
 using namespace boltworks;
 using ::testing::ElementsAre;
@@ -10,7 +10,8 @@ using ::testing::HasSubstr;
 
 namespace
 {
-// A front plate whose bolt holds six screws, and a back plate whose bolt sits behind it.
+// A front plate whose bolt holds six screws, and a back plate whose bolt sits behind it
+// (unwinnable.json is the case with three wait slots).
 std::string TwoPlates(int openWaitSlots, const char* frontBoltZ = "-0.14")
 {
     return R"({"name": "Level 9",
@@ -31,7 +32,7 @@ std::string TwoPlates(int openWaitSlots, const char* frontBoltZ = "-0.14")
 
 LevelFile Parse(const std::string& text)
 {
-    Result<LevelFile> r = ParseLevel(text, "test.json");
+    platform::Result<LevelFile> r = ParseLevel(text, "test.json");
     EXPECT_TRUE(r) << r.Error();
     return r ? std::move(r).Value() : LevelFile{};
 }
@@ -49,7 +50,23 @@ TEST(LevelCheck, FollowsBlockingAndTheWaitRow)
     EXPECT_EQ(fits.Taps.size(), 9u);
     const check::Solution full = check::Solve(Parse(TwoPlates(3)));
     EXPECT_FALSE(full.Solved);
-    EXPECT_EQ(full.Reason, "no sequence of taps wins");
+    EXPECT_FALSE(full.GaveUp);
+    // The deepest line fills the Red box and parks two Blue screws; the third would lose.
+    EXPECT_EQ(full.Reason,
+              "no sequence of taps wins; the deepest line of play takes 2 of 9 screws, then each "
+              "free screw would take the last open wait slot: FrontBolt (Blue); boxes Red 0/3, "
+              "locked, locked, locked; waiting Blue, Blue (2 of 3 open slots)");
+
+    // A part that nothing holds, in front of the front plate, keeps every screw in.
+    LevelFile covered = Parse(TwoPlates(4));
+    PartData cover = covered.Parts[0];
+    cover.Name = "Cover";
+    cover.Position.z = -0.4f;
+    cover.Bolts.clear();
+    covered.Parts.push_back(cover);
+    EXPECT_THAT(
+        check::Solve(covered).Reason,
+        HasSubstr("then no screw is free: FrontBolt (behind part Cover), BackBolt (behind part Front)"));
 }
 
 TEST(LevelCheck, ReportsBoltsOffTheirPartAndOverlappingParts)

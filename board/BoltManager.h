@@ -4,8 +4,10 @@
 
 #include <vector>
 
-#include "core/Action.h"
-#include "core/ScrewView.h"
+#include "board/Action.h"
+#include "board/BoardRules.h"
+#include "board/LevelState.h"
+#include "board/ScrewView.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -16,7 +18,7 @@ class BoltManager : public platform::ComponentOf<BoltManager>
 {
 public:
     /// Default spacing of screws along the bolt.
-    static constexpr float DefaultOffsetZ = 0.0321f;
+    static constexpr float DefaultOffsetZ = DefaultScrewSpacing;
     /// Delay between the last screw leaving and the bolt dropping.
     static constexpr float HideDelay = 0.4f;
 
@@ -30,6 +32,8 @@ public:
     float offsetZ = DefaultOffsetZ;
     bool isBlocked = false;
     bool isClear = false;
+    /// The level it belongs to (set when the scene is built); none outside a level.
+    const LevelState* level = nullptr;
 
     void SetShortState(bool state) { IsShort = state; }
     /// The outermost screw still on the bolt, or nullptr.

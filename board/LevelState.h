@@ -1,0 +1,33 @@
+#pragma once
+// What the pieces below the level controller read of their level: the input
+// lock, the zoom flag, where pieces taken off the model go and the shared
+// materials. The level controller is one (it owns these fields); the scene
+// builder hands each piece a reference to it, so no piece reaches upward.
+
+#include "platform/render/Material.h"
+
+namespace platform
+{
+class Node;
+}
+
+namespace boltworks
+{
+
+struct LevelState
+{
+    /// The zoom slider moved since the last press.
+    bool IsZoom = false;
+    /// Input lock: while true the board takes no taps or drags.
+    bool IsBlock = false;
+    /// Parent of pieces taken off the model.
+    platform::Node* GarbageCollector = nullptr;
+    /// The see-through material of a part under a held press.
+    platform::MaterialPtr ColorTransparent;
+    /// The shared screw material that shows a screw's colour.
+    platform::MaterialPtr Color;
+    /// The material of a concealed screw.
+    platform::MaterialPtr UnknownColor;
+};
+
+} // namespace boltworks
