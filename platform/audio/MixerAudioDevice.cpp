@@ -27,7 +27,7 @@ int MixerVolume(float volume)
 }
 } // namespace
 
-std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error)
+std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, std::ostream& log)
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
@@ -40,7 +40,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice());
+    std::unique_ptr<MixerAudioDevice> device(new MixerAudioDevice(log));
     device->channelVoice_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     return device;
 }
@@ -54,18 +54,35 @@ MixerAudioDevice::~MixerAudioDevice()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool MixerAudioDevice::Cached::Describes(const AudioClip& clip) const
+{
+    return samples == clip.samples.data() && count == clip.samples.size() && sampleRate == clip.sampleRate &&
+           file == clip.file;
+}
+
 Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip)
 {
     Cached& cached = chunks_[&clip];
-    if (cached.chunk && cached.samples == clip.samples.data() && cached.count == clip.samples.size() &&
-        cached.sampleRate == clip.sampleRate)
-        return cached.chunk;
+    if (cached.converted && cached.Describes(clip)) return cached.chunk;
     if (cached.chunk) Mix_FreeChunk(cached.chunk);
+    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.file, nullptr, true};
+    if (!clip.samples.empty())
+        cached.chunk = Convert(clip);
+    else if (WavLoad decoded = DecodeClip(clip))
+        cached.chunk = Convert(*decoded.clip);
+    else
+        log_ << "boltworks: " << decoded.error << '\n';
+    return cached.chunk;
+}
+
+Mix_Chunk* MixerAudioDevice::Convert(const AudioClip& clip)
+{
     // The mixer converts a WAV image to the output's rate and format as it loads it.
     const std::vector<std::uint8_t> wav = EncodeWav(clip);
-    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate,
-              Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1)};
-    return cached.chunk;
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+    if (!chunk)
+        log_ << "boltworks: " << clip.name << ": samples: expected to play, got " << Mix_GetError() << '\n';
+    return chunk;
 }
 
 int MixerAudioDevice::FreeChannel()
@@ -89,7 +106,7 @@ int MixerAudioDevice::ChannelOf(VoiceId voice) const
 VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
 {
     const VoiceId voice = next_++;
-    if (clip.samples.empty()) return voice;
+    if (clip.samples.empty() && clip.file.empty()) return voice;
     Mix_Chunk* chunk = ChunkFor(clip);
     const int channel = chunk ? FreeChannel() : -1;
     if (channel < 0) return voice;
@@ -122,8 +139,8 @@ bool MixerAudioDevice::IsPlaying(VoiceId voice) const
 std::unique_ptr<AudioDevice> OpenAudioDevice(std::ostream& log)
 {
     std::string error;
-    if (auto device = MixerAudioDevice::Open(error)) return device;
-    log << "audio: no sound output (" << error << "); the game plays silently\n";
+    if (auto device = MixerAudioDevice::Open(error, log)) return device;
+    log << "boltworks: no sound output (" << error << "); the game plays silently\n";
     return std::make_unique<NullAudioDevice>();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The audio device that plays through the system's sound output (SDL2_mixer).
-// Each clip becomes a mixer chunk once, on its first play; voices take free
-// mixer channels, and the channel count grows when all of them are busy.
-// One device at a time: the mixer is one per process.
+// Each clip becomes a mixer chunk once, on its first play (a clip whose samples
+// are still in its file is read then); voices take free mixer channels, and the
+// channel count grows when all of them are busy. One device at a time: the mixer
+// is one per process.
 
+#include <filesystem>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -20,13 +22,14 @@ namespace platform
 class MixerAudioDevice final : public AudioDevice
 {
 public:
-    /// Opens the sound output; null, with the reason in `error`, when there is none.
-    static std::unique_ptr<MixerAudioDevice> Open(std::string& error);
+    /// Opens the sound output; null, with the reason in `error`, when there is none. Clips that
+    /// cannot be played later are reported on `log`, once each.
+    static std::unique_ptr<MixerAudioDevice> Open(std::string& error, std::ostream& log);
     ~MixerAudioDevice() override;
     MixerAudioDevice(const MixerAudioDevice&) = delete;
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
-    /// A clip without samples gives a voice that has already ended.
+    /// A clip without samples (or whose file cannot be read) gives a voice that has already ended.
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -38,8 +41,10 @@ public:
     int ChannelCount() const { return static_cast<int>(channelVoice_.size()); }
 
 private:
-    MixerAudioDevice() = default;
+    explicit MixerAudioDevice(std::ostream& log) : log_(log) {}
+    /// The clip's chunk, made on its first play; null when it cannot be played.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
+    Mix_Chunk* Convert(const AudioClip& clip);
     /// A channel playing nothing (growing the channel count if need be), or -1.
     int FreeChannel();
     /// The channel still playing `voice`, or -1.
@@ -52,8 +57,14 @@ private:
         const short* samples = nullptr;
         std::size_t count = 0;
         int sampleRate = 0;
+        std::filesystem::path file;
+        /// Null when the clip could not be played (said once on the log).
         Mix_Chunk* chunk = nullptr;
+        bool converted = false;
+
+        bool Describes(const AudioClip& clip) const;
     };
+    std::ostream& log_;
     std::unordered_map<const AudioClip*, Cached> chunks_;
     /// The voice each channel was last given to (0: none).
     std::vector<VoiceId> channelVoice_;

@@ -6,6 +6,8 @@
 
 #include "audio/AudioManager.h"
 #include "meta/KeyConstants.h"
+#include "platform/audio/WavFile.h"
+#include "scenes/GameScenes.h"
 #include "tests/game/GameFixture.h"
 
 namespace boltworks::test
@@ -156,6 +158,43 @@ TEST_F(SoundFixture, MusicSwitchedOffFromTheStartPlaysOnceSwitchedOn)
     SetSound(1);
     game.Step();
     EXPECT_TRUE(music->IsPlaying());
+}
+
+// The shipped sound table in a real level scene, on the silent device of a headless run: every
+// effect and the music keep their real length, and no clip's samples are read.
+TEST(ShippedSounds, AHeadlessLevelKeepsTimeWithoutReadingAnySamples)
+{
+    const std::size_t decodes = platform::ClipDecodes();
+    auto loaded = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const GameContent content = std::move(loaded).Value();
+    GameRuntime game;
+    game.SetSave(KeyConstants::Audio, 1);
+    RegisterGameScenes(game.runtime, content);
+    if (game.runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(game.runtime.GetLayers());
+    ASSERT_TRUE(game.runtime.Scenes().LoadScene(content.index.SceneNames().front()));
+    game.Step(2);
+    platform::Node* node = game.runtime.ActiveScene()->Find("Audio");
+    ASSERT_NE(node, nullptr);
+    AudioManager& audio = *node->GetComponent<AudioManager>();
+    EXPECT_TRUE(audio.mainMusic->IsPlaying());
+
+    for (std::size_t i = 0; i < SoundTypeNames.size(); ++i)
+        audio.PlayClip(static_cast<SoundType>(i));
+    ASSERT_EQ(audio.sources.size(), SoundTypeNames.size());
+    for (const platform::AudioSource* source : audio.sources)
+    {
+        SCOPED_TRACE(source->clip->name);
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_GT(source->clip->seconds, 0.02f);
+        EXPECT_TRUE(source->clip->samples.empty());
+    }
+    game.StepSeconds(2.0f);
+    for (const platform::AudioSource* source : audio.sources)
+        EXPECT_FALSE(source->IsPlaying()) << source->clip->name << " ends when its length has passed";
+    EXPECT_TRUE(audio.mainMusic->IsPlaying());
+    EXPECT_GT(content.music->seconds, 1.0f);
+    EXPECT_EQ(platform::ClipDecodes(), decodes);
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/WavFile.h"
 
 using namespace platform;
 
@@ -29,7 +33,7 @@ TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
 {
     UseDriver("dummy");
     std::string error;
-    auto device = MixerAudioDevice::Open(error);
+    auto device = MixerAudioDevice::Open(error, std::cerr);
     ASSERT_TRUE(device) << error;
     const AudioClip clip = Clip(20.0f);
     const VoiceId voice = device->Play(clip, 0.5f, false);
@@ -48,7 +52,7 @@ TEST(MixerAudioDevice, ChannelsGrowWhenAllAreBusy)
 {
     UseDriver("dummy");
     std::string error;
-    auto device = MixerAudioDevice::Open(error);
+    auto device = MixerAudioDevice::Open(error, std::cerr);
     ASSERT_TRUE(device) << error;
     const AudioClip clip = Clip(0.5f);
     const int channels = device->ChannelCount();
@@ -81,6 +85,37 @@ TEST(OpenAudioDevice, FallsBackToTheSilentDeviceWithOneLine)
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(device.get()), nullptr);
     const std::string text = log.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("boltworks: no sound output (", 0), 0u) << text;
     EXPECT_NE(text.find("no-such-driver"), std::string::npos) << text;
     UseDriver("dummy");
+}
+
+TEST(MixerAudioDevice, AClipLeftInItsFileIsReadOnItsFirstPlayOnly)
+{
+    UseDriver("dummy");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer-test-clips";
+    std::filesystem::create_directories(dir);
+    AudioClip tone = Clip(0.5f);
+    ASSERT_EQ(SaveWav(dir / "tone.wav", tone), "");
+    ASSERT_EQ(SaveWav(dir / "gone.wav", tone), "");
+    const WavLoad opened = OpenWav(dir / "tone.wav");
+    const WavLoad vanishing = OpenWav(dir / "gone.wav");
+    ASSERT_TRUE(opened && vanishing);
+    std::filesystem::remove(dir / "gone.wav");
+
+    std::ostringstream log;
+    std::string error;
+    auto device = MixerAudioDevice::Open(error, log);
+    ASSERT_TRUE(device) << error;
+    const std::size_t decodes = ClipDecodes();
+    EXPECT_TRUE(device->IsPlaying(device->Play(*opened.clip, 1.0f, true)));
+    EXPECT_TRUE(device->IsPlaying(device->Play(*opened.clip, 1.0f, true)));
+    EXPECT_EQ(ClipDecodes(), decodes + 1) << "the chunk made on the first play serves the second";
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(device->IsPlaying(device->Play(*vanishing.clip, 1.0f, false)));
+    const std::string text = log.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("boltworks: " + (dir / "gone.wav").string() + ": file: ", 0), 0u) << text;
+    std::filesystem::remove_all(dir);
 }
