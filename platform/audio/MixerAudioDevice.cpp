@@ -25,10 +25,38 @@ int MixerVolume(float volume)
 {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+
+#if defined(__linux__) && !defined(__ANDROID__)
+extern "C" void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// The system sound library SDL opens on Linux prints its own lines on stderr when there is no
+// sound card ("cannot find card '0'" and more); the game says so in one line of its own. The
+// library is opened here only if it is installed, and SDL then opens the same copy.
+void QuietenSoundLibrary()
+{
+    static const bool done = []
+    {
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        if (void* library = SDL_LoadObject("libasound.so.2"))
+        {
+            if (auto set = reinterpret_cast<int (*)(Handler)>(
+                    SDL_LoadFunction(library, "snd_lib_error_set_handler")))
+                set(IgnoreSoundLibraryError);
+            // Kept open for the whole run, so the handler stays in place.
+        }
+        SDL_ClearError();
+        return true;
+    }();
+    (void)done;
+}
+#else
+void QuietenSoundLibrary() {}
+#endif
 } // namespace
 
 std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, std::ostream& log)
 {
+    QuietenSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
     {
         error = SDL_GetError();

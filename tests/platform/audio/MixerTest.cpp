@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +20,25 @@ namespace
 void UseDriver(const char* name)
 {
     ::setenv("SDL_AUDIODRIVER", name, 1);
+}
+
+// What the process writes to its stderr (file descriptor 2) while `run` runs.
+template <class Run> std::string StderrOf(Run&& run)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "stderr-XXXXXX").string();
+    const int capture = ::mkstemp(pattern.data());
+    const int saved = ::dup(2);
+    std::fflush(stderr);
+    ::dup2(capture, 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(capture);
+    std::ifstream in(pattern);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(pattern);
+    return text;
 }
 
 AudioClip Clip(float seconds)
@@ -118,4 +140,22 @@ TEST(MixerAudioDevice, AClipLeftInItsFileIsReadOnItsFirstPlayOnly)
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_EQ(text.rfind("boltworks: " + (dir / "gone.wav").string() + ": file: ", 0), 0u) << text;
     std::filesystem::remove_all(dir);
+}
+
+TEST(OpenAudioDevice, TheSystemSoundLibraryPrintsNothingWithoutASoundCard)
+{
+    // On a machine without a sound card the system library would print its own lines here;
+    // with one, the mixer opens. Either way the game's line is the only one.
+    UseDriver("alsa");
+    std::ostringstream log;
+    std::unique_ptr<AudioDevice> device;
+    EXPECT_EQ(StderrOf([&] { device = OpenAudioDevice(log); }), "");
+    device.reset();
+    const std::string text = log.str();
+    if (!text.empty())
+    {
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(text.rfind("boltworks: no sound output (", 0), 0u) << text;
+    }
+    UseDriver("dummy");
 }
