@@ -1,10 +1,11 @@
-// soundgen: writes the game's synthesised sounds as WAV files.
+// soundgen: writes the game's synthesised sounds as WAV files, or measures them.
 //   soundgen <output folder> [sound table]
-// The sound table (by default sounds.json next to the output folder) names each
+//   soundgen --measure <sound folder> [sound table]
+// The sound table (by default sounds.json next to the sound folder) names each
 // effect's clip file and the music's; a name not ending in .wav is written as
-// a .wav file of the same base name.
+// a .wav file of the same base name. Every clip written or measured gets one
+// line of figures (see Report.h).
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/WavFile.h"
+#include "tools/soundgen/Report.h"
 #include "tools/soundgen/Sounds.h"
 
 namespace fs = std::filesystem;
@@ -32,17 +34,26 @@ fs::path WavName(const std::string& clip)
     return name;
 }
 
-bool Write(const fs::path& file, platform::AudioClip clip)
+bool Write(const fs::path& file, platform::AudioClip clip, bool loop)
 {
     if (std::string error = platform::SaveWav(file, clip); !error.empty())
     {
         std::cerr << "soundgen: " << error << '\n';
         return false;
     }
-    short peak = 0;
-    for (short s : clip.samples)
-        peak = std::max<short>(peak, static_cast<short>(s < 0 ? -(s + 1) : s));
-    std::printf("%-16s %6.3f s  peak %.2f\n", file.filename().c_str(), clip.seconds, peak / 32767.0);
+    soundgen::Report(std::cout, file.filename().string(), clip, loop);
+    return true;
+}
+
+bool Measure(const fs::path& file, bool loop)
+{
+    const platform::WavLoad loaded = platform::LoadWav(file);
+    if (!loaded)
+    {
+        std::cerr << "soundgen: " << loaded.error << '\n';
+        return false;
+    }
+    soundgen::Report(std::cout, file.filename().string(), *loaded.clip, loop);
     return true;
 }
 
@@ -57,13 +68,17 @@ std::string ClipOf(const Json& entry)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
+    const bool measure = argc > 1 && std::string(argv[1]) == "--measure";
+    const int first = measure ? 2 : 1;
+    if (argc < first + 1 || argc > first + 2)
     {
-        std::cerr << "usage: soundgen <output folder> [sound table]\n";
+        std::cerr << "usage: soundgen <output folder> [sound table]\n"
+                     "       soundgen --measure <sound folder> [sound table]\n";
         return 2;
     }
-    const fs::path out = argv[1];
-    const fs::path tableFile = argc == 3 ? fs::path(argv[2]) : out.parent_path() / "sounds.json";
+    const fs::path out = argv[first];
+    const fs::path tableFile =
+        argc == first + 2 ? fs::path(argv[first + 1]) : out.parent_path() / "sounds.json";
     std::ifstream in(tableFile);
     const Json table = Json::parse(in, nullptr, false);
     if (!in.is_open() || !table.is_object() || !table.contains("sounds") || !table["sounds"].is_array())
@@ -72,8 +87,12 @@ int main(int argc, char** argv)
                   << ": expected a sound table with a \"sounds\" list\n";
         return 1;
     }
-    std::error_code ec;
-    fs::create_directories(out, ec);
+    if (!measure)
+    {
+        std::error_code ec;
+        fs::create_directories(out, ec);
+    }
+    soundgen::ReportHeader(std::cout);
 
     bool ok = true;
     for (const Json& entry : table["sounds"])
@@ -86,6 +105,11 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
+        if (measure)
+        {
+            ok = Measure(out / WavName(clip), false) && ok;
+            continue;
+        }
         auto effect = soundgen::MakeEffect(type->get<std::string>());
         if (!effect)
         {
@@ -93,7 +117,7 @@ int main(int argc, char** argv)
             ok = false;
             continue;
         }
-        ok = Write(out / WavName(clip), std::move(*effect)) && ok;
+        ok = Write(out / WavName(clip), std::move(*effect), false) && ok;
     }
     if (table.contains("music"))
     {
@@ -103,8 +127,10 @@ int main(int argc, char** argv)
             std::cerr << "soundgen: " << tableFile.string() << ": the music needs a \"clip\"\n";
             ok = false;
         }
+        else if (measure)
+            ok = Measure(out / WavName(clip), true) && ok;
         else
-            ok = Write(out / WavName(clip), soundgen::MakeMusic()) && ok;
+            ok = Write(out / WavName(clip), soundgen::MakeMusic(), true) && ok;
     }
     return ok ? 0 : 1;
 }
