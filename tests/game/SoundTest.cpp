@@ -193,7 +193,7 @@ TEST(ShippedSounds, AHeadlessLevelKeepsTimeWithoutReadingAnySamples)
     for (const platform::AudioSource* source : audio.sources)
         EXPECT_FALSE(source->IsPlaying()) << source->clip->name << " ends when its length has passed";
     EXPECT_TRUE(audio.mainMusic->IsPlaying());
-    EXPECT_GT(content.music->seconds, 1.0f);
+    EXPECT_GE(content.music->seconds, 60.0f);
     EXPECT_EQ(platform::ClipDecodes(), decodes);
 }
 

@@ -131,6 +131,19 @@ void Report(std::ostream& out, const std::string& label, const platform::AudioCl
                   seamStep, steps[steps.size() / 2], steps[steps.size() * 999 / 1000],
                   Db(RmsOf(clip, n - half, n)), Db(RmsOf(clip, 0, half)));
     out << line;
+
+    // How the level moves through the loop, an eighth of it at a time.
+    out << "  loudness by eighths:";
+    for (int part = 0; part < 8; ++part)
+    {
+        platform::AudioClip piece;
+        piece.sampleRate = clip.sampleRate;
+        piece.samples.assign(clip.samples.begin() + static_cast<std::ptrdiff_t>(n * part / 8),
+                             clip.samples.begin() + static_cast<std::ptrdiff_t>(n * (part + 1) / 8));
+        std::snprintf(line, sizeof line, " %.1f", platform::ActiveLoudness(piece));
+        out << line;
+    }
+    out << '\n';
 }
 
 } // namespace soundgen

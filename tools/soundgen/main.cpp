@@ -110,14 +110,14 @@ int main(int argc, char** argv)
             ok = Measure(out / WavName(clip), false) && ok;
             continue;
         }
-        auto effect = soundgen::MakeEffect(type->get<std::string>());
-        if (!effect)
+        if (!soundgen::HasEffect(type->get<std::string>()))
         {
             std::cerr << "soundgen: no recipe for sound type " << type->get<std::string>() << '\n';
             ok = false;
             continue;
         }
-        ok = Write(out / WavName(clip), std::move(*effect), false) && ok;
+        auto effect = soundgen::MakeEffect(type->get<std::string>());
+        ok = effect && Write(out / WavName(clip), std::move(*effect), false) && ok;
     }
     if (table.contains("music"))
     {
@@ -130,7 +130,10 @@ int main(int argc, char** argv)
         else if (measure)
             ok = Measure(out / WavName(clip), true) && ok;
         else
-            ok = Write(out / WavName(clip), soundgen::MakeMusic(), true) && ok;
+        {
+            auto music = soundgen::MakeMusic();
+            ok = music && Write(out / WavName(clip), std::move(*music), true) && ok;
+        }
     }
     return ok ? 0 : 1;
 }
