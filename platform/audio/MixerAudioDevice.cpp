@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 #include "platform/audio/WavFile.h"
@@ -75,6 +77,8 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error, std
 
 MixerAudioDevice::~MixerAudioDevice()
 {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
     Mix_HaltChannel(-1);
     for (auto& [clip, cached] : chunks_)
         Mix_FreeChunk(cached.chunk);
@@ -93,24 +97,61 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip)
     Cached& cached = chunks_[&clip];
     if (cached.converted && cached.Describes(clip)) return cached.chunk;
     if (cached.chunk) Mix_FreeChunk(cached.chunk);
-    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.file, nullptr, true};
+    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate, clip.file, {}, nullptr, true};
     if (!clip.samples.empty())
-        cached.chunk = Convert(clip);
+        cached.chunk = Convert(clip, cached.pcm);
     else if (WavLoad decoded = DecodeClip(clip))
-        cached.chunk = Convert(*decoded.clip);
+        cached.chunk = Convert(*decoded.clip, cached.pcm);
     else
         log_ << "boltworks: " << decoded.error << '\n';
     return cached.chunk;
 }
 
-Mix_Chunk* MixerAudioDevice::Convert(const AudioClip& clip)
+Mix_Chunk* MixerAudioDevice::Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm)
 {
-    // The mixer converts a WAV image to the output's rate and format as it loads it.
-    const std::vector<std::uint8_t> wav = EncodeWav(clip);
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
-    if (!chunk)
-        log_ << "boltworks: " << clip.name << ": samples: expected to play, got " << Mix_GetError() << '\n';
-    return chunk;
+    // The samples in the output's rate, format and channels, held here for the chunk's whole life.
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    SDL_AudioCVT convert;
+    const std::size_t bytes = clip.samples.size() * sizeof(short);
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 ||
+        SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, clip.sampleRate, format, static_cast<Uint8>(channels),
+                          rate) < 0 ||
+        bytes > static_cast<std::size_t>(INT_MAX / std::max(1, convert.len_mult)))
+    {
+        log_ << "boltworks: " << clip.name << ": samples: expected a rate the output can take, got "
+             << SDL_GetError() << '\n';
+        return nullptr;
+    }
+    pcm.resize(bytes * static_cast<std::size_t>(convert.len_mult));
+    std::memcpy(pcm.data(), clip.samples.data(), bytes);
+    convert.buf = pcm.data();
+    convert.len = static_cast<int>(bytes);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
+    {
+        log_ << "boltworks: " << clip.name << ": samples: expected to convert, got " << SDL_GetError()
+             << '\n';
+        return nullptr;
+    }
+    pcm.resize(convert.needed ? static_cast<std::size_t>(convert.len_cvt) : bytes);
+    return Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+}
+
+bool MixerAudioDevice::Stream(const AudioClip& clip, float volume, VoiceId voice)
+{
+    if (streamVoice_ && Mix_PlayingMusic()) return false;
+    if (musicFile_ != clip.file || !music_)
+    {
+        if (music_) Mix_FreeMusic(music_);
+        music_ = Mix_LoadMUS(clip.file.string().c_str());
+        musicFile_ = clip.file;
+    }
+    if (!music_) return false;
+    Mix_VolumeMusic(MixerVolume(volume));
+    if (Mix_PlayMusic(music_, -1) != 0) return false;
+    streamVoice_ = voice;
+    return true;
 }
 
 int MixerAudioDevice::FreeChannel()
@@ -135,6 +176,7 @@ VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
 {
     const VoiceId voice = next_++;
     if (clip.samples.empty() && clip.file.empty()) return voice;
+    if (loop && clip.samples.empty() && Stream(clip, volume, voice)) return voice;
     Mix_Chunk* chunk = ChunkFor(clip);
     const int channel = chunk ? FreeChannel() : -1;
     if (channel < 0) return voice;
@@ -146,6 +188,12 @@ VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
 
 void MixerAudioDevice::Stop(VoiceId voice)
 {
+    if (voice == streamVoice_)
+    {
+        Mix_HaltMusic();
+        streamVoice_ = 0;
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0)
     {
         Mix_HaltChannel(channel);
@@ -155,11 +203,17 @@ void MixerAudioDevice::Stop(VoiceId voice)
 
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume)
 {
+    if (voice == streamVoice_)
+    {
+        Mix_VolumeMusic(MixerVolume(volume));
+        return;
+    }
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsPlaying(VoiceId voice) const
 {
+    if (voice == streamVoice_) return Mix_PlayingMusic() != 0;
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }

@@ -2,9 +2,11 @@
 // The audio device that plays through the system's sound output (SDL2_mixer).
 // Each clip becomes a mixer chunk once, on its first play (a clip whose samples
 // are still in its file is read then); voices take free mixer channels, and the
-// channel count grows when all of them are busy. One device at a time: the mixer
-// is one per process.
+// channel count grows when all of them are busy. A looping clip that lies in its
+// file (the music) streams from it instead, on the mixer's one music stream, so
+// it is never decoded whole. One device at a time: the mixer is one per process.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "platform/audio/AudioDevice.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace platform
 {
@@ -44,7 +47,11 @@ private:
     explicit MixerAudioDevice(std::ostream& log) : log_(log) {}
     /// The clip's chunk, made on its first play; null when it cannot be played.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
-    Mix_Chunk* Convert(const AudioClip& clip);
+    /// A chunk of the clip's samples converted for the output into `pcm`, which must outlive it.
+    Mix_Chunk* Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm);
+    /// Starts a looping clip that lies in its file on the music stream; false when the stream is
+    /// taken or the file cannot be streamed.
+    bool Stream(const AudioClip& clip, float volume, VoiceId voice);
     /// A channel playing nothing (growing the channel count if need be), or -1.
     int FreeChannel();
     /// The channel still playing `voice`, or -1.
@@ -58,6 +65,8 @@ private:
         std::size_t count = 0;
         int sampleRate = 0;
         std::filesystem::path file;
+        /// The converted samples the chunk plays from.
+        std::vector<std::uint8_t> pcm;
         /// Null when the clip could not be played (said once on the log).
         Mix_Chunk* chunk = nullptr;
         bool converted = false;
@@ -66,6 +75,10 @@ private:
     };
     std::ostream& log_;
     std::unordered_map<const AudioClip*, Cached> chunks_;
+    // The music stream: the file it was opened on and the voice playing it (0: none).
+    _Mix_Music* music_ = nullptr;
+    std::filesystem::path musicFile_;
+    VoiceId streamVoice_ = 0;
     /// The voice each channel was last given to (0: none).
     std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;

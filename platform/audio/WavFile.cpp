@@ -236,16 +236,16 @@ WavLoad ParseWav(std::span<const std::uint8_t> bytes, const std::string& source)
     const Layout& layout = *walked.layout;
 
     AudioClip clip = ClipWithoutSamples(layout, source);
-    const int channels = layout.format.channels;
     clip.samples.resize(layout.Frames());
     const std::uint8_t* p = bytes.data() + layout.dataAt;
-    for (short& sample : clip.samples)
-    {
-        int sum = 0;
-        for (int c = 0; c < channels; ++c, p += 2)
-            sum += static_cast<std::int16_t>(U16(p));
-        sample = static_cast<short>(sum / channels);
-    }
+    if (layout.format.channels == 1)
+        for (std::size_t i = 0; i < clip.samples.size(); ++i)
+            clip.samples[i] = static_cast<short>(U16(p + 2 * i));
+    else
+        for (std::size_t i = 0; i < clip.samples.size(); ++i)
+            clip.samples[i] = static_cast<short>(
+                (static_cast<std::int16_t>(U16(p + 4 * i)) + static_cast<std::int16_t>(U16(p + 4 * i + 2))) /
+                2);
     return {std::move(clip), {}};
 }
 
