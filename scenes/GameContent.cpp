@@ -21,14 +21,15 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
     return table;
 }
 
-// Reads a clip's samples from its WAV file; a missing or unreadable file gives a
-// clip that keeps no time (the sound then simply ends at once) and one line on stderr.
+// Checks a clip's WAV file and reads its length; the samples are read when the clip is first
+// played, so a silent run reads none. A missing or broken file gives a clip that keeps no
+// time (the sound then simply ends at once) and one line on stderr.
 platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::string& name)
 {
-    platform::WavLoad wav = platform::LoadWav(file);
+    platform::WavLoad wav = platform::OpenWav(file);
     if (!wav)
     {
-        std::cerr << wav.error << '\n';
+        std::cerr << "boltworks: " << wav.error << '\n';
         auto silent = std::make_shared<platform::AudioClip>();
         silent->name = name;
         return silent;

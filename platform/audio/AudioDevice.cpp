@@ -18,15 +18,15 @@ VoiceId NullAudioDevice::Play(const AudioClip& clip, float, bool loop)
 
 void NullAudioDevice::Stop(VoiceId voice)
 {
-    voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; }),
-                  voices_.end());
+    voices_.erase(
+        std::remove_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; }),
+        voices_.end());
 }
 
 bool NullAudioDevice::IsPlaying(VoiceId voice) const
 {
     for (const Voice& v : voices_)
-        if (v.id == voice)
-            return v.loop || v.endsAt > now_;
+        if (v.id == voice) return v.loop || v.endsAt > now_;
     return false;
 }
 

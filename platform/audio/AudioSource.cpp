@@ -5,22 +5,22 @@
 namespace platform
 {
 
-AudioDevice* AudioSource::Device() const { return GetScene().Find<AudioDevice>(); }
+AudioDevice* AudioSource::Device() const
+{
+    return GetScene().Find<AudioDevice>();
+}
 
 void AudioSource::Play()
 {
     AudioDevice* device = Device();
-    if (!device || !clip)
-        return;
-    if (voice_)
-        device->Stop(voice_);
+    if (!device || !clip) return;
+    if (voice_) device->Stop(voice_);
     voice_ = device->Play(*clip, volume, loop);
 }
 
 void AudioSource::Stop()
 {
-    if (AudioDevice* device = Device(); device && voice_)
-        device->Stop(voice_);
+    if (AudioDevice* device = Device(); device && voice_) device->Stop(voice_);
     voice_ = 0;
 }
 
@@ -33,14 +33,12 @@ bool AudioSource::IsPlaying() const
 void AudioSource::SetVolume(float v)
 {
     volume = v;
-    if (AudioDevice* device = Device(); device && voice_)
-        device->SetVolume(voice_, v);
+    if (AudioDevice* device = Device(); device && voice_) device->SetVolume(voice_, v);
 }
 
 void AudioSource::SetOn(bool on)
 {
-    if (on == enabled)
-        return;
+    if (on == enabled) return;
     enabled = on;
     if (!on)
         Stop();
@@ -50,8 +48,7 @@ void AudioSource::SetOn(bool on)
 
 void AudioSource::FirstFrame()
 {
-    if (playOnStart)
-        Play();
+    if (playOnStart) Play();
 }
 
 } // namespace platform

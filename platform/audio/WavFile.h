@@ -1,9 +1,13 @@
 #pragma once
-// Reading and writing clips as WAV files (16-bit PCM).
+// Reading and writing clips as WAV files (16-bit PCM). Every problem is one
+// line "file: field: expected ..., got ..." (the caller puts the program's name
+// first); control characters in the file's name are escaped.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,21 +16,33 @@
 namespace platform
 {
 
+/// The largest WAV file read: well over a minute and a half of 44.1 kHz stereo.
+inline constexpr std::uint64_t MaxWavBytes = 32u << 20;
+/// The most chunks read before the samples (real files hold a handful).
+inline constexpr int MaxWavChunks = 64;
+
 /// A clip read from a file, or why it could not be read.
 struct WavLoad
 {
     std::optional<AudioClip> clip;
-    /// One line naming the file and what is wrong with it; empty when `clip` is set.
+    /// One line naming the file, the field and what was expected; empty when `clip` is set.
     std::string error;
 
     explicit operator bool() const { return clip.has_value(); }
 };
 
-/// Reads a 16-bit PCM WAV file, mono or stereo (mixed down to mono), at any rate from 8 to 192 kHz.
-/// The clip is named after the file.
+/// Reads WAV bytes: 16-bit PCM, mono or stereo (mixed down to mono), 8 to 192 kHz. Looks at
+/// nothing but `bytes`; `source` names them in messages and gives the clip its name.
+WavLoad ParseWav(std::span<const std::uint8_t> bytes, const std::string& source);
+/// Reads a whole WAV file (at most MaxWavBytes). The clip is named after the file.
 WavLoad LoadWav(const std::filesystem::path& file);
-/// Reads WAV bytes; `source` names them in messages.
-WavLoad ParseWav(const std::vector<std::uint8_t>& bytes, const std::string& source);
+/// Reads and checks only a WAV file's header: a clip that knows its length and rate but holds
+/// no samples yet; they stay in `clip.file` until DecodeClip reads them.
+WavLoad OpenWav(const std::filesystem::path& file);
+/// The samples of a clip that OpenWav left in its file (the clip keeps its name).
+WavLoad DecodeClip(const AudioClip& clip);
+/// How many clips DecodeClip has read in this process.
+std::size_t ClipDecodes();
 
 /// The clip's samples as the bytes of a mono 16-bit PCM WAV file.
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip);

@@ -1,11 +1,16 @@
 // The level's sound effects on their growing pool of sources, and the music.
 
+#include <cstdlib>
+#include <iostream>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "audio/AudioManager.h"
 #include "meta/KeyConstants.h"
+#include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/WavFile.h"
+#include "scenes/GameScenes.h"
 #include "tests/game/GameFixture.h"
 
 namespace boltworks::test
@@ -156,6 +161,96 @@ TEST_F(SoundFixture, MusicSwitchedOffFromTheStartPlaysOnceSwitchedOn)
     SetSound(1);
     game.Step();
     EXPECT_TRUE(music->IsPlaying());
+}
+
+// The first shipped level with the shipped sound table, on the given audio device.
+struct ShippedLevel
+{
+    GameContent content;
+    GameRuntime game;
+    AudioManager* audio = nullptr;
+
+    ShippedLevel(GameContent loaded, std::unique_ptr<platform::AudioDevice> device, int soundSetting)
+        : content(std::move(loaded)), game(WithDevice(std::move(device)))
+    {
+        game.SetSave(KeyConstants::Audio, soundSetting);
+        RegisterGameScenes(game.runtime, content);
+        if (game.runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(game.runtime.GetLayers());
+        game.runtime.Scenes().LoadScene(content.index.SceneNames().front());
+        game.Step(2);
+        if (platform::Node* node = game.runtime.ActiveScene()->Find("Audio"))
+            audio = node->GetComponent<AudioManager>();
+    }
+    static platform::RuntimeConfig WithDevice(std::unique_ptr<platform::AudioDevice> device)
+    {
+        platform::RuntimeConfig config = Config();
+        config.audio = std::move(device);
+        return config;
+    }
+    void PlayEveryEffect()
+    {
+        for (std::size_t i = 0; i < SoundTypeNames.size(); ++i)
+            audio->PlayClip(static_cast<SoundType>(i));
+    }
+};
+
+GameContent ShippedContent()
+{
+    auto loaded = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    EXPECT_TRUE(loaded) << loaded.Error();
+    return loaded ? std::move(loaded).Value() : GameContent{};
+}
+
+// On the silent device of a headless run every effect and the music keep their real length, and
+// no clip's samples are read.
+TEST(ShippedSounds, AHeadlessLevelKeepsTimeWithoutReadingAnySamples)
+{
+    const std::size_t decodes = platform::ClipDecodes();
+    ShippedLevel level(ShippedContent(), std::make_unique<platform::NullAudioDevice>(), 1);
+    ASSERT_NE(level.audio, nullptr);
+    EXPECT_TRUE(level.audio->mainMusic->IsPlaying());
+    level.PlayEveryEffect();
+    ASSERT_EQ(level.audio->sources.size(), SoundTypeNames.size());
+    for (const platform::AudioSource* source : level.audio->sources)
+    {
+        SCOPED_TRACE(source->clip->name);
+        EXPECT_TRUE(source->IsPlaying());
+        EXPECT_GT(source->clip->seconds, 0.02f);
+        EXPECT_TRUE(source->clip->samples.empty());
+    }
+    level.game.StepSeconds(2.0f);
+    for (const platform::AudioSource* source : level.audio->sources)
+        EXPECT_FALSE(source->IsPlaying()) << source->clip->name << " ends when its length has passed";
+    EXPECT_TRUE(level.audio->mainMusic->IsPlaying());
+    EXPECT_GE(level.content.music->seconds, 60.0f);
+    EXPECT_EQ(platform::ClipDecodes(), decodes);
+}
+
+// With a real output, sound switched off reads nothing; switched on, each effect is read on its
+// first play only, and the music streams without being read whole.
+TEST(ShippedSounds, OnASoundOutputEachEffectIsReadOnceAndOnlyWhenPlayed)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    auto opened = platform::MixerAudioDevice::Open(std::cerr);
+    ASSERT_TRUE(opened) << opened.Error();
+    std::unique_ptr<platform::AudioDevice> mixer = std::move(opened).Value();
+    const std::size_t decodes = platform::ClipDecodes();
+    ShippedLevel level(ShippedContent(), std::move(mixer), 0);
+    ASSERT_NE(level.audio, nullptr);
+    level.PlayEveryEffect();
+    EXPECT_FALSE(level.audio->mainMusic->IsPlaying());
+    EXPECT_EQ(platform::ClipDecodes(), decodes) << "sound off";
+
+    level.game.SetSave(KeyConstants::Audio, 1);
+    level.audio->SetMusicState();
+    level.game.Step();
+    EXPECT_TRUE(level.audio->mainMusic->IsPlaying());
+    EXPECT_EQ(platform::ClipDecodes(), decodes) << "the music streams";
+    level.PlayEveryEffect();
+    EXPECT_EQ(platform::ClipDecodes(), decodes + SoundTypeNames.size());
+    level.game.StepSeconds(0.2f);
+    level.PlayEveryEffect();
+    EXPECT_EQ(platform::ClipDecodes(), decodes + SoundTypeNames.size()) << "each effect is read once";
 }
 
 } // namespace

@@ -13,6 +13,12 @@ namespace soundgen
 namespace
 {
 using platform::AudioClip;
+using Effect = std::optional<AudioClip>;
+
+// Every effect's loudness (platform::ActiveLoudness), so that none stands out; the sounds of
+// every tap sit a little under the rest.
+constexpr double kLoudness = -17.0;
+constexpr double kTapLoudness = -18.5;
 
 // Rises over the first `attack` of the span, holds, and falls over its last `release`.
 std::function<double(double)> Swell(double attack, double release)
@@ -26,7 +32,7 @@ std::function<double(double)> Swell(double attack, double release)
 }
 
 // A ratchet: quick clicks, each a little higher and closer than the last, over a faint rising tone.
-AudioClip ScrewUp()
+Effect ScrewUp()
 {
     Signal s = Silence(0.30);
     const double times[] = {0.0, 0.048, 0.092, 0.132, 0.168, 0.2};
@@ -39,31 +45,33 @@ AudioClip ScrewUp()
         AddTone(s, times[k], hz * 0.5, amp * 0.4, 0.012);
     }
     AddGlide(s, 0.0, 0.26, 500.0, 1300.0, 0.12, Wave::Sine, Swell(0.4, 0.4));
-    return FinishEffect(std::move(s), 0.7, 0.04);
+    return FinishEffect(std::move(s), kTapLoudness, 0.04);
 }
 
-// A soft thunk: a low tone that drops in pitch, with a dull click and a small metal tick.
-AudioClip ScrewDown()
+// A soft thunk: a low tone that drops in pitch, with a dull click and a small metal tick. The
+// knock above the thunk keeps it audible on a phone's small speaker.
+Effect ScrewDown()
 {
     Signal s = Silence(0.22);
     AddGlide(s, 0.0, 0.16, 230.0, 115.0, 1.0, Wave::Sine, [](double u) { return std::exp(-u * 4.0); });
+    AddGlide(s, 0.0, 0.08, 640.0, 420.0, 0.35, Wave::Sine, [](double u) { return std::exp(-u * 5.0); });
     AddClick(s, 0.0, 0.006, 0.6, 1800.0, 21u);
-    AddTone(s, 0.002, 1500.0, 0.15, 0.006);
-    return FinishEffect(std::move(s), 0.65, 0.05);
+    AddTone(s, 0.002, 1500.0, 0.25, 0.008);
+    return FinishEffect(std::move(s), kTapLoudness, 0.05);
 }
 
 // A light tap: a short bright tone and a tiny click.
-AudioClip Tap()
+Effect Tap()
 {
     Signal s = Silence(0.09);
     AddTone(s, 0.0, 1400.0, 1.0, 0.012);
     AddTone(s, 0.0, 2800.0, 0.3, 0.006);
     AddClick(s, 0.0, 0.002, 0.4, 4000.0, 31u);
-    return FinishEffect(std::move(s), 0.55, 0.03);
+    return FinishEffect(std::move(s), kTapLoudness, 0.03);
 }
 
 // A bright major chime: C E G C rising, then the chord rings out with a sparkle on top.
-AudioClip Win()
+Effect Win()
 {
     Signal s = Silence(1.0);
     const int arpeggio[] = {72, 76, 79, 84};
@@ -75,21 +83,21 @@ AudioClip Win()
                   {{1.0, 1.0, 0.45}, {1.003, 0.5, 0.5}, {2.0, 0.25, 0.2}, {3.0, 0.08, 0.1}});
     for (int k = 0; k < 5; ++k)
         AddTone(s, 0.38 + 0.05 * k, NoteHz(96 + (k % 3) * 4), 0.12, 0.08);
-    return FinishEffect(std::move(s), 0.75, 0.12);
+    return FinishEffect(std::move(s), kLoudness, 0.12);
 }
 
 // A falling sad tone: A, F, then D sinking away with a slow wobble.
-AudioClip Lose()
+Effect Lose()
 {
     Signal s = Silence(0.95);
     AddGlide(s, 0.0, 0.18, NoteHz(69), NoteHz(69) * 0.985, 0.8, Wave::Triangle, Swell(0.08, 0.25));
     AddGlide(s, 0.19, 0.18, NoteHz(65), NoteHz(65) * 0.985, 0.8, Wave::Triangle, Swell(0.08, 0.25));
     AddGlide(s, 0.38, 0.57, NoteHz(62), NoteHz(57), 0.85, Wave::Triangle, Swell(0.06, 0.5), 5.0, 0.012);
-    return FinishEffect(std::move(s), 0.5, 0.08);
+    return FinishEffect(std::move(s), kLoudness, 0.08);
 }
 
 // A wrench clank: a struck metal bar, then a smaller second knock as it settles.
-AudioClip AddSlot()
+Effect AddSlot()
 {
     Signal s = Silence(0.5);
     const std::initializer_list<Mode> bar = {
@@ -98,11 +106,11 @@ AudioClip AddSlot()
     AddClick(s, 0.0, 0.008, 0.8, 5000.0, 41u);
     AddStrike(s, 0.11, 610.0, 0.4, bar);
     AddClick(s, 0.11, 0.006, 0.4, 5000.0, 42u);
-    return FinishEffect(std::move(s), 0.7, 0.1);
+    return FinishEffect(std::move(s), kLoudness, 0.1);
 }
 
 // A sparkle sweep: quick glints climbing two octaves over a soft rising whistle.
-AudioClip Recolor()
+Effect Recolor()
 {
     Signal s = Silence(0.65);
     Noise jitter(51u);
@@ -112,17 +120,18 @@ AudioClip Recolor()
         AddTone(s, 0.032 * k, hz, 0.45 + 0.1 * jitter.Next(), 0.04);
     }
     AddGlide(s, 0.0, 0.5, 500.0, 2000.0, 0.2, Wave::Sine, Swell(0.3, 0.5));
-    return FinishEffect(std::move(s), 0.6, 0.1);
+    return FinishEffect(std::move(s), kLoudness, 0.1);
 }
 
 // A magnetic hum that swells and rises, cut off by an electric zap.
-AudioClip Magnet()
+Effect Magnet()
 {
     Signal s = Silence(0.6);
     AddGlide(s, 0.0, 0.36, 110.0, 135.0, 0.5, Wave::Triangle,
              [](double u)
              { return std::sin(0.5 * kPi * u) * (0.75 + 0.25 * std::sin(2.0 * kPi * 12.0 * u * 0.36)); });
-    AddGlide(s, 0.0, 0.36, 220.0, 270.0, 0.2, Wave::Sine, Swell(0.9, 0.05));
+    AddGlide(s, 0.0, 0.36, 220.0, 270.0, 0.3, Wave::Sine, Swell(0.9, 0.05));
+    AddGlide(s, 0.0, 0.36, 440.0, 540.0, 0.15, Wave::Sine, Swell(0.9, 0.05)); // heard on small speakers
     AddGlide(
         s, 0.33, 0.2, 2400.0, 220.0, 0.55, Wave::Sine, [](double u) { return std::exp(-u * 3.0); }, 90.0,
         0.08);
@@ -132,26 +141,27 @@ AudioClip Magnet()
     for (std::size_t i = 0; start + i < s.size(); ++i)
     {
         const double t = static_cast<double>(i) / kRate;
-        s[start + i] += static_cast<float>(0.4 * std::exp(-t / 0.05) *
-                                           band.Process(noise.Next(), 3000.0 - 9000.0 * t, 2.0));
+        s[start + i] +=
+            static_cast<float>(0.4 * std::exp(-t / 0.05) *
+                               band.Process(noise.Next(), std::max(300.0, 3000.0 - 9000.0 * t), 2.0));
     }
-    return FinishEffect(std::move(s), 0.65, 0.08);
+    return FinishEffect(std::move(s), kLoudness, 0.08);
 }
 
 // A wooden lid clacking shut, with a light bounce.
-AudioClip Lid()
+Effect Lid()
 {
     Signal s = Silence(0.2);
-    const std::initializer_list<Mode> wood = {{1.0, 1.0, 0.022}, {2.3, 0.5, 0.012}, {3.9, 0.25, 0.007}};
+    const std::initializer_list<Mode> wood = {{1.0, 1.0, 0.035}, {2.3, 0.5, 0.014}, {3.9, 0.25, 0.007}};
     AddStrike(s, 0.0, 950.0, 1.0, wood);
-    AddClick(s, 0.0, 0.004, 0.7, 3500.0, 71u);
+    AddClick(s, 0.0, 0.004, 0.4, 3500.0, 71u);
     AddStrike(s, 0.045, 1000.0, 0.35, wood);
     AddClick(s, 0.045, 0.003, 0.25, 3500.0, 72u);
-    return FinishEffect(std::move(s), 0.7, 0.05);
+    return FinishEffect(std::move(s), kLoudness, 0.05);
 }
 
 // A whoosh: noise through a band that sweeps up, swelling and fading.
-AudioClip BoxFly()
+Effect BoxFly()
 {
     Signal s = Silence(0.55);
     Noise noise(81u);
@@ -165,11 +175,11 @@ AudioClip BoxFly()
         s[i] = static_cast<float>(
             swell * (band.Process(x, 350.0 * std::pow(8.0, u), 1.6) + 0.15 * body.Process(x, 600.0)));
     }
-    return FinishEffect(std::move(s), 0.55, 0.06);
+    return FinishEffect(std::move(s), kLoudness, 0.06);
 }
 
 // A power-up: a rising arpeggio over a climbing tone, ending on a held, wobbling note.
-AudioClip Buster()
+Effect Buster()
 {
     Signal s = Silence(0.7);
     const int notes[] = {60, 64, 67, 72, 76, 79};
@@ -178,11 +188,11 @@ AudioClip Buster()
                  Swell(0.1, 0.5));
     AddGlide(s, 0.0, 0.34, 300.0, 1200.0, 0.2, Wave::Sine, Swell(0.2, 0.1), 18.0, 0.02);
     AddGlide(s, 0.33, 0.37, NoteHz(84), NoteHz(84), 0.5, Wave::Triangle, Swell(0.05, 0.7), 7.0, 0.01);
-    return FinishEffect(std::move(s), 0.55, 0.08);
+    return FinishEffect(std::move(s), kLoudness, 0.08);
 }
 
 // A shimmer: high glints that come in one after another and tremble as they fade.
-AudioClip Shine()
+Effect Shine()
 {
     Signal s = Silence(0.8);
     const double hz[] = {2637.0, 3136.0, 3520.0, 3951.0, 4699.0, 5274.0};
@@ -198,48 +208,51 @@ AudioClip Shine()
                             (0.7 + 0.3 * std::sin(2.0 * kPi * trembleHz * t));
                  });
     }
-    return FinishEffect(std::move(s), 0.5, 0.15);
+    return FinishEffect(std::move(s), kLoudness, 0.15);
 }
 
 // A tick: a very short high tone.
-AudioClip Counter()
+Effect Counter()
 {
     Signal s = Silence(0.05);
     AddTone(s, 0.0, 2600.0, 1.0, 0.005);
     AddTone(s, 0.0, 5200.0, 0.3, 0.003);
     AddClick(s, 0.0, 0.0015, 0.3, 6000.0, 91u);
-    return FinishEffect(std::move(s), 0.5, 0.015);
+    return FinishEffect(std::move(s), kLoudness, 0.015);
 }
 
 // A pop: a tone that drops fast in pitch, with a small click.
-AudioClip Pap()
+Effect Pap()
 {
     Signal s = Silence(0.12);
     AddGlide(s, 0.0, 0.1, 1100.0, 240.0, 1.0, Wave::Sine, [](double u) { return std::exp(-u * 4.0); });
     AddClick(s, 0.0, 0.003, 0.4, 5000.0, 101u);
-    return FinishEffect(std::move(s), 0.7, 0.03);
+    return FinishEffect(std::move(s), kLoudness, 0.03);
 }
 
 // A puff: a burst of noise that darkens as it dies, over a soft low thump.
-AudioClip Poof()
+Effect Poof()
 {
     Signal s = Silence(0.4);
     Noise noise(111u);
     LowPass first;
     LowPass second;
+    LowPass rumble; // taken out, so the burst has no offset
     for (std::size_t i = 0; i < s.size(); ++i)
     {
         const double t = static_cast<double>(i) / kRate;
         const double cutoff = 400.0 + 2600.0 * std::exp(-t / 0.06);
         const double envelope = std::min(1.0, t / 0.012) * std::exp(-t / 0.09);
-        s[i] = static_cast<float>(envelope * second.Process(first.Process(noise.Next(), cutoff), cutoff));
+        const float x = noise.Next();
+        const float bright = x - rumble.Process(x, 60.0);
+        s[i] = static_cast<float>(envelope * second.Process(first.Process(bright, cutoff), cutoff));
     }
     AddTone(s, 0.0, 90.0, 0.15, 0.04, 0.004);
-    return FinishEffect(std::move(s), 0.6, 0.08);
+    return FinishEffect(std::move(s), kLoudness, 0.08);
 }
 
 // Coins: a bright two-note ding, then a handful of small coins jingling down.
-AudioClip Money()
+Effect Money()
 {
     Signal s = Silence(0.65);
     const std::initializer_list<Mode> bell = {{1.0, 1.0, 0.22}, {2.0, 0.3, 0.1}, {3.0, 0.12, 0.05}};
@@ -251,35 +264,18 @@ AudioClip Money()
     const double times[] = {0.12, 0.17, 0.215, 0.27, 0.31, 0.37, 0.44};
     for (int k = 0; k < 7; ++k)
         AddStrike(s, times[k], 2300.0 + 450.0 * jitter.Next(), 0.35 * (1.0 - 0.09 * k), coin);
-    return FinishEffect(std::move(s), 0.65, 0.1);
+    return FinishEffect(std::move(s), kLoudness, 0.1);
 }
 
-// Music timbres, each a note of a given length (the note then fades out over `release`).
-Signal Note(double hz, double seconds, double release, double attack, std::initializer_list<Mode> modes)
-{
-    Signal s = Silence(seconds + release);
-    AddStrike(s, 0.0, hz, 1.0, modes);
-    const std::size_t hold = static_cast<std::size_t>(attack * kRate);
-    for (std::size_t i = 0; i < hold && i < s.size(); ++i)
-        s[i] *= static_cast<float>(std::sin(0.5 * kPi * i / hold));
-    const std::size_t end = s.size();
-    const std::size_t fade = static_cast<std::size_t>(release * kRate);
-    for (std::size_t i = 0; i < fade; ++i)
-        s[end - fade + i] *= static_cast<float>(0.5 + 0.5 * std::cos(kPi * i / fade));
-    return s;
-}
-
-struct MelodyNote
-{
-    double beat;
-    int midi;
-    double beats;
-};
 } // namespace
 
-std::optional<AudioClip> MakeEffect(std::string_view type)
+namespace
 {
-    static const std::pair<std::string_view, AudioClip (*)()> recipes[] = {
+using Recipe = Effect (*)();
+
+Recipe RecipeFor(std::string_view type)
+{
+    static const std::pair<std::string_view, Recipe> recipes[] = {
         {"ScrewUp", ScrewUp}, {"ScrewDown", ScrewDown},
         {"Tap", Tap},         {"Win", Win},
         {"Lose", Lose},       {"AddSlot", AddSlot},
@@ -289,56 +285,20 @@ std::optional<AudioClip> MakeEffect(std::string_view type)
         {"Counter", Counter}, {"Pap", Pap},
         {"Poof", Poof},       {"Money", Money}};
     for (const auto& [name, make] : recipes)
-        if (name == type) return make();
-    return std::nullopt;
+        if (name == type) return make;
+    return nullptr;
+}
+} // namespace
+
+bool HasEffect(std::string_view type)
+{
+    return RecipeFor(type) != nullptr;
 }
 
-AudioClip MakeMusic()
+std::optional<AudioClip> MakeEffect(std::string_view type)
 {
-    // Eight bars of three beats at 100 beats a minute: C Am F G Em Am F G, then round again.
-    constexpr double beat = 0.6;
-    constexpr int beatsPerBar = 3;
-    const int bass[8] = {48, 45, 41, 43, 40, 45, 41, 43};
-    const std::vector<std::vector<int>> chords = {{60, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67},
-                                                  {59, 64, 67}, {57, 60, 64}, {57, 60, 65}, {59, 62, 67}};
-    const MelodyNote melody[] = {
-        {0, 76, 1},    {1, 79, 1},      {2, 84, 1},                 // C
-        {3, 84, 2},    {5, 81, 1},                                  // Am
-        {6, 81, 1},    {7, 79, 0.5},    {7.5, 77, 0.5}, {8, 81, 1}, // F
-        {9, 79, 2},    {11, 74, 1},                                 // G
-        {12, 76, 1},   {13, 79, 1},     {14, 83, 1},                // Em
-        {15, 81, 1},   {16, 84, 1},     {17, 88, 1},                // Am
-        {18, 86, 1},   {19, 84, 1},     {20, 81, 1},                // F
-        {21, 79, 1.5}, {22.5, 77, 0.5}, {23, 74, 1},                // G
-    };
-
-    Signal s = Silence(8 * beatsPerBar * beat);
-    const std::initializer_list<Mode> bassModes = {{1.0, 1.0, 0.7}, {2.0, 0.45, 0.4}, {3.0, 0.2, 0.25}};
-    const std::initializer_list<Mode> keyModes = {{1.0, 1.0, 0.5}, {2.0, 0.25, 0.3}, {3.0, 0.06, 0.2}};
-    const std::initializer_list<Mode> boxModes = {{1.0, 1.0, 0.7}, {2.0, 0.18, 0.35}, {5.93, 0.06, 0.08}};
-    for (int bar = 0; bar < 8; ++bar)
-    {
-        const double at = bar * beatsPerBar * beat;
-        Mix(s, at, Note(NoteHz(bass[bar]), beatsPerBar * beat - 0.1, 0.1, 0.008, bassModes), 0.45, true);
-        for (int b = 1; b < beatsPerBar; ++b)
-            for (int key : chords[static_cast<std::size_t>(bar)])
-                Mix(s, at + b * beat, Note(NoteHz(key), beat * 0.8, 0.1, 0.01, keyModes), 0.13, true);
-    }
-    for (const MelodyNote& n : melody)
-        Mix(s, n.beat * beat, Note(NoteHz(n.midi), n.beats * beat + 0.3, 0.15, 0.004, boxModes), 0.5, true);
-
-    // A soft echo half a beat behind, wrapping round too, so the loop stays seamless.
-    const Signal dry = s;
-    const std::size_t delay = static_cast<std::size_t>(beat * 0.5 * kRate);
-    double gain = 1.0;
-    for (int k = 1; k <= 4; ++k)
-    {
-        gain *= 0.28;
-        for (std::size_t i = 0; i < s.size(); ++i)
-            s[(i + k * delay) % s.size()] += static_cast<float>(gain * dry[i]);
-    }
-    AudioClip clip = FinishLoop(std::move(s), 0.5);
-    return clip;
+    const Recipe make = RecipeFor(type);
+    return make ? make() : std::nullopt;
 }
 
 } // namespace soundgen

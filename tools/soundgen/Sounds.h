@@ -9,9 +9,12 @@
 namespace soundgen
 {
 
-/// The effect for a sound type's name ("ScrewUp"), or nothing for an unknown name.
+/// Whether there is a recipe for a sound type's name ("ScrewUp").
+bool HasEffect(std::string_view type);
+/// The effect for a sound type's name, or nothing (an unknown name, or a recipe too loud to
+/// finish, said on stderr).
 std::optional<platform::AudioClip> MakeEffect(std::string_view type);
-/// The music: a calm waltz of chords and a music-box melody that loops without a seam.
-platform::AudioClip MakeMusic();
+/// The music loop (Music.cpp), or nothing when it cannot be finished (said on stderr).
+std::optional<platform::AudioClip> MakeMusic();
 
 } // namespace soundgen

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
+
+#include "platform/audio/ClipMeasure.h"
 
 namespace soundgen
 {
@@ -78,7 +81,7 @@ void AddClick(Signal& s, double at, double seconds, double amp, double cutoffHz,
     for (std::size_t i = 0; i < length && start + i < s.size(); ++i)
     {
         const double left = 1.0 - static_cast<double>(i) / length;
-        const double rise = std::min(1.0, static_cast<double>(i) / 8.0);
+        const double rise = std::min(1.0, static_cast<double>(i) / (0.00036 * kRate));
         s[start + i] += static_cast<float>(amp * rise * left * left * filter.Process(noise.Next(), cutoffHz));
     }
 }
@@ -124,12 +127,8 @@ void Mix(Signal& s, double at, const Signal& part, double gain, bool wrap)
 
 namespace
 {
-platform::AudioClip Round(const Signal& s, double peak)
+platform::AudioClip Round(const Signal& s, double scale)
 {
-    float loudest = 0.0f;
-    for (float x : s)
-        loudest = std::max(loudest, std::abs(x));
-    const double scale = loudest > 0.0f ? peak / loudest : 0.0;
     platform::AudioClip clip;
     clip.sampleRate = kRate;
     clip.samples.reserve(s.size());
@@ -138,9 +137,28 @@ platform::AudioClip Round(const Signal& s, double peak)
     clip.seconds = static_cast<float>(static_cast<double>(s.size()) / kRate);
     return clip;
 }
+
+// Scales to the loudness asked for. Loudness follows gain exactly, so one measure at a
+// known scale gives the gain.
+std::optional<platform::AudioClip> Scaled(const Signal& s, double loudness)
+{
+    float loudest = 0.0f;
+    for (float x : s)
+        loudest = std::max(loudest, std::abs(x));
+    if (loudest == 0.0f) return Round(s, 0.0);
+    const double probe = 0.5 / loudest;
+    const double gain = probe * std::pow(10.0, (loudness - platform::ActiveLoudness(Round(s, probe))) / 20.0);
+    if (loudest * gain > kCeiling)
+    {
+        std::cerr << "soundgen: at " << loudness << " dB the sound would peak at " << loudest * gain
+                  << ", above " << kCeiling << "\n";
+        return std::nullopt;
+    }
+    return Round(s, gain);
+}
 } // namespace
 
-platform::AudioClip FinishEffect(Signal s, double peak, double fadeOutSeconds)
+std::optional<platform::AudioClip> FinishEffect(Signal s, double loudness, double fadeOutSeconds)
 {
     const std::size_t fadeIn = std::min(s.size(), Index(0.002));
     const std::size_t fadeOut = std::min(s.size(), Index(fadeOutSeconds));
@@ -152,12 +170,12 @@ platform::AudioClip FinishEffect(Signal s, double peak, double fadeOutSeconds)
             static_cast<double>(i) / std::max<std::size_t>(1, fadeOut - 1); // 0 .. 1 at the last sample
         s[s.size() - fadeOut + i] *= static_cast<float>(0.5 + 0.5 * std::cos(kPi * u));
     }
-    return Round(s, peak);
+    return Scaled(s, loudness);
 }
 
-platform::AudioClip FinishLoop(Signal s, double peak)
+std::optional<platform::AudioClip> FinishLoop(Signal s, double loudness)
 {
-    return Round(s, peak);
+    return Scaled(s, loudness);
 }
 
 } // namespace soundgen

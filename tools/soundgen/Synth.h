@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ namespace soundgen
 {
 
 /// Every sound's sample rate.
-inline constexpr int kRate = 22050;
+inline constexpr int kRate = 44100;
+/// The loudest a finished sound's samples may reach: 1 dB under full scale.
+inline constexpr double kCeiling = 0.891;
 inline constexpr double kPi = 3.14159265358979323846;
 
 /// A mono signal at kRate, before scaling and rounding.
@@ -88,9 +91,11 @@ void AddGlide(Signal& s, double at, double seconds, double fromHz, double toHz, 
 /// Adds `part` at `at` seconds; with `wrap`, what runs past the end continues at the start.
 void Mix(Signal& s, double at, const Signal& part, double gain = 1.0, bool wrap = false);
 
-/// An effect ready to write: fades in and out (no clicks), scaled to `peak`, rounded to 16 bits.
-platform::AudioClip FinishEffect(Signal s, double peak, double fadeOutSeconds);
-/// A loop ready to write: scaled to `peak`, rounded to 16 bits, no fades (its end runs into its start).
-platform::AudioClip FinishLoop(Signal s, double peak);
+/// An effect ready to write: fades in and out (no clicks), scaled so that its active loudness
+/// (platform::ActiveLoudness) is `loudness` dB, rounded to 16 bits. Null, with the reason on
+/// stderr, when its peak would then pass kCeiling.
+std::optional<platform::AudioClip> FinishEffect(Signal s, double loudness, double fadeOutSeconds);
+/// A loop ready to write, scaled to `loudness` like an effect, with no fades (its end runs into its start).
+std::optional<platform::AudioClip> FinishLoop(Signal s, double loudness);
 
 } // namespace soundgen

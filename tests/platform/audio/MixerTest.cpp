@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/audio/WavFile.h"
 
 using namespace platform;
 
@@ -13,6 +22,25 @@ namespace
 void UseDriver(const char* name)
 {
     ::setenv("SDL_AUDIODRIVER", name, 1);
+}
+
+// What the process writes to its stderr (file descriptor 2) while `run` runs.
+template <class Run> std::string StderrOf(Run&& run)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "stderr-XXXXXX").string();
+    const int capture = ::mkstemp(pattern.data());
+    const int saved = ::dup(2);
+    std::fflush(stderr);
+    ::dup2(capture, 2);
+    run();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(capture);
+    std::ifstream in(pattern);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(pattern);
+    return text;
 }
 
 AudioClip Clip(float seconds)
@@ -28,7 +56,7 @@ AudioClip Clip(float seconds)
 TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
 {
     UseDriver("dummy");
-    auto opened = MixerAudioDevice::Open();
+    auto opened = MixerAudioDevice::Open(std::cerr);
     ASSERT_TRUE(opened) << opened.Error();
     const auto device = std::move(opened).Value();
     const AudioClip clip = Clip(20.0f);
@@ -47,7 +75,7 @@ TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
 TEST(MixerAudioDevice, ChannelsGrowWhenAllAreBusy)
 {
     UseDriver("dummy");
-    auto opened = MixerAudioDevice::Open();
+    auto opened = MixerAudioDevice::Open(std::cerr);
     ASSERT_TRUE(opened) << opened.Error();
     const auto device = std::move(opened).Value();
     const AudioClip clip = Clip(0.5f);
@@ -81,6 +109,140 @@ TEST(OpenAudioDevice, FallsBackToTheSilentDeviceWithOneLine)
     EXPECT_NE(dynamic_cast<NullAudioDevice*>(device.get()), nullptr);
     const std::string text = log.str();
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("boltworks: no sound output (", 0), 0u) << text;
     EXPECT_NE(text.find("no-such-driver"), std::string::npos) << text;
+    UseDriver("dummy");
+}
+
+TEST(MixerAudioDevice, AClipLeftInItsFileIsReadOnItsFirstPlayOnly)
+{
+    UseDriver("dummy");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer-test-clips";
+    std::filesystem::create_directories(dir);
+    AudioClip tone = Clip(0.5f);
+    ASSERT_EQ(SaveWav(dir / "tone.wav", tone), "");
+    ASSERT_EQ(SaveWav(dir / "gone.wav", tone), "");
+    const WavLoad opened = OpenWav(dir / "tone.wav");
+    const WavLoad vanishing = OpenWav(dir / "gone.wav");
+    ASSERT_TRUE(opened && vanishing);
+    std::filesystem::remove(dir / "gone.wav");
+
+    std::ostringstream log;
+    auto mixer = MixerAudioDevice::Open(log);
+    ASSERT_TRUE(mixer) << mixer.Error();
+    auto device = std::move(mixer).Value();
+    const std::size_t decodes = ClipDecodes();
+    EXPECT_TRUE(device->IsPlaying(device->Play(*opened.clip, 1.0f, true)));
+    EXPECT_TRUE(device->IsPlaying(device->Play(*opened.clip, 1.0f, true)));
+    EXPECT_EQ(ClipDecodes(), decodes + 1) << "the chunk made on the first play serves the second";
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_FALSE(device->IsPlaying(device->Play(*vanishing.clip, 1.0f, false)));
+    const std::string text = log.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("boltworks: " + (dir / "gone.wav").string() + ": file: ", 0), 0u) << text;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MixerAudioDevice, ALoopingClipInItsFileStreamsWithoutBeingDecoded)
+{
+    UseDriver("dummy");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer-test-music";
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"music.wav", "other.wav"})
+        ASSERT_EQ(SaveWav(dir / name, Clip(2.0f)), "");
+    const WavLoad music = OpenWav(dir / "music.wav");
+    const WavLoad other = OpenWav(dir / "other.wav");
+    ASSERT_TRUE(music && other);
+
+    std::ostringstream log;
+    auto mixer = MixerAudioDevice::Open(log);
+    ASSERT_TRUE(mixer) << mixer.Error();
+    auto device = std::move(mixer).Value();
+    const std::size_t decodes = ClipDecodes();
+    const VoiceId streamed = device->Play(*music.clip, 0.5f, true);
+    EXPECT_TRUE(device->IsPlaying(streamed));
+    EXPECT_EQ(ClipDecodes(), decodes);
+
+    // The one stream is taken: a second loop plays from a chunk, decoded.
+    const VoiceId chunked = device->Play(*other.clip, 0.5f, true);
+    EXPECT_TRUE(device->IsPlaying(chunked));
+    EXPECT_EQ(ClipDecodes(), decodes + 1);
+
+    device->SetVolume(streamed, 0.2f);
+    device->Stop(streamed);
+    EXPECT_FALSE(device->IsPlaying(streamed));
+    EXPECT_TRUE(device->IsPlaying(chunked));
+    const VoiceId again = device->Play(*music.clip, 0.5f, true);
+    EXPECT_TRUE(device->IsPlaying(again)) << "a stopped stream starts again";
+    EXPECT_FALSE(device->IsPlaying(streamed));
+    EXPECT_EQ(ClipDecodes(), decodes + 1);
+    EXPECT_EQ(log.str(), "");
+    device.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(MixerAudioDevice, AStreamedLoopRunsFromItsEndIntoItsStartWithoutAGap)
+{
+    // The output goes to a file (SDL's disk driver), which is then compared with the clip round and round.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer-test-seam";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path output = dir / "output.raw";
+    UseDriver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    AudioClip clip;
+    clip.sampleRate = 44100;
+    for (int i = 0; i < 10007; ++i) // not a whole number of output buffers
+        clip.samples.push_back(static_cast<short>(1 + (i * 37) % 7000));
+    ASSERT_EQ(SaveWav(dir / "loop.wav", clip), "");
+    const WavLoad loop = OpenWav(dir / "loop.wav");
+    ASSERT_TRUE(loop);
+
+    std::ostringstream log;
+    auto mixer = MixerAudioDevice::Open(log);
+    ASSERT_TRUE(mixer) << mixer.Error();
+    auto device = std::move(mixer).Value();
+    const VoiceId voice = device->Play(*loop.clip, 1.0f, true);
+    const std::size_t n = clip.samples.size();
+    const std::uintmax_t bytes = 4 * (4 * n + 4096); // four rounds and some, stereo 16-bit
+    std::error_code ec;
+    while (std::filesystem::file_size(output, ec) < bytes)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    device->Stop(voice);
+    device.reset();
+    UseDriver("dummy");
+
+    std::ifstream in(output, std::ios::binary);
+    std::vector<short> frames(bytes / 2);
+    in.read(reinterpret_cast<char*>(frames.data()), static_cast<std::streamsize>(bytes));
+    std::size_t start = 0;
+    while (start < 8192 && frames[2 * start] == 0)
+        ++start;
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < 4 * n; ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            wrong += std::abs(frames[2 * (start + i) + channel] - clip.samples[i % n]) > 1;
+    // The mixer's format conversion may round a sample down by one step; a gap or a jump would not match at
+    // all.
+    EXPECT_EQ(wrong, 0u) << "the looped output differs from the clip played round and round";
+    std::filesystem::remove_all(dir);
+}
+
+TEST(OpenAudioDevice, TheSystemSoundLibraryPrintsNothingWithoutASoundCard)
+{
+    // On a machine without a sound card the system library would print its own lines here;
+    // with one, the mixer opens. Either way the game's line is the only one.
+    UseDriver("alsa");
+    std::ostringstream log;
+    std::unique_ptr<AudioDevice> device;
+    EXPECT_EQ(StderrOf([&] { device = OpenAudioDevice(log); }), "");
+    device.reset();
+    const std::string text = log.str();
+    if (!text.empty())
+    {
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_EQ(text.rfind("boltworks: no sound output (", 0), 0u) << text;
+    }
     UseDriver("dummy");
 }

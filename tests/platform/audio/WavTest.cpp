@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -99,10 +100,43 @@ TEST_F(WavTest, StereoIsMixedDownAndOtherChunksAreSkipped)
     EXPECT_EQ(loaded.clip->sampleRate, 48000);
 }
 
-TEST_F(WavTest, BadFilesGiveAMessageNamingTheFile)
+TEST_F(WavTest, OpeningReadsTheHeaderAndLeavesTheSamplesInTheFile)
+{
+    const AudioClip clip = Sine(44100, 4409);
+    const fs::path file = dir / "tone.wav";
+    ASSERT_EQ(SaveWav(file, clip), "");
+    const std::size_t decodes = ClipDecodes();
+    const WavLoad opened = OpenWav(file);
+    ASSERT_TRUE(opened) << opened.error;
+    EXPECT_TRUE(opened.clip->samples.empty());
+    EXPECT_FLOAT_EQ(opened.clip->seconds, 0.1f);
+    EXPECT_EQ(opened.clip->sampleRate, 44100);
+    EXPECT_EQ(opened.clip->file, file);
+    EXPECT_EQ(ClipDecodes(), decodes);
+
+    AudioClip named = *opened.clip;
+    named.name = "Tone";
+    const WavLoad decoded = DecodeClip(named);
+    ASSERT_TRUE(decoded) << decoded.error;
+    EXPECT_EQ(decoded.clip->samples, clip.samples);
+    EXPECT_EQ(decoded.clip->name, "Tone");
+    EXPECT_EQ(ClipDecodes(), decodes + 1);
+}
+
+TEST_F(WavTest, EveryProblemIsOneLineNamingTheFileTheFieldAndTheExpectation)
 {
     std::vector<std::uint8_t> truncated = EncodeWav(Sine(22050, 500));
     truncated.resize(truncated.size() - 100);
+    std::vector<std::uint8_t> hugeData = WavBytes(1, 1, 22050, 16, {1, 2});
+    Put(hugeData, 0, 0);
+    std::fill(hugeData.end() - 6, hugeData.end() - 2, 0xFF); // the data chunk claims 4 GiB
+    std::vector<std::uint8_t> hugeFormat = WavBytes(1, 1, 22050, 16, {1, 2});
+    std::fill(hugeFormat.begin() + 16, hugeFormat.begin() + 20, 0xFF);
+    std::vector<std::uint8_t> manyChunks{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+    for (int i = 0; i <= MaxWavChunks; ++i)
+        manyChunks.insert(manyChunks.end(), {'J', 'U', 'N', 'K', 0, 0, 0, 0});
+    std::vector<std::uint8_t> dataFirst = WavBytes(1, 1, 22050, 16, {1, 2});
+    std::rotate(dataFirst.begin() + 12, dataFirst.begin() + 36, dataFirst.end());
     const std::string text = "this is not a sound";
     const struct
     {
@@ -110,23 +144,69 @@ TEST_F(WavTest, BadFilesGiveAMessageNamingTheFile)
         std::vector<std::uint8_t> bytes;
         const char* expected;
     } cases[] = {
-        {"text.wav", {text.begin(), text.end()}, "not a WAV file"},
-        {"empty.wav", {}, "not a WAV file"},
-        {"truncated.wav", truncated, "truncated"},
-        {"header-only.wav", {truncated.begin(), truncated.begin() + 30}, "truncated"},
-        {"eight-bit.wav", WavBytes(1, 1, 22050, 8, {1, 2, 3}), "8-bit"},
-        {"float.wav", WavBytes(3, 1, 22050, 16, {1, 2}), "format 3"},
-        {"surround.wav", WavBytes(1, 6, 22050, 16, std::vector<std::uint8_t>(12)), "6 channels"},
-        {"odd.wav", WavBytes(1, 1, 22050, 16, {1, 2, 3}), "whole number"},
+        {"text.wav", {text.begin(), text.end()}, "header: expected a WAV file (RIFF/WAVE), got other data"},
+        {"empty.wav", {}, "header: expected a WAV file (RIFF/WAVE), got other data"},
+        {"truncated.wav", truncated,
+         "data chunk: expected 1002 bytes, got 902 before the end of the file (truncated)"},
+        {"header-only.wav",
+         {truncated.begin(), truncated.begin() + 30},
+         "fmt chunk: expected 16 bytes, got 10 before the end of the file (truncated)"},
+        {"no-data.wav",
+         {truncated.begin(), truncated.begin() + 36},
+         "data chunk: expected one, got the end of the file (truncated)"},
+        {"huge-data.wav", hugeData,
+         "data chunk: expected 4294967295 bytes, got 2 before the end of the file (truncated)"},
+        {"huge-format.wav", hugeFormat,
+         "fmt chunk: expected 4294967295 bytes, got 26 before the end of the file (truncated)"},
+        {"many-chunks.wav", manyChunks, "chunks: expected the samples within the first 64 chunks, got more"},
+        {"data-first.wav", dataFirst, "data chunk: expected after the fmt chunk, got it before"},
+        {"eight-bit.wav", WavBytes(1, 1, 22050, 8, {1, 2, 3}), "fmt.bits: expected 16-bit samples, got 8"},
+        {"float.wav", WavBytes(3, 1, 22050, 16, {1, 2}), "fmt.format: expected PCM (1), got 3"},
+        {"surround.wav", WavBytes(1, 6, 22050, 16, std::vector<std::uint8_t>(12)),
+         "fmt.channels: expected 1 or 2, got 6"},
+        {"slow.wav", WavBytes(1, 1, 100, 16, {1, 2}), "fmt.rate: expected 8000 to 192000 Hz, got 100"},
+        {"odd.wav", WavBytes(1, 1, 22050, 16, {1, 2, 3}),
+         "data chunk: expected a whole number of 2-byte frames, got 3 bytes"},
+        {"silent.wav", WavBytes(1, 2, 22050, 16, {}), "data chunk: expected samples, got none"},
+        // Control characters in the name are escaped, so the message stays one line.
+        {"bad\nname\x01.wav", {}, "header: expected a WAV file (RIFF/WAVE), got other data"},
     };
     for (const auto& c : cases)
     {
-        const WavLoad loaded = LoadWav(Write(c.name, c.bytes));
-        EXPECT_FALSE(loaded) << c.name;
-        EXPECT_NE(loaded.error.find(c.name), std::string::npos) << loaded.error;
-        EXPECT_NE(loaded.error.find(c.expected), std::string::npos) << loaded.error;
+        SCOPED_TRACE(c.name);
+        const fs::path file = Write(c.name, c.bytes);
+        std::string shown = file.string();
+        for (const auto& [raw, escaped] : {std::pair{"\n", "\\n"}, std::pair{"\x01", "\\x01"}})
+            if (const std::size_t at = shown.find(raw); at != std::string::npos)
+                shown.replace(at, 1, escaped);
+        const std::string expected = shown + ": " + c.expected;
+        // Reading the whole file, its bytes, and only its header all find the same fault.
+        for (const WavLoad& loaded : {LoadWav(file), OpenWav(file), ParseWav(c.bytes, file.string())})
+        {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(loaded.error, expected);
+        }
     }
-    const WavLoad missing = LoadWav(dir / "missing.wav");
-    EXPECT_FALSE(missing);
-    EXPECT_NE(missing.error.find("missing.wav"), std::string::npos) << missing.error;
+}
+
+TEST_F(WavTest, AFileTooLargeOrMissingIsRefusedBeforeItIsRead)
+{
+    const fs::path large = Write("large.wav", EncodeWav(Sine(22050, 10)));
+    fs::resize_file(large, MaxWavBytes + 1); // sparse: costs no disk
+    const fs::path missing = dir / "missing.wav";
+    const struct
+    {
+        fs::path file;
+        std::string expected;
+    } cases[] = {
+        {large, large.string() + ": size: expected at most 33554432 bytes, got 33554433"},
+        {missing, missing.string() + ": file: expected a WAV file, got nothing readable at this path"},
+        {dir, dir.string() + ": file: expected a WAV file, got nothing readable at this path"},
+    };
+    for (const auto& c : cases)
+        for (const WavLoad& loaded : {LoadWav(c.file), OpenWav(c.file)})
+        {
+            EXPECT_FALSE(loaded);
+            EXPECT_EQ(loaded.error, c.expected);
+        }
 }
