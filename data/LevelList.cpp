@@ -33,14 +33,16 @@ LevelListRow ReadRow(const Json& entry, const std::string& at, const ContentInde
     const Json& scene = Require(entry, at, "scene", SceneWhat);
     row.Scene = ReadString(scene, scenePath, SceneWhat, true);
     if (row.Scene.find(',') != std::string::npos)
-        Fail(scenePath, "expected a scene name without ',' (the stored level order joins names with ','), got " +
-                            Describe(scene));
+        Fail(scenePath,
+             "expected a scene name without ',' (the stored level order joins names with ','), got " +
+                 Describe(scene));
     if (!index.HasLevel(row.Scene))
         Fail(scenePath, "no level file in " + (index.Directory() / "levels").generic_string() +
                             " holds the scene " + Describe(scene));
 
     const std::string filePath = Member(at, "file");
-    row.File = ReadFileName(Require(entry, at, "file", "the level's file name, e.g. \"level-01.json\""), filePath);
+    row.File =
+        ReadFileName(Require(entry, at, "file", "the level's file name, e.g. \"level-01.json\""), filePath);
     const std::filesystem::path found = index.LevelPath(row.Scene).Value();
     if (found.filename() != row.File)
         Fail(filePath, "expected \"" + found.filename().generic_string() + "\", the file that holds " +
@@ -81,7 +83,8 @@ LevelList ReadList(const Json& root, const ContentIndex& index)
         const std::string at = Element("levels", i);
         LevelListRow row = ReadRow(entries[i], at, index);
         if (const auto it = seen.find(row.Scene); it != seen.end())
-            Fail(Member(at, "scene"), "\"" + row.Scene + "\" is already listed at " + Element("levels", it->second));
+            Fail(Member(at, "scene"),
+                 "\"" + row.Scene + "\" is already listed at " + Element("levels", it->second));
         seen.emplace(row.Scene, i);
         list.Levels.push_back(std::move(row));
     }
@@ -97,7 +100,8 @@ std::map<std::string, std::string> ReadSources(const Json& root)
 {
     ReadObject(root, "", "an object of icon file names and level file fingerprints");
     if (root.size() > MaxListedLevels)
-        Fail("", "expected at most " + std::to_string(MaxListedLevels) + " icons, got " + std::to_string(root.size()));
+        Fail("", "expected at most " + std::to_string(MaxListedLevels) + " icons, got " +
+                     std::to_string(root.size()));
     std::map<std::string, std::string> sources;
     for (const auto& [icon, hash] : root.items())
     {
@@ -164,7 +168,8 @@ std::string ContentHash(std::string_view bytes)
 
 Result<LevelList> ParseLevelList(std::string_view text, std::string_view source, const ContentIndex& index)
 {
-    return ParseGuarded<LevelList>(text, source, [&index](const Json& root) { return ReadList(root, index); });
+    return ParseGuarded<LevelList>(text, source,
+                                   [&index](const Json& root) { return ReadList(root, index); });
 }
 
 Result<LevelList> LoadLevelList(const ContentIndex& index)

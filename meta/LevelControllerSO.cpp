@@ -94,8 +94,7 @@ int LevelControllerSO::CurrentIndex(platform::Settings& settings)
 
 void LevelControllerSO::EnsureOrder(platform::Settings& settings, platform::Random& random)
 {
-    if (gameLevels.size() != levels.size())
-        InitLevels(settings, random);
+    if (gameLevels.size() != levels.size()) InitLevels(settings, random);
 }
 
 LevelData LevelControllerSO::GetCurrentLevel(platform::Settings& settings, platform::Random& random)
@@ -131,8 +130,8 @@ bool LevelControllerSO::IsHardLevel(int level) const
     return gameLevels[static_cast<std::size_t>(level)].IsHard;
 }
 
-std::vector<LevelData> LevelControllerSO::GetLevelIcons(platform::Settings& settings, platform::Random& random,
-                                                        int& index)
+std::vector<LevelData> LevelControllerSO::GetLevelIcons(platform::Settings& settings,
+                                                        platform::Random& random, int& index)
 {
     EnsureOrder(settings, random);
     const int l = CurrentIndex(settings);

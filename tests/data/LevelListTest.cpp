@@ -39,9 +39,10 @@ TEST(LevelList, TheShippedListNamesEveryLevelWithAFreshIcon)
 // A content folder of three small levels, one per test and process.
 struct LevelListFolder : ::testing::Test
 {
-    fs::path root = fs::temp_directory_path() /
-                    ("boltworks_list_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                     "_" + std::to_string(getpid()));
+    fs::path root =
+        fs::temp_directory_path() /
+        ("boltworks_list_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+         "_" + std::to_string(getpid()));
 
     void SetUp() override
     {
@@ -75,8 +76,8 @@ std::string Entry(int n, const std::string& extra = "")
 
 TEST_F(LevelListFolder, ReadsFlagsInPlayOrderAndWarnsOfLevelsLeftOut)
 {
-    const auto list = Parse(Entry(2, R"(, "hard": true, "boosters": {"Recolor": true, "Magnet": false})") + "," +
-                            Entry(1));
+    const auto list =
+        Parse(Entry(2, R"(, "hard": true, "boosters": {"Recolor": true, "Magnet": false})") + "," + Entry(1));
     ASSERT_TRUE(list) << list.Error();
     ASSERT_EQ(list.Value().Levels.size(), 2u);
     const LevelListRow& first = list.Value().Levels[0];
@@ -100,7 +101,8 @@ TEST_F(LevelListFolder, BadListsNameTheFieldAndWhatWasExpected)
         std::string message;
     };
     const std::vector<Case> cases = {
-        {"", "levels.json: levels: expected an array of levels in play order, at least one, got an empty array"},
+        {"",
+         "levels.json: levels: expected an array of levels in play order, at least one, got an empty array"},
         {"7", "levels.json: levels[0]: expected an object with \"scene\", \"file\" and \"icon\", got 7"},
         {Entry(1) + "," + R"({"scene": "Level 9", "file": "level-09.json", "icon": "x.png"})",
          "levels.json: levels[1].scene: no level file in"},
@@ -116,7 +118,8 @@ TEST_F(LevelListFolder, BadListsNameTheFieldAndWhatWasExpected)
          "levels.json: levels[0].icon: expected a .png file name"},
         {R"({"scene": "Level 1", "file": "level-01.json"})", "levels.json: levels[0].icon: missing"},
         {Entry(1, R"(, "hard": 1)"), "levels.json: levels[0].hard: expected true or false, got 1"},
-        {Entry(1, R"(, "boosters": {"Hammer": true})"), "levels.json: levels[0].boosters.Hammer: unknown field"},
+        {Entry(1, R"(, "boosters": {"Hammer": true})"),
+         "levels.json: levels[0].boosters.Hammer: unknown field"},
         {Entry(1, R"(, "Hard": true)"), "levels.json: levels[0].Hard: unknown field"},
         {Entry(2) + "," + Entry(1) + "," + Entry(2),
          "levels.json: levels[2].scene: \"Level 2\" is already listed at levels[0]"},
@@ -132,7 +135,8 @@ TEST_F(LevelListFolder, BadListsNameTheFieldAndWhatWasExpected)
 
 TEST_F(LevelListFolder, IconsMissingOrDrawnFromAnOlderLevelAreReported)
 {
-    std::ofstream(root / "levels.json") << "{\"levels\": [" + Entry(1) + "," + Entry(2) + "," + Entry(3) + "]}";
+    std::ofstream(root / "levels.json")
+        << "{\"levels\": [" + Entry(1) + "," + Entry(2) + "," + Entry(3) + "]}";
     std::ofstream(root / "icons" / "level-01.png") << "png";
     std::ofstream(root / "icons" / "level-02.png") << "png";
     const std::string fresh = ContentHash(ReadAll(root / "levels" / "level-01.json"));

@@ -129,7 +129,8 @@ TEST_F(Sequence, HardLevelsAndTheEndOfThePlayedOrder)
 {
     LevelControllerSO levels(Authored({"A", "B", "C"}, {1}));
     levels.InitLevels(*settings, random);
-    const std::vector<std::pair<int, bool>> cases = {{0, false}, {1, true}, {2, false}, {3, false}, {-1, false}};
+    const std::vector<std::pair<int, bool>> cases = {
+        {0, false}, {1, true}, {2, false}, {3, false}, {-1, false}};
     for (const auto& [level, hard] : cases)
         EXPECT_EQ(levels.IsHardLevel(level), hard) << level;
 }
@@ -169,10 +170,12 @@ TEST(SequenceShuffle, DrawsOneNumberLessThanTheItemsFromTheEnd)
             items[static_cast<std::size_t>(i)] = i;
         std::vector<int> asked;
         // Always the first item: the first swap moves item 0 to the end.
-        LevelControllerSO::Shuffle(items, [&asked](int range) {
-            asked.push_back(range);
-            return 0;
-        });
+        LevelControllerSO::Shuffle(items,
+                                   [&asked](int range)
+                                   {
+                                       asked.push_back(range);
+                                       return 0;
+                                   });
         std::vector<int> expectedRanges;
         for (int range = n; range > 1; --range)
             expectedRanges.push_back(range);
@@ -243,7 +246,8 @@ TEST_F(Sequence, OutOfRangeValuesStoredDuringARunAreMendedWhereTheyAreRead)
     const std::string next = levels.GetNextLevel(*settings, random);
     EXPECT_EQ(Get(KeyConstants::AllOpen), 1) << "the last level was current: the order wraps";
     EXPECT_EQ(next, levels.gameLevels.front().SceneName);
-    EXPECT_EQ(Get(KeyConstants::FakeLevel), std::numeric_limits<int>::max()) << "the shown number never wraps negative";
+    EXPECT_EQ(Get(KeyConstants::FakeLevel), std::numeric_limits<int>::max())
+        << "the shown number never wraps negative";
 
     Set(KeyConstants::Level, -3);
     int index = -1;
