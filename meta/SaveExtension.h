@@ -20,10 +20,7 @@ struct SaveExtension
         settings.SetInt(key, value);
     }
     /// The integer under `key`; 0 when absent.
-    static int GetSave(const platform::Settings& settings, const std::string& key)
-    {
-        return settings.GetInt(key, 0);
-    }
+    static int GetSave(const platform::Settings& settings, const std::string& key) { return settings.GetInt(key, 0); }
     /// Stores the played level order ("#levels").
     static void SaveLevels(platform::Settings& settings, const std::string& value)
     {
