@@ -54,7 +54,7 @@ public:
     /// The shared screw material that shows a screw's colour.
     platform::MaterialPtr Color;
     platform::MaterialPtr UnknownColor;
-    const LevelControllerSO* LevelController = nullptr;
+    LevelControllerSO* LevelController = nullptr;
     boltworks::AudioManager* AudioManager = nullptr;
     const ColorControllerSO* colorController = nullptr;
     platform::Node* mainCamera = nullptr;

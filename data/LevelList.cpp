@@ -130,6 +130,7 @@ void CheckIcons(LevelList& list, const ContentIndex& index)
 
     for (const LevelListRow& row : list.Levels)
     {
+        if (row.Icon.empty()) continue;
         const std::filesystem::path icon = folder / row.Icon;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(icon, ec))
@@ -174,8 +175,20 @@ Result<LevelList> ParseLevelList(std::string_view text, std::string_view source,
 
 Result<LevelList> LoadLevelList(const ContentIndex& index)
 {
-    auto list = LoadGuarded<LevelList>(index.Directory() / "levels.json",
-                                       [&index](const Json& root) { return ReadList(root, index); });
+    const std::filesystem::path file = index.Directory() / "levels.json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec)
+    {
+        LevelList list;
+        for (const std::string& name : index.SceneNames())
+            list.Levels.push_back(LevelListRow{name, index.LevelPath(name).Value().filename().generic_string(), "",
+                                               false, false, false, false});
+        if (!list.Levels.empty())
+            list.Warnings.push_back(file.generic_string() +
+                                    ": missing; the levels play in file-name order, none hard, no boosters");
+        return list;
+    }
+    auto list = LoadGuarded<LevelList>(file, [&index](const Json& root) { return ReadList(root, index); });
     if (list) CheckIcons(list.Value(), index);
     return list;
 }

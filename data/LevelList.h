@@ -22,7 +22,7 @@ struct LevelListRow
     std::string Scene;
     /// The level file's name in the levels folder.
     std::string File;
-    /// The icon's file name in the icons folder.
+    /// The icon's file name in the icons folder (empty when there is no list).
     std::string Icon;
     bool IsHard = false;
     bool AddSlot = false;
@@ -44,6 +44,7 @@ inline constexpr std::size_t MaxListedLevels = 1000;
 /// Parses and validates list text against `index`; `source` names the file in messages.
 Result<LevelList> ParseLevelList(std::string_view text, std::string_view source, const ContentIndex& index);
 /// Reads `levels.json` of the index's content folder, and checks the icons in its `icons` folder.
+/// A folder without the file plays the index's levels in file-name order (with a warning).
 Result<LevelList> LoadLevelList(const ContentIndex& index);
 
 /// A short fingerprint of a file's bytes (16 hexadecimal digits): the icons record the one of

@@ -201,10 +201,15 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
     {
         const float py = float(y) + 0.5f;
         const float t = span == 0.0f ? 0.0f : std::clamp((py - fill.y0) / span, 0.0f, 1.0f);
-        const Vec4 color = glm::mix(fill.bottom, fill.top, t);
+        Vec4 color = glm::mix(fill.bottom, fill.top, t);
         for (int x = x0; x < x1; ++x)
         {
-            const float d = shape.distance(Vec2(float(x) + 0.5f, py));
+            const Vec2 point(float(x) + 0.5f, py);
+            if (fill.radial)
+                color = glm::mix(
+                    fill.bottom, fill.top,
+                    std::clamp(glm::length(point - fill.centre) / std::max(fill.radius, 1e-6f), 0.0f, 1.0f));
+            const float d = shape.distance(point);
             const float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
             const float a = color.a * cover;
             if (a <= 0.0f) continue;

@@ -67,6 +67,21 @@ struct Fill
     {
         return Fill{bottom, top, y0, y1, 1.0f};
     }
+    /// From `inner` at `centre` to `outer` at `radius` from it and beyond.
+    static Fill Radial(Vec2 centre, Vec4 inner, float radius, Vec4 outer)
+    {
+        Fill fill = Solid(inner);
+        fill.top = outer;
+        fill.radial = true;
+        fill.centre = centre;
+        fill.radius = radius;
+        return fill;
+    }
+
+    /// A radial gradient instead of the vertical one.
+    bool radial = false;
+    Vec2 centre{0.0f};
+    float radius = 0.0f;
 };
 
 class Painter

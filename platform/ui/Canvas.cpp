@@ -164,6 +164,13 @@ void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass
             at.y += (pixels.size.y - size.y) * 0.5f;
         else if (label->vertical == TextLabel::Vertical::Top)
             at.y += pixels.size.y - size.y;
+        if (label->shadowColor.a > 0.0f)
+        {
+            Vec4 shadow = label->shadowColor;
+            shadow.a *= state.alpha;
+            const Vec2 offset = label->shadowOffset * state.map.scale;
+            pass.draw->quads.push_back(UiQuad{glm::round(at + offset), size, shadow, 0.0f, text});
+        }
         pass.draw->quads.push_back(UiQuad{glm::round(at), size, color, 0.0f, text});
     }
 }
