@@ -197,28 +197,44 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
     const int x1 = std::min(width_, int(std::ceil(shape.max.x + edge)) + 1);
     const int y1 = std::min(height_, int(std::ceil(shape.max.y + edge)) + 1);
     const float span = fill.y1 - fill.y0;
-    for (int y = y0; y < y1; ++y)
+    const auto colorAt = [&](Vec2 point)
     {
-        const float py = float(y) + 0.5f;
-        const float t = span == 0.0f ? 0.0f : std::clamp((py - fill.y0) / span, 0.0f, 1.0f);
-        Vec4 color = glm::mix(fill.bottom, fill.top, t);
-        for (int x = x0; x < x1; ++x)
+        const float t = fill.radial    ? glm::length(point - fill.centre) / std::max(fill.radius, 1e-6f)
+                        : span == 0.0f ? 0.0f
+                                       : (point.y - fill.y0) / span;
+        return glm::mix(fill.bottom, fill.top, std::clamp(t, 0.0f, 1.0f));
+    };
+    const auto blend = [this](int x, int y, const Vec4& color, float cover)
+    {
+        const float a = color.a * cover;
+        if (a <= 0.0f) return;
+        Vec4& dst = pixels_[std::size_t(y) * width_ + x];
+        const float outA = a + dst.a * (1.0f - a);
+        const Vec3 rgb = (Vec3(color) * a + Vec3(dst) * dst.a * (1.0f - a)) / outA;
+        dst = Vec4(rgb, outA);
+    };
+
+    // Blocks of 8 x 8 pixels: a distance at the block's centre farther from the edge than the
+    // block's half diagonal leaves the whole block empty or covered (the distances change no
+    // faster than the point moves), so only blocks on the edge are measured pixel by pixel.
+    constexpr int Block = 8;
+    const float reach = float(Block) * 0.7072f + edge;
+    for (int by = y0; by < y1; by += Block)
+        for (int bx = x0; bx < x1; bx += Block)
         {
-            const Vec2 point(float(x) + 0.5f, py);
-            if (fill.radial)
-                color = glm::mix(
-                    fill.bottom, fill.top,
-                    std::clamp(glm::length(point - fill.centre) / std::max(fill.radius, 1e-6f), 0.0f, 1.0f));
-            const float d = shape.distance(point);
-            const float cover = std::clamp(0.5f - d / edge, 0.0f, 1.0f);
-            const float a = color.a * cover;
-            if (a <= 0.0f) continue;
-            Vec4& dst = pixels_[std::size_t(y) * width_ + x];
-            const float outA = a + dst.a * (1.0f - a);
-            const Vec3 rgb = (Vec3(color) * a + Vec3(dst) * dst.a * (1.0f - a)) / outA;
-            dst = Vec4(rgb, outA);
+            const int ex = std::min(bx + Block, x1), ey = std::min(by + Block, y1);
+            const float centre = shape.distance(Vec2(float(bx + ex), float(by + ey)) * 0.5f);
+            if (centre > reach) continue;
+            const bool covered = centre < -reach;
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x)
+                {
+                    const Vec2 point(float(x) + 0.5f, float(y) + 0.5f);
+                    const float cover =
+                        covered ? 1.0f : std::clamp(0.5f - shape.distance(point) / edge, 0.0f, 1.0f);
+                    if (cover > 0.0f) blend(x, y, colorAt(point), cover);
+                }
         }
-    }
 }
 
 Image Painter::Take(std::string name) const
@@ -234,7 +250,7 @@ Image Painter::Take(std::string name) const
             const Vec4& p = pixels_[std::size_t(height_ - 1 - y) * width_ + x];
             std::uint8_t* out = &image.rgba[(std::size_t(y) * width_ + x) * 4];
             for (int c = 0; c < 4; ++c)
-                out[c] = std::uint8_t(std::lround(std::clamp(p[c], 0.0f, 1.0f) * 255.0f));
+                out[c] = std::uint8_t(std::clamp(p[c], 0.0f, 1.0f) * 255.0f + 0.5f);
         }
     return image;
 }
