@@ -168,8 +168,7 @@ bool Automation::Type(const Script& script, const Command& command)
              << "\"\n";
         return false;
     }
-    // A player can only type into a field that is on screen and takes input.
-    if (platform::IsShown(field->GetNode()) && platform::IsEnabled(*field)) field->SetText(command.text);
+    platform::TypeInto(*field, command.text);
     Step();
     return true;
 }

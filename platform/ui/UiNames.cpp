@@ -109,4 +109,11 @@ float GroupAlpha(const Node& node)
     return alpha;
 }
 
+bool TypeInto(TextInput& field, const std::string& text)
+{
+    if (!IsShown(field.GetNode()) || !IsEnabled(field)) return false;
+    field.SetText(text);
+    return true;
+}
+
 } // namespace platform

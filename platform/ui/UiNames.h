@@ -79,5 +79,8 @@ bool IsShown(const Node& node);
 bool IsEnabled(const Widget& widget);
 /// The product of the alphas of the groups at and above `node`.
 float GroupAlpha(const Node& node);
+/// Replaces the field's whole text as a player's typing would: only a field that is shown and
+/// takes input changes (its change listeners hear of it). False when it took nothing.
+bool TypeInto(TextInput& field, const std::string& text);
 
 } // namespace platform

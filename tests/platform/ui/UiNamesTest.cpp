@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
@@ -97,6 +98,30 @@ TEST(UiNames, AHiddenWidgetStillHasItsPlaceOnScreen)
     EXPECT_EQ(laidOut->min, shown.min);
     EXPECT_EQ(laidOut->size, shown.size);
     EXPECT_FALSE(LaidOutRect(*ui.GetScene().Find("Canvas"))) << "nothing lays out the canvas itself";
+}
+
+TEST(UiNames, TypingReplacesTheTextOfAFieldAPlayerCouldTypeInto)
+{
+    TextInput* field = nullptr;
+    UiGroup* group = nullptr;
+    UiScene ui(
+        [&](Scene& s, Node& canvas)
+        {
+            Node& panel = Box(s, canvas, "Panel", {0, 0}, {540, 960});
+            group = &panel.AddComponent<UiGroup>();
+            field = &Box(s, panel, "Field", {20, 20}, {300, 80}).AddComponent<TextInput>();
+            field->maxLength = 6;
+        });
+    std::vector<std::string> heard;
+    field->onChanged.Add([&](const std::string& text) { heard.push_back(text); });
+    EXPECT_TRUE(TypeInto(*field, "letmein!"));
+    EXPECT_EQ(field->Text(), "letmei") << "as far as the field's length allows";
+    group->SetTakesInput(false);
+    EXPECT_FALSE(TypeInto(*field, "other"));
+    group->SetTakesInput(true);
+    field->GetNode().SetActive(false);
+    EXPECT_FALSE(TypeInto(*field, "other"));
+    EXPECT_EQ(heard, std::vector<std::string>{"letmei"});
 }
 
 TEST(UiNames, AnImageIsDrawnTurnedByItsNodesRotation)
