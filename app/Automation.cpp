@@ -138,13 +138,15 @@ std::optional<platform::Vec2> Automation::ButtonPoint(const Script& script, cons
     };
     platform::Scene* scene = runtime_.ActiveScene();
     if (!scene) return fail("no scene is running");
-    const auto find = [&] {
+    const auto find = [&]
+    {
         return static_cast<platform::Button*>(
             platform::FindNamedUi(*scene, platform::UiNames::Kind::Button, command.button));
     };
     platform::Button* button = find();
     if (!button)
-        return fail("the running scene \"" + scene->Name() + "\" has no button called \"" + command.button + "\"");
+        return fail("the running scene \"" + scene->Name() + "\" has no button called \"" + command.button +
+                    "\"");
     // Right after a load the scene's first frame still has to set its screens up.
     if (!button->HasStarted())
     {

@@ -126,7 +126,8 @@ void ReadType(const Reader& r, Command& c)
 void ReadTouches(const Reader& r, const Json& json, Command& c)
 {
     constexpr std::size_t MaxTouches = 10;
-    constexpr std::string_view what = "an array of at most 10 points [x, y] in screen pixels ([] lifts every touch)";
+    constexpr std::string_view what =
+        "an array of at most 10 points [x, y] in screen pixels ([] lifts every touch)";
     r.AllowOnly({"points"});
     c.kind = Command::Kind::Touches;
     const Json& points = r.Require("points", what);
@@ -136,7 +137,8 @@ void ReadTouches(const Reader& r, const Json& json, Command& c)
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
             !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
             Expected("touches", "points", what, json.at("points"));
-        c.points.emplace_back(static_cast<float>(point[0].get<double>()), static_cast<float>(point[1].get<double>()));
+        c.points.emplace_back(static_cast<float>(point[0].get<double>()),
+                              static_cast<float>(point[1].get<double>()));
     }
 }
 

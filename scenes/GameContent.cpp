@@ -63,7 +63,8 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
                 level.Icon = std::make_shared<const platform::Image>(std::move(*icon));
             }
             else
-                warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene + "\" shows no picture");
+                warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +
+                                   "\" shows no picture");
         }
         levels.push_back(std::move(level));
     }
@@ -88,7 +89,8 @@ Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirector
 
     GameContent content;
     content.warnings = index.Value().Problems();
-    content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(), list.Value().Warnings.end());
+    content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
+                            list.Value().Warnings.end());
     content.levelController = std::make_shared<LevelControllerSO>(
         SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
     content.index = std::move(index).Value();

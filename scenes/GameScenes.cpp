@@ -39,7 +39,8 @@ void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content)
     // A menu with no level to start would be a dead end.
     if (content.levelController->levels.empty())
         return;
-    runtime.Scenes().Register(MenuSceneName, [&content](platform::Scene& scene) { BuildMenuScene(scene, content); });
+    runtime.Scenes().Register(MenuSceneName,
+                              [&content](platform::Scene& scene) { BuildMenuScene(scene, content); });
 }
 
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content, const LevelSceneOptions& options)

@@ -37,7 +37,8 @@ std::optional<Image> LoadPng(const std::filesystem::path& path, std::string& err
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
     {
         error = "cannot be read";

@@ -68,7 +68,8 @@ TEST(ImageFile, LoadPngReadsWhatSavePngWroteAndRefusesWhatIsNoPicture)
         std::filesystem::path file;
         std::string error;
     };
-    for (const Case& c : {Case{text, "is not a PNG file"}, Case{dir / "boltworks_no_such.png", "cannot be read"}})
+    for (const Case& c :
+         {Case{text, "is not a PNG file"}, Case{dir / "boltworks_no_such.png", "cannot be read"}})
     {
         error.clear();
         EXPECT_FALSE(LoadPng(c.file, error));
