@@ -1,5 +1,6 @@
 #include "menu/MenuManager.h"
 
+#include <limits>
 #include <string>
 
 #include "meta/SaveExtension.h"
@@ -20,6 +21,18 @@ namespace
 std::string Number(long long value)
 {
     return std::to_string(value);
+}
+
+// An on/off setting: on when it reads 1; a press (not forced) flips it and stores 1 or 0.
+bool Toggle(platform::Settings& settings, const char* key, bool isForce)
+{
+    bool on = SaveExtension::GetSave(settings, key) == 1;
+    if (!isForce)
+    {
+        on = !on;
+        SaveExtension::SetSave(settings, key, on ? 1 : 0);
+    }
+    return on;
 }
 } // namespace
 
@@ -101,26 +114,14 @@ void MenuManager::SetLevels()
 
 void MenuManager::SetAudio(bool isForce)
 {
-    platform::Settings& settings = GetScene().Get<platform::Settings>();
-    bool on = SaveExtension::GetSave(settings, KeyConstants::Audio) == 1;
-    if (!isForce)
-    {
-        on = !on;
-        SaveExtension::SetSave(settings, KeyConstants::Audio, on ? 1 : 0);
-    }
+    const bool on = Toggle(GetScene().Get<platform::Settings>(), KeyConstants::Audio, isForce);
     if (audioSource) audioSource->SetOn(on);
     if (audioOn) audioOn->SetActive(on);
 }
 
 void MenuManager::SetVibration(bool isForce)
 {
-    platform::Settings& settings = GetScene().Get<platform::Settings>();
-    bool on = SaveExtension::GetSave(settings, KeyConstants::Vibration) == 1;
-    if (!isForce)
-    {
-        on = !on;
-        SaveExtension::SetSave(settings, KeyConstants::Vibration, on ? 1 : 0);
-    }
+    const bool on = Toggle(GetScene().Get<platform::Settings>(), KeyConstants::Vibration, isForce);
     if (vibrationOn) vibrationOn->SetActive(on);
 }
 

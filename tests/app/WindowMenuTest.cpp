@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
+#include "tests/app/SdlEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNames.h"
@@ -18,6 +19,7 @@
 
 namespace
 {
+using sdl_events::PushMouse;
 constexpr float Frame = 1.0f / 60.0f;
 
 struct WindowMenu : ::testing::Test
@@ -55,16 +57,6 @@ struct WindowMenu : ::testing::Test
     std::string Scene() { return runtime->Scenes().ActiveSceneName(); }
 };
 
-void PushMouse(Uint32 type, SDL_Point at)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = at.x;
-    e.button.y = at.y;
-    SDL_PushEvent(&e);
-}
 } // namespace
 
 TEST_F(WindowMenu, AFirstStartLoadsAndGoesIntoTheFirstLevel)
