@@ -152,6 +152,21 @@ TEST_F(LevelListFolder, IconsMissingOrDrawnFromAnOlderLevelAreReported)
     EXPECT_THAT(warnings[1], HasSubstr("level-03.png: missing"));
 }
 
+TEST_F(LevelListFolder, AFolderWithoutAListPlaysItsLevelsInFileNameOrder)
+{
+    const auto index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    const auto list = LoadLevelList(index.Value());
+    ASSERT_TRUE(list) << list.Error();
+    ASSERT_EQ(list.Value().Levels.size(), 3u);
+    EXPECT_EQ(list.Value().Levels[2].Scene, "Level 3");
+    EXPECT_EQ(list.Value().Levels[2].File, "level-03.json");
+    EXPECT_FALSE(list.Value().Levels[2].IsHard);
+    ASSERT_EQ(list.Value().Warnings.size(), 1u);
+    EXPECT_THAT(list.Value().Warnings[0],
+                HasSubstr("levels.json: missing; the levels play in file-name order"));
+}
+
 TEST(LevelListHash, TellsFilesApart)
 {
     EXPECT_EQ(ContentHash(""), "cbf29ce484222325");
