@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,6 +240,21 @@ TEST_F(Menu, LoadingTakesTheSumOfTheScrewsRandomWaitsThenTheMenuFadesIn)
     EXPECT_TRUE(Manager().audioSource->IsPlaying()) << "the music starts with the menu's next frame";
     game->StepSeconds(MenuManager::LoadFadeTime);
     EXPECT_FLOAT_EQ(Manager().loadScreen->alpha, 0.0f);
+}
+
+TEST_F(Menu, TheRaysTurnOnceEveryFifteenSecondsForEver)
+{
+    Later();
+    game->Step();
+    const double start = game->runtime.GetTime().Now();
+    for (float quarter : {90.0f, 180.0f, 270.0f, 360.0f, 450.0f})
+    {
+        game->StepSeconds(MenuManager::RaysTurnTime / 4.0f);
+        const float turned =
+            float(game->runtime.GetTime().Now() - start) / MenuManager::RaysTurnTime * 360.0f;
+        const float z = Manager().rays->GetNode().LocalEuler().z;
+        EXPECT_NEAR(std::remainder(z - turned, 360.0f), 0.0f, 1.0f) << quarter;
+    }
 }
 
 TEST_F(Menu, TheSoundToggleSwitchesTheMusicAndFlipsTheStoredValue)
