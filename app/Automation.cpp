@@ -1,10 +1,16 @@
 #include "app/Automation.h"
 
+#include <algorithm>
+
 #include <ostream>
 
+#include "app/UiState.h"
 #include "board/BoltManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextInput.h"
+#include "platform/ui/UiNames.h"
 
 namespace app
 {
@@ -123,6 +129,70 @@ std::optional<platform::Vec2> Automation::BoltPoint(const Script& script, const 
     return point;
 }
 
+std::optional<platform::Vec2> Automation::ButtonPoint(const Script& script, const Command& command)
+{
+    const auto fail = [&](const std::string& problem)
+    {
+        err_ << "boltworks: " << At(script, command) << "\"tap\": " << problem << "\n";
+        return std::nullopt;
+    };
+    platform::Scene* scene = runtime_.ActiveScene();
+    if (!scene) return fail("no scene is running");
+    const auto find = [&]
+    {
+        return static_cast<platform::Button*>(
+            platform::FindNamedUi(*scene, platform::UiNames::Kind::Button, command.button));
+    };
+    platform::Button* button = find();
+    if (!button)
+        return fail("the running scene \"" + scene->Name() + "\" has no button called \"" + command.button +
+                    "\"");
+    // Right after a load the scene's first frame still has to set its screens up.
+    if (!button->HasStarted())
+    {
+        Step();
+        if (quit_ || runtime_.ActiveScene() != scene || !(button = find()))
+            return fail("the button \"" + command.button + "\" went away during the scene's first frame");
+    }
+    return UiCentre(button->GetNode());
+}
+
+bool Automation::Type(const Script& script, const Command& command)
+{
+    platform::Scene* scene = runtime_.ActiveScene();
+    auto* field = scene ? static_cast<platform::TextInput*>(
+                              platform::FindNamedUi(*scene, platform::UiNames::Kind::Field, command.field))
+                        : nullptr;
+    if (!field)
+    {
+        err_ << "boltworks: " << At(script, command) << "\"type\": the running scene \""
+             << (scene ? scene->Name() : std::string()) << "\" has no text field called \"" << command.field
+             << "\"\n";
+        return false;
+    }
+    platform::TypeInto(*field, command.text);
+    Step();
+    return true;
+}
+
+void Automation::Touches(const Command& command)
+{
+    platform::Input& input = runtime_.GetInput();
+    const std::size_t held = touches_.size(), next = command.points.size();
+    for (std::size_t id = 0; id < std::max(held, next); ++id)
+    {
+        const int touch = static_cast<int>(id);
+        if (id >= next)
+            input.Queue(platform::InputEvent::TouchUp(touch, touches_[id]));
+        else if (id >= held)
+            input.Queue(platform::InputEvent::TouchDown(touch, command.points[id]));
+        else
+            input.Queue(platform::InputEvent::TouchMove(touch, command.points[id]));
+    }
+    touches_ = command.points;
+    Step();
+}
+
 bool Automation::Execute(const Script& script, const Command& command)
 {
     platform::Input& input = runtime_.GetInput();
@@ -135,9 +205,9 @@ bool Automation::Execute(const Script& script, const Command& command)
     case Command::Kind::Tap:
     {
         platform::Vec2 point = command.point;
-        if (!command.bolt.empty())
+        if (!command.bolt.empty() || !command.button.empty())
         {
-            const auto at = BoltPoint(script, command);
+            const auto at = command.bolt.empty() ? ButtonPoint(script, command) : BoltPoint(script, command);
             if (!at) return false;
             point = *at;
         }
@@ -181,6 +251,11 @@ bool Automation::Execute(const Script& script, const Command& command)
         return true;
     case Command::Kind::Quit:
         quit_ = true;
+        return true;
+    case Command::Kind::Type:
+        return Type(script, command);
+    case Command::Kind::Touches:
+        Touches(command);
         return true;
     }
     return true;

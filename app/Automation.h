@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/Script.h"
 #include "app/StateReport.h"
@@ -54,12 +55,18 @@ private:
     /// Runs one command; false (with a message) when it cannot be carried out.
     bool Execute(const Script& script, const Command& command);
     std::optional<platform::Vec2> BoltPoint(const Script& script, const Command& command);
+    /// The centre of the named button of the running scene; nothing (with a message) when it has none.
+    std::optional<platform::Vec2> ButtonPoint(const Script& script, const Command& command);
+    bool Type(const Script& script, const Command& command);
+    void Touches(const Command& command);
 
     platform::Runtime& runtime_;
     std::ostream& out_;
     std::ostream& err_;
     StateReport report_;
     bool quit_ = false;
+    /// Where the scripted touches are held now, by id.
+    std::vector<platform::Vec2> touches_;
 };
 
 } // namespace app

@@ -18,7 +18,8 @@ using boltworks::fields::Fail;
 using boltworks::fields::FieldError;
 using boltworks::fields::Json;
 
-constexpr std::string_view CommandList = "wait, frames, tap, press, move, release, load, set, state or quit";
+constexpr std::string_view CommandList =
+    "wait, frames, tap, press, move, release, load, set, state, quit, type or touches";
 
 // The fields of one command, read with the content loaders' readers. A field is named
 // ""seconds" of "wait"" in messages; a missing or unknown field is worded for a command.
@@ -85,6 +86,37 @@ struct Reader
 
 constexpr long long MaxFrames = std::numeric_limits<int>::max();
 
+// {"do":"type","field":NAME,"text":TEXT}: the field's whole new text.
+void ReadType(const Reader& r, Command& c)
+{
+    r.AllowOnly({"field", "text"});
+    c.kind = Command::Kind::Type;
+    c.field = r.Text("field", "a text field's name, as the \"ui\" state lists it");
+    const Json& text = r.Require("text", "the field's new text");
+    if (!text.is_string()) r.Expected("text", "a string");
+    c.text = text.get<std::string>();
+}
+
+// {"do":"touches","points":[[x,y],...]}: the fingers held during the next frame.
+void ReadTouches(const Reader& r, const Json& json, Command& c)
+{
+    constexpr std::size_t MaxTouches = 10;
+    constexpr std::string_view what =
+        "an array of at most 10 points [x, y] in screen pixels ([] lifts every touch)";
+    r.AllowOnly({"points"});
+    c.kind = Command::Kind::Touches;
+    const Json& points = r.Require("points", what);
+    if (!points.is_array() || points.size() > MaxTouches) r.Expected("points", what);
+    for (const Json& point : points)
+    {
+        if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
+            !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
+            r.Expected("points", what);
+        c.points.emplace_back(static_cast<float>(point[0].get<double>()),
+                              static_cast<float>(point[1].get<double>()));
+    }
+}
+
 Command ReadCommand(const Json& json)
 {
     if (!json.is_object())
@@ -117,16 +149,23 @@ Command ReadCommand(const Json& json)
     }
     else if (what == "tap")
     {
-        r.AllowOnly({"bolt", "x", "y"});
-        const bool byBolt = r.Has("bolt");
-        if (byBolt == (r.Has("x") || r.Has("y")))
-            Fail("", "\"tap\" needs either \"bolt\" (a bolt's name) or both \"x\" and \"y\" (screen pixels)");
+        r.AllowOnly({"bolt", "button", "x", "y"});
+        const int ways = int(r.Has("bolt")) + int(r.Has("button")) + int(r.Has("x") || r.Has("y"));
+        if (ways != 1)
+            Fail("", "\"tap\" needs either \"bolt\" (a bolt's name), \"button\" (an interface "
+                     "button's name) or both \"x\" and \"y\" (screen pixels)");
         c.kind = Command::Kind::Tap;
-        if (byBolt)
+        if (r.Has("bolt"))
             c.bolt = r.Text("bolt", "a bolt's name");
+        else if (r.Has("button"))
+            c.button = r.Text("button", "an interface button's name, as the \"ui\" state lists it");
         else
             c.point = r.Point();
     }
+    else if (what == "type")
+        ReadType(r, c);
+    else if (what == "touches")
+        ReadTouches(r, json, c);
     else if (what == "press" || what == "move")
     {
         r.AllowOnly({"x", "y"});

@@ -30,15 +30,24 @@ struct Command
         Load,
         Set,
         State,
-        Quit
+        Quit,
+        Type,
+        Touches
     };
     Kind kind = Kind::State;
     /// Line of the script it came from (1 is the first).
     int line = 0;
     /// Frames to run (wait, frames).
     int frames = 0;
-    /// The bolt to tap; empty means the pixel `point` (tap, press, move).
+    /// The bolt to tap; empty means the pixel `point` (tap, press, move) or the button.
     std::string bolt;
+    /// The interface button to tap, by its name in the `ui` state.
+    std::string button;
+    /// The text field to type into, and its new text (type).
+    std::string field;
+    std::string text;
+    /// The touches to hold, in id order (touches); empty lifts them all.
+    std::vector<platform::Vec2> points;
     platform::Vec2 point{0.0f};
     /// The scene to load.
     std::string scene;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "app/UiState.h"
 #include "audio/AudioManager.h"
 #include "board/BoltManager.h"
 #include "core/LevelManager.h"
@@ -228,6 +229,7 @@ Json StateReport::Take()
                   {"frame", runtime_.GetTime().FrameCount()},
                   {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
                   {"level", Level()},
+                  {"ui", UiState(runtime_.ActiveScene())},
                   {"prefs", Prefs()},
                   {"sounds", sounds_},
                   {"haptics", std::move(impacts)},

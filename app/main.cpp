@@ -11,7 +11,6 @@
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/Script.h"
-#include "meta/FirstStart.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/base/FileRead.h"
 #include "platform/feedback/LocalAnalytics.h"
@@ -99,7 +98,7 @@ int main(int argc, char** argv)
     if (!loadedContent) return Fail(app::ExitBadContent, loadedContent.Error());
     // The scenes refer to the content, so it outlives the runtime.
     const boltworks::GameContent content = std::move(loadedContent).Value();
-    for (const std::string& problem : content.index.Problems())
+    for (const std::string& problem : content.warnings)
         std::cerr << "boltworks: warning: " << problem << "\n";
 
     platform::RuntimeConfig config;
@@ -118,11 +117,6 @@ int main(int argc, char** argv)
     }
     platform::Runtime runtime(std::move(config));
     runtime.SetUiPhase(platform::HandleUiInput);
-    // A player's fresh install starts with sound and vibration on and its
-    // coins (the menu will do this once it exists); scripted runs start from
-    // exactly what is stored.
-    if (interactive)
-        boltworks::StoreFirstStartValues(runtime.GetSettings());
 
     std::unique_ptr<app::GameWindow> window;
     if (windowed)

@@ -47,7 +47,7 @@ public:
     static LevelManager* Instance;
 
     bool IsWin = false;
-    const LevelControllerSO* LevelController = nullptr;
+    LevelControllerSO* LevelController = nullptr;
     boltworks::AudioManager* AudioManager = nullptr;
     const ColorControllerSO* colorController = nullptr;
     platform::Node* mainCamera = nullptr;

@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "data/ColorTable.h"
+#include "data/LevelList.h"
 #include "data/SoundTable.h"
 #include "platform/audio/WavFile.h"
+#include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
 
 namespace boltworks
@@ -37,6 +39,38 @@ platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::st
     wav.clip->name = name;
     return std::make_shared<const platform::AudioClip>(std::move(*wav.clip));
 }
+
+// The level sequence from the list, each level with its icon; an icon that cannot be read is a warning.
+std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::path& iconFolder,
+                                  std::vector<std::string>& warnings)
+{
+    std::vector<LevelData> levels;
+    for (const LevelListRow& row : list.Levels)
+    {
+        LevelData level;
+        level.SceneName = row.Scene;
+        level.IsHard = row.IsHard;
+        level.AddSlot = row.AddSlot;
+        level.Recolor = row.Recolor;
+        level.Magnet = row.Magnet;
+        const std::filesystem::path file = iconFolder / row.Icon;
+        std::error_code ec;
+        if (!row.Icon.empty() && std::filesystem::is_regular_file(file, ec))
+        {
+            std::string error;
+            if (auto icon = platform::LoadPng(file, error))
+            {
+                icon->name = row.Icon;
+                level.Icon = std::make_shared<const platform::Image>(std::move(*icon));
+            }
+            else
+                warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +
+                                   "\" shows no picture");
+        }
+        levels.push_back(std::move(level));
+    }
+    return levels;
+}
 } // namespace
 
 platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
@@ -47,8 +81,15 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     if (!colors) return platform::Result<GameContent>::Failure(colors.Error());
     auto sounds = LoadSoundTable(contentDirectory / "sounds.json");
     if (!sounds) return platform::Result<GameContent>::Failure(sounds.Error());
+    auto list = LoadLevelList(index.Value());
+    if (!list) return platform::Result<GameContent>::Failure(list.Error());
 
     GameContent content;
+    content.warnings = index.Value().Problems();
+    content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
+                            list.Value().Warnings.end());
+    content.levelController = std::make_shared<LevelControllerSO>(
+        SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
     content.index = std::move(index).Value();
     const ColorTable& table = colors.Value();
     content.colors.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());

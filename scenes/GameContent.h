@@ -1,14 +1,17 @@
 #pragma once
 // Everything the scenes are built from that stays loaded for the whole run:
 // the level index, the colour table in its mesh form, the sound table with its
-// clips, and the shared materials.
+// clips, the shared materials and the level sequence with its icons.
 
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/AudioManager.h"
 #include "board/ColorControllerSO.h"
 #include "data/ContentIndex.h"
+#include "meta/LevelControllerSO.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Result.h"
 #include "platform/render/Material.h"
@@ -31,6 +34,10 @@ struct GameContent
     platform::MaterialPtr unknownMaterial;
     /// The see-through material of a part under a held press.
     platform::MaterialPtr transparentMaterial;
+    /// The level sequence, one for the whole run: copies of the content share it.
+    std::shared_ptr<LevelControllerSO> levelController = std::make_shared<LevelControllerSO>();
+    /// What a designer should know about the content that does not stop the game.
+    std::vector<std::string> warnings;
 };
 
 /// Loads the index, the colour table and the sound table of a content folder.

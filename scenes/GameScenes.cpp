@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "scenes/LevelScene.h"
+#include "scenes/MenuScene.h"
 
 namespace boltworks
 {
@@ -33,10 +34,20 @@ void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, 
     });
 }
 
+void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content)
+{
+    // A menu with no level to start would be a dead end.
+    if (content.levelController->levels.empty())
+        return;
+    runtime.Scenes().Register(MenuSceneName,
+                              [&content](platform::Scene& scene) { BuildMenuScene(scene, content); });
+}
+
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content, const LevelSceneOptions& options)
 {
     if (runtime.GetLayers().NameToLayer("Rail") < 0)
         DefineLayers(runtime.GetLayers());
+    RegisterMenuScene(runtime, content);
     for (const std::string& name : content.index.SceneNames())
     {
         // Levels are read when their scene loads, so an edit shows on the next load.

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the game's scenes with the runtime: one level scene per level of
-// the content index (by its scene name), and the physics layers they use.
+// Registers the game's scenes with the runtime: the "Main Menu", one level
+// scene per level of the content index (by its scene name), and the physics
+// layers they use.
 
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
@@ -13,9 +14,13 @@ namespace boltworks
 /// Names the layers "Rail", "Fly" and "Containers" and sets which of them collide.
 void DefineLayers(platform::PhysicsLayers& layers);
 
-/// Registers every level of `content.index` under its scene name. `content` must outlive the runtime's scenes.
+/// Registers "Main Menu" (when the sequence has a level) and every level of `content.index` under its
+/// scene name. `content` must outlive the runtime's scenes.
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
                         const LevelSceneOptions& options = {});
+
+/// Registers "Main Menu" alone, when the level sequence has a level to start.
+void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content);
 
 /// Registers one already-checked level under its own name (a level file given on the command line).
 void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,

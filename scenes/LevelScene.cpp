@@ -23,6 +23,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiNames.h"
 #include "platform/ui/UiRect.h"
 #include "scenes/Looks.h"
 #include "ui/CanvasManager.h"
@@ -363,6 +364,8 @@ void Builder::BuildCanvas()
     Node& node = scene.CreateNode("Canvas");
     node.AddComponent<platform::Canvas>();
     auto& canvas = node.AddComponent<CanvasManager>();
+    // The names the automation state reports the interface by; each widget registers in one line.
+    auto& names = node.AddComponent<platform::UiNames>();
 
     // The screw counter on a rounded bar at the top.
     Node& bar = AddPanel(scene, node, "Top Bar", {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f},
@@ -376,6 +379,9 @@ void Builder::BuildCanvas()
     group.alpha = 0.0f;
     canvas.endBanner = &group;
     canvas.endText = &AddLabel(scene, banner, "End Text", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
+    names.Add("screwText", *canvas.screwText);
+    names.Add("endBanner", *canvas.endBanner);
+    names.Add("endText", *canvas.endText);
 
     canvas.levelManager = manager;
     manager->canvasManager = &canvas;
@@ -392,6 +398,7 @@ void Builder::Build()
     manager->settings.MinZoom = level.Settings.MinZoom;
     manager->settings.MaxZoom = level.Settings.MaxZoom;
     manager->colorController = &content.colors;
+    manager->LevelController = content.levelController.get();
     manager->Color = content.screwMaterial;
     manager->UnknownColor = content.unknownMaterial;
     manager->ColorTransparent = content.transparentMaterial;

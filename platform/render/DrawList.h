@@ -26,6 +26,8 @@ struct UiQuad
     float cornerRadius = 0.0f;
     /// Drawn stretched over the rectangle; nullptr draws a flat colour.
     ImagePtr image;
+    /// Degrees the quad is turned anticlockwise about its centre.
+    float rotation = 0.0f;
 };
 
 /// An interface emitter, drawn just before quads[beforeQuad] (after them all when it is their count).

@@ -79,11 +79,15 @@ constexpr const char* QuadVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
 uniform vec2 uScreen;
+uniform vec2 uTurn;
 out vec2 vCorner;
 void main()
 {
     vCorner = aCorner;
-    vec2 pixel = uRect.xy + aCorner * uRect.zw;
+    // Turned about the rectangle's centre by the angle whose cosine and sine uTurn holds.
+    vec2 local = (aCorner - 0.5) * uRect.zw;
+    vec2 pixel = uRect.xy + 0.5 * uRect.zw + vec2(local.x * uTurn.x - local.y * uTurn.y,
+                                                  local.x * uTurn.y + local.y * uTurn.x);
     gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
@@ -202,7 +206,7 @@ struct GlRenderer::Impl
     GLuint quadProgram = 0;
     struct
     {
-        GLint rect, screen, color, colorTop, radius, hasImage, image;
+        GLint rect, screen, turn, color, colorTop, radius, hasImage, image;
     } quad{};
     GLuint quadVao = 0, quadVertices = 0;
     std::unique_ptr<GlParticles> particles;
@@ -255,6 +259,7 @@ struct GlRenderer::Impl
         scene.orthographic = at(sceneProgram, "uOrthographic");
         quad.rect = at(quadProgram, "uRect");
         quad.screen = at(quadProgram, "uScreen");
+        quad.turn = at(quadProgram, "uTurn");
         quad.color = at(quadProgram, "uColor");
         quad.colorTop = at(quadProgram, "uColorTop");
         quad.radius = at(quadProgram, "uRadius");
@@ -368,9 +373,11 @@ struct GlRenderer::Impl
     }
 
     void DrawQuad(const Vec2& position, const Vec2& size, const Vec4& bottom, const Vec4& top, float radius,
-                  GLuint texture)
+                  GLuint texture, float degrees = 0.0f)
     {
         glUniform4f(quad.rect, position.x, position.y, size.x, size.y);
+        const float turn = glm::radians(degrees);
+        glUniform2f(quad.turn, std::cos(turn), std::sin(turn));
         SetColor(quad.color, bottom);
         SetColor(quad.colorTop, top);
         glUniform1f(quad.radius, radius);
@@ -498,7 +505,7 @@ struct GlRenderer::Impl
                 if (!whole) continue;
                 texture = Upload(q.image);
             }
-            DrawQuad(q.position, q.size, q.color, q.color, q.cornerRadius, texture);
+            DrawQuad(q.position, q.size, q.color, q.color, q.cornerRadius, texture, q.rotation);
         }
         drawCalls += particles->DrawInterface(list, nextParticles, list.quads.size(), width, height);
     }

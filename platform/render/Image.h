@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform
@@ -15,6 +16,8 @@ struct Image
     int height = 0;
     /// width × height × 4 bytes, row by row from the top.
     std::vector<std::uint8_t> rgba;
+    /// What the picture is ("coin", "hardPlay"); empty for text and screenshots.
+    std::string name;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;

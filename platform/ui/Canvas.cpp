@@ -53,6 +53,30 @@ Vec2 Canvas::Size() const
     return pixels / Scale();
 }
 
+void Canvas::Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map)
+{
+    const Rect placed = rect.Place(area);
+    // The node's scale shrinks or grows the rectangle and its subtree about the pivot.
+    const Vec2 k(node.LocalScale().x, node.LocalScale().y);
+    const Vec2 pivot = placed.min + placed.size * rect.pivot;
+    map.offset += map.scale * pivot * (Vec2(1.0f) - k);
+    map.scale *= k;
+    area = placed;
+}
+
+Rect Canvas::PixelRectOf(const Node& node) const
+{
+    std::vector<const Node*> chain;
+    for (const Node* n = &node; n && n != &GetNode(); n = n->Parent())
+        chain.push_back(n);
+    Rect area{Vec2(0.0f), Size()};
+    Mapping map{Vec2(0.0f), Vec2(Scale())};
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if (const UiRect* rect = (*it)->GetComponent<UiRect>(); rect && rect->enabled)
+            Place(**it, *rect, area, map);
+    return map.ToPixels(area);
+}
+
 void Canvas::Layout(Pass& pass)
 {
     pass.scale = Scale();
@@ -76,14 +100,8 @@ void Canvas::Walk(Node& node, State state, Pass& pass, bool isRoot)
     UiRect* rect = isRoot ? nullptr : Enabled<UiRect>(node);
     if (rect)
     {
-        const Rect placed = rect->Place(state.rect);
-        // The node's scale shrinks or grows the rectangle and its subtree about the pivot.
-        const Vec2 k(node.LocalScale().x, node.LocalScale().y);
-        const Vec2 pivot = placed.min + placed.size * rect->pivot;
-        state.map.offset += state.map.scale * pivot * (Vec2(1.0f) - k);
-        state.map.scale *= k;
-        state.rect = placed;
-        rect->pixelRect_ = state.map.ToPixels(placed);
+        Place(node, *rect, state.rect, state.map);
+        rect->pixelRect_ = state.map.ToPixels(state.rect);
     }
     if (const UiGroup* group = Enabled<UiGroup>(node))
     {
@@ -125,7 +143,8 @@ void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass
         if (color.a > 0.0f)
             pass.draw->quads.push_back(
                 UiQuad{pixels.min, pixels.size, color,
-                       image->cornerRadius * std::min(state.map.scale.x, state.map.scale.y), image->image});
+                       image->cornerRadius * std::min(state.map.scale.x, state.map.scale.y), image->image,
+                       node.LocalRotation() == Quat(1.0f, 0.0f, 0.0f, 0.0f) ? 0.0f : node.LocalEuler().z});
     }
     if (TextLabel* label = Enabled<TextLabel>(node))
     {
@@ -147,6 +166,13 @@ void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass
             at.y += (pixels.size.y - size.y) * 0.5f;
         else if (label->vertical == TextLabel::Vertical::Top)
             at.y += pixels.size.y - size.y;
+        if (label->shadowColor.a > 0.0f)
+        {
+            Vec4 shadow = label->shadowColor;
+            shadow.a *= state.alpha;
+            const Vec2 offset = label->shadowOffset * state.map.scale;
+            pass.draw->quads.push_back(UiQuad{glm::round(at + offset), size, shadow, 0.0f, text});
+        }
         pass.draw->quads.push_back(UiQuad{glm::round(at), size, color, 0.0f, text});
     }
 }
@@ -311,6 +337,13 @@ void BuildUiDrawList(Scene& scene, UiDrawList& list)
     list.Clear();
     for (Canvas* canvas : Canvases(scene))
         canvas->BuildDrawList(list);
+}
+
+std::optional<Rect> LaidOutRect(const Node& node)
+{
+    for (const Node* n = node.Parent(); n; n = n->Parent())
+        if (const Canvas* canvas = n->GetComponent<Canvas>()) return canvas->PixelRectOf(node);
+    return std::nullopt;
 }
 
 bool PointerOverBlockingUi(const Scene& scene)

@@ -6,6 +6,7 @@
 // the pointer gets a press first.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     void QueueBackspace();
     /// The text field that has the focus, or nullptr.
     TextInput* FocusedInput() const;
+    /// Where `node` (below this canvas) lies in screen pixels by the layout, shown or not.
+    Rect PixelRectOf(const Node& node) const;
 
 private:
     struct Target
@@ -101,6 +104,8 @@ private:
         std::string text;
     };
 
+    /// Places `rect` of `node` inside `area` and follows the node's scale in `map`.
+    static void Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map);
     void Layout(Pass& pass);
     void Walk(Node& node, State state, Pass& pass, bool isRoot);
     void Draw(Node& node, const State& state, const Rect& pixels, Pass& pass);
@@ -132,6 +137,9 @@ private:
 void HandleUiInput(Scene& scene);
 /// Clears `list` and fills it with the quads of every canvas.
 void BuildUiDrawList(Scene& scene, UiDrawList& list);
+/// Where `node` lies in screen pixels by the layout of the nearest canvas above it (shown or
+/// not, as if every node were active); nothing when no canvas is above it.
+std::optional<Rect> LaidOutRect(const Node& node);
 /// True when the pointer was over a widget or a blocking group of any canvas:
 /// the 3D board should leave such presses alone.
 bool PointerOverBlockingUi(const Scene& scene);

@@ -75,12 +75,13 @@ bool Fonts::Available()
     return true;
 }
 
-ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align)
+ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, bool bold)
 {
     if (text.empty() || pixelSize <= 0 || !Available()) return nullptr;
     TTF_Font* font = handle_->font;
     TTF_SetFontSize(font, std::min(pixelSize, MaxPixelSize));
     TTF_SetFontWrappedAlign(font, WrapAlign(align));
+    TTF_SetFontStyle(font, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
     SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     SDL_Surface* rgba = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
     if (drawn) SDL_FreeSurface(drawn);

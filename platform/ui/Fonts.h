@@ -38,8 +38,9 @@ public:
     bool Available();
 
     /// `text` (UTF-8, lines split at '\n') in white on transparent, `pixelSize`
-    /// pixels to the em; nullptr for empty text or when there is no font.
-    ImagePtr Render(const std::string& text, int pixelSize, TextAlign align = TextAlign::Center);
+    /// pixels to the em, thickened when `bold`; nullptr for empty text or when there is no font.
+    ImagePtr Render(const std::string& text, int pixelSize, TextAlign align = TextAlign::Center,
+                    bool bold = false);
 
 private:
     struct Handle;

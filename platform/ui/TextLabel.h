@@ -31,6 +31,11 @@ public:
     /// Placement of the text in its rectangle (it may overflow it).
     TextAlign align = TextAlign::Center;
     Vertical vertical = Vertical::Middle;
+    /// Drawn with thicker strokes (titles, numbers, button captions).
+    bool bold = false;
+    /// A copy drawn first, `shadowOffset` canvas units away, in this colour (alpha 0: none).
+    Vec4 shadowColor{0.0f};
+    Vec2 shadowOffset{0.0f, -6.0f};
 
     /// The text as last drawn (white, tinted by `color` on screen); empty when
     /// there is nothing to show or no font.
@@ -45,6 +50,7 @@ private:
     std::string renderedText_;
     int renderedSize_ = 0;
     TextAlign renderedAlign_ = TextAlign::Center;
+    bool renderedBold_ = false;
     const Fonts* renderedWith_ = nullptr;
 };
 

@@ -19,6 +19,14 @@ public:
     bool blocksInput = false;
     /// When false, no widget below reacts to input.
     bool interactable = true;
+
+    /// Both at once: the group takes presses (its widgets work and nothing behind
+    /// it gets them) or lets every press pass through it as if it were not there.
+    void SetTakesInput(bool takes)
+    {
+        blocksInput = takes;
+        interactable = takes;
+    }
 };
 
 } // namespace platform

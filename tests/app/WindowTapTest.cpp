@@ -9,6 +9,7 @@
 
 #include "app/GameWindow.h"
 #include "board/BoltManager.h"
+#include "tests/app/SdlEvents.h"
 #include "core/LevelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,6 +19,7 @@
 
 namespace
 {
+using sdl_events::PushMouse;
 constexpr float Frame = 1.0f / 60.0f;
 
 struct WindowTap : ::testing::Test
@@ -64,17 +66,6 @@ struct WindowTap : ::testing::Test
         return {static_cast<int>(p.x), static_cast<int>(static_cast<float>(runtime->GetScreen().Height()) - p.y)};
     }
 };
-
-void PushMouse(Uint32 type, SDL_Point at)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = at.x;
-    e.button.y = at.y;
-    SDL_PushEvent(&e);
-}
 
 void PushFinger(Uint32 type, SDL_Point at)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <stb_image.h>
 
@@ -42,4 +43,38 @@ TEST(ImageFile, MalformedImagesAndBadPathsAreRefused)
     pixel.width = pixel.height = 1;
     pixel.rgba = {1, 2, 3, 4};
     EXPECT_FALSE(SavePng(pixel, "/nonexistent-folder/shot.png"));
+}
+
+TEST(ImageFile, LoadPngReadsWhatSavePngWroteAndRefusesWhatIsNoPicture)
+{
+    Image image;
+    image.width = 2;
+    image.height = 1;
+    image.rgba = {10, 20, 30, 40, 200, 210, 220, 0};
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto path = dir / "boltworks_load_png_test.png";
+    ASSERT_TRUE(SavePng(image, path));
+    std::string error;
+    const auto loaded = LoadPng(path, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->width, 2);
+    EXPECT_EQ(loaded->height, 1);
+    EXPECT_EQ(loaded->rgba, image.rgba);
+
+    const auto text = dir / "boltworks_load_png_text.png";
+    std::ofstream(text) << "not a picture";
+    struct Case
+    {
+        std::filesystem::path file;
+        std::string error;
+    };
+    for (const Case& c :
+         {Case{text, "is not a PNG file"}, Case{dir / "boltworks_no_such.png", "cannot be read"}})
+    {
+        error.clear();
+        EXPECT_FALSE(LoadPng(c.file, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+    std::filesystem::remove(path);
+    std::filesystem::remove(text);
 }

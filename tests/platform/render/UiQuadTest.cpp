@@ -74,6 +74,19 @@ TEST_F(UiQuads, ImagesShowTheirTopRowAtTheTop)
     EXPECT_EQ(Renderer().CachedImageCount(), 0u) << "an image nobody holds leaves the GPU";
 }
 
+TEST_F(UiQuads, ATurnedQuadTurnsAboutItsCentre)
+{
+    // 120 wide and 20 tall, turned a quarter: 20 wide and 120 tall about the same centre.
+    const Vec4 red(0.9f, 0.2f, 0.2f, 1.0f);
+    Add({140, 390}, {120, 20}, red).rotation = 90.0f;
+    const Image image = Draw();
+    EXPECT_TRUE(Near(PixelAt(image, {200, 400}), red));
+    EXPECT_TRUE(Near(PixelAt(image, {200, 450}), red));
+    EXPECT_TRUE(Near(PixelAt(image, {200, 345}), red));
+    EXPECT_TRUE(Near(PixelAt(image, {150, 400}), Flat)) << "its old ends are empty";
+    EXPECT_TRUE(Near(PixelAt(image, {250, 400}), Flat));
+}
+
 TEST_F(UiQuads, RoundedCornersAreCut)
 {
     const Vec4 dark(0.1f, 0.1f, 0.2f, 1.0f);

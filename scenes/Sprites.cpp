@@ -1,0 +1,253 @@
+#include "scenes/Sprites.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/paint/Painter.h"
+
+namespace boltworks::sprites
+{
+
+namespace
+{
+using platform::Vec2;
+using platform::Vec4;
+using namespace platform::paint;
+
+Vec4 Hex(unsigned rgb, float alpha = 1.0f)
+{
+    return Vec4(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+                float(rgb & 0xFF) / 255.0f, alpha);
+}
+
+platform::ImagePtr Done(const Painter& p, const char* name)
+{
+    return std::make_shared<platform::Image>(p.Take(name));
+}
+
+// A soft shadow under a shape.
+void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha = 0.28f)
+{
+    p.Draw(Moved(shape, Vec2(0.0f, -drop)), Fill::Solid(Vec4(0.05f, 0.07f, 0.2f, alpha), blur));
+}
+
+Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
+{
+    return Fill::Vertical(Hex(bottom), y0, Hex(top), y1);
+}
+
+platform::ImagePtr Background(const char* name, unsigned bottom, unsigned top)
+{
+    Painter p(270, 480);
+    p.Draw(RoundedBox(p.Centre(), Vec2(280, 490), 0), Gradient(bottom, 0, top, 480));
+    // Faint bolts and nuts scattered over the sky.
+    const struct
+    {
+        Vec2 at;
+        float size;
+        int kind;
+    } marks[] = {{{30, 440}, 22, 0},  {{235, 395}, 16, 1}, {{210, 300}, 26, 0}, {{45, 250}, 14, 1},
+                 {{250, 150}, 20, 1}, {{25, 120}, 24, 0},  {{150, 40}, 15, 1},  {{120, 420}, 10, 1}};
+    for (const auto& m : marks)
+    {
+        const Shape nut = m.kind == 0 ? Cut(Polygon(m.at, m.size, 6, 0), Circle(m.at, m.size * 0.45f))
+                                      : Outline(Circle(m.at, m.size), m.size * 0.3f);
+        p.Draw(nut, Vec4(1, 1, 1, 0.07f));
+    }
+    return Done(p, name);
+}
+
+platform::ImagePtr Coin()
+{
+    Painter p(128, 128);
+    const Vec2 c = p.Centre();
+    Shadow(p, Circle(c, 56), 4, 5);
+    p.Draw(Circle(c, 58), Gradient(0xD48A0C, 8, 0xFFD54A, 120));
+    p.Draw(Circle(c, 46), Gradient(0xFFC22E, 20, 0xFFEB8F, 108));
+    p.Draw(Outline(Circle(c, 46), 4), Hex(0xE0991A));
+    // A hex bolt head pressed into the face.
+    p.Draw(Polygon(c + Vec2(0, -2), 22, 6, 0), Hex(0xE5A11E));
+    p.Draw(Polygon(c, 22, 6, 0), Gradient(0xF4B42A, 44, 0xFFE277, 84));
+    p.Draw(Circle(c, 8), Hex(0xD98F12));
+    p.Draw(Capsule(c + Vec2(-30, 22), c + Vec2(-18, 36), 5), Vec4(1, 1, 1, 0.55f));
+    return Done(p, "coin");
+}
+
+platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, unsigned rim,
+                               const Shape& glyph)
+{
+    Painter p(160, 160);
+    const Vec2 c = p.Centre();
+    Shadow(p, Circle(c, 70), 6, 5);
+    p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
+    p.Draw(Circle(c, 72), Gradient(bottom, 8, top, 152));
+    p.Draw(Capsule(c + Vec2(-34, 40), c + Vec2(-10, 54), 7), Vec4(1, 1, 1, 0.35f));
+    p.Draw(Moved(glyph, Vec2(0, -3)), Vec4(0.05f, 0.1f, 0.35f, 0.3f));
+    p.Draw(glyph, Vec4(1.0f));
+    return Done(p, name);
+}
+
+platform::ImagePtr Cell(const char* name, int size, bool hard, bool current)
+{
+    Painter p(size, size);
+    const Vec2 c = p.Centre();
+    const float r = float(size) * 0.46f;
+    const Shape outer = hard ? Star(c, r, r * 0.86f, current ? 18 : 14) : Circle(c, r);
+    Shadow(p, hard ? Circle(c, r * 0.9f) : outer, float(size) * 0.03f, float(size) * 0.03f);
+    const float bottom = c.y - r, top = c.y + r;
+    if (hard)
+        p.Draw(outer, Gradient(0xB3122E, bottom, 0xFF4F61, top));
+    else if (current)
+        p.Draw(outer, Gradient(0xE8900F, bottom, 0xFFD84A, top));
+    else
+        p.Draw(outer, Gradient(0x1C57D8, bottom, 0x4F92FF, top));
+    const float inner = r * (hard ? 0.7f : 0.78f);
+    p.Draw(Circle(c, inner), hard ? Gradient(0xFFD9DD, c.y - inner, 0xFFF6F6, c.y + inner)
+                                  : Gradient(0xDCE8FF, c.y - inner, 0xFFFFFF, c.y + inner));
+    p.Draw(Outline(Circle(c, inner), float(size) * 0.02f), Vec4(0, 0, 0.2f, 0.12f));
+    p.Draw(Capsule(c + Vec2(-r * 0.55f, r * 0.5f), c + Vec2(-r * 0.2f, r * 0.72f), float(size) * 0.035f),
+           Vec4(1, 1, 1, 0.5f));
+    return Done(p, name);
+}
+
+platform::ImagePtr RaysPicture(const char* name, Vec4 color)
+{
+    Painter p(512, 512);
+    const Vec2 c = p.Centre();
+    // Wedges that fade out towards their ends, over a soft glow in the middle.
+    const Vec4 clear(platform::Vec3(color), 0.0f);
+    Fill wedges = Fill::Radial(c, Vec4(platform::Vec3(color), color.a * 0.75f), 250.0f, clear);
+    wedges.softness = 3.0f;
+    p.Draw(Rays(c, 250, 14, 0.42f), wedges);
+    p.Draw(Circle(c, 200), Fill::Radial(c, Vec4(platform::Vec3(color), color.a * 0.45f), 200.0f, clear));
+    return Done(p, name);
+}
+
+platform::ImagePtr PlayButton(const char* name, unsigned lip, unsigned bottom, unsigned top)
+{
+    Painter p(340, 120);
+    const Vec2 c = p.Centre() + Vec2(0, 4);
+    const Vec2 size(320, 96);
+    Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);
+    p.Draw(RoundedBox(c - Vec2(0, 8), size, 48), Hex(lip));
+    p.Draw(RoundedBox(c, size, 48), Gradient(bottom, c.y - 48, top, c.y + 48));
+    p.Draw(RoundedBox(c + Vec2(0, 22), Vec2(280, 34), 17), Vec4(1, 1, 1, 0.22f));
+    return Done(p, name);
+}
+
+platform::ImagePtr Plate()
+{
+    Painter p(240, 60);
+    const Vec2 c = p.Centre();
+    const Shape ribbon = Cut(Cut(RoundedBox(c, Vec2(236, 44), 8), Triangle({0, 8}, {0, 52}, {16, 30})),
+                             Triangle({240, 8}, {240, 52}, {224, 30}));
+    Shadow(p, ribbon, 3, 3);
+    p.Draw(ribbon, Gradient(0xA30E2A, 8, 0xF0384F, 52));
+    p.Draw(Outline(RoundedBox(c, Vec2(200, 34), 6), 2), Vec4(1, 1, 1, 0.35f));
+    return Done(p, "hardPlate");
+}
+
+platform::ImagePtr Toggle(const char* name, bool on)
+{
+    Painter p(200, 110);
+    const Vec2 c = p.Centre();
+    const Shape track = RoundedBox(c, Vec2(180, 86), 43);
+    Shadow(p, track, 2, 3, 0.2f);
+    p.Draw(track, on ? Gradient(0x23A957, 12, 0x53D585, 98) : Gradient(0xA3AAB8, 12, 0xC8CED8, 98));
+    const Vec2 knob = c + Vec2(on ? 47.0f : -47.0f, 0.0f);
+    Shadow(p, Circle(knob, 36), 3, 4);
+    p.Draw(Circle(knob, 36), Gradient(0xE9EDF3, knob.y - 36, 0xFFFFFF, knob.y + 36));
+    return Done(p, name);
+}
+
+platform::ImagePtr Speaker()
+{
+    Painter p(96, 96);
+    const Vec4 ink = Hex(0x34437A);
+    p.Draw(Union(RoundedBox({26, 48}, {18, 28}, 3), Triangle({30, 48}, {52, 72}, {52, 24})), ink);
+    const Shape right = RoundedBox({80, 48}, {36, 96}, 0);
+    p.Draw(Intersect(Outline(Circle({50, 48}, 16), 6), right), ink);
+    p.Draw(Intersect(Outline(Circle({50, 48}, 30), 6), right), ink);
+    return Done(p, "speaker");
+}
+
+platform::ImagePtr Vibration()
+{
+    Painter p(96, 96);
+    const Vec4 ink = Hex(0x34437A);
+    p.Draw(Cut(RoundedBox({48, 48}, {34, 60}, 8), RoundedBox({48, 50}, {22, 42}, 3)), ink);
+    p.Draw(Circle({48, 24}, 3), ink);
+    for (float side : {-1.0f, 1.0f})
+    {
+        const float x = 48 + side * 28;
+        p.Draw(Capsule({x, 34}, {x + side * 6, 42}, 3), ink);
+        p.Draw(Capsule({x + side * 6, 42}, {x, 50}, 3), ink);
+        p.Draw(Capsule({x, 50}, {x + side * 6, 58}, 3), ink);
+    }
+    return Done(p, "vibration");
+}
+
+platform::ImagePtr ScrewHead(const std::string& name, unsigned bottom, unsigned top)
+{
+    Painter p(96, 96);
+    const Vec2 c = p.Centre();
+    Shadow(p, Polygon(c, 42, 6, 0), 4, 4);
+    p.Draw(Polygon(c, 42, 6, 0), Gradient(bottom, 8, top, 88));
+    p.Draw(Outline(Polygon(c, 34, 6, 0), 3), Vec4(1, 1, 1, 0.3f));
+    p.Draw(Circle(c, 17), Fill::Solid(Vec4(0, 0, 0.1f, 0.35f)));
+    p.Draw(Circle(c, 13), Hex(0x9AA3B5));
+    p.Draw(Capsule(c + Vec2(-22, 22), c + Vec2(-8, 31), 4), Vec4(1, 1, 1, 0.5f));
+    return Done(p, ("screw" + name).c_str());
+}
+
+InterfaceSprites Paint()
+{
+    InterfaceSprites s;
+    s.menuBackground = Background("menuBackground", 0x83D9FF, 0x4A6CF7);
+    s.loadBackground = Background("loadBackground", 0x4B57CF, 0x23286A);
+    s.coin = Coin();
+    const Vec2 c(80, 80);
+    s.settings =
+        RoundButton("settings", 0x2C5FE8, 0x62A4FF, 0x1D3FA8, Cut(Gear(c, 46, 34, 8), Circle(c, 14)));
+    s.close = RoundButton("close", 0xD8203C, 0xFF6272, 0x9C1128,
+                          Union(Capsule(c + Vec2(-24, -24), c + Vec2(24, 24), 9),
+                                Capsule(c + Vec2(-24, 24), c + Vec2(24, -24), 9)));
+    s.level = Cell("level", 192, false, false);
+    s.hardLevel = Cell("hardLevel", 192, true, false);
+    s.currentLevel = Cell("currentLevel", 256, false, true);
+    s.hardCurrentLevel = Cell("hardCurrentLevel", 256, true, true);
+    s.rays = RaysPicture("rays", Vec4(1.0f, 0.98f, 0.85f, 1.0f));
+    s.hardRays = RaysPicture("hardRays", Vec4(1.0f, 0.45f, 0.35f, 1.0f));
+    s.play = PlayButton("play", 0x178A3C, 0x25B257, 0x6BE38E);
+    s.hardPlay = PlayButton("hardPlay", 0x8C0F2B, 0xD01F42, 0xFF6478);
+    s.hardPlate = Plate();
+    {
+        Painter p(32, 32);
+        p.Draw(Circle(p.Centre(), 12), Vec4(1, 1, 1, 0.85f));
+        s.dot = Done(p, "dot");
+    }
+    s.toggleOff = Toggle("toggleOff", false);
+    s.toggleOn = Toggle("toggleOn", true);
+    s.speaker = Speaker();
+    s.vibration = Vibration();
+    const struct
+    {
+        const char* name;
+        unsigned bottom, top;
+    } screws[] = {{"Yellow", 0xE6B51E, 0xFFE36B},    {"Red", 0xC42233, 0xF2606C},
+                  {"Blue", 0x1747A8, 0x4E86EE},      {"Green", 0x1E9448, 0x56D888},
+                  {"Purple", 0x6E2BA6, 0xB074E0},    {"Orange", 0xE06A0C, 0xFFAA55},
+                  {"LightBlue", 0x2FA8D4, 0x8AE4FB}, {"Pink", 0xE0508E, 0xFFA6CB}};
+    for (const auto& screw : screws)
+        s.screws[screw.name] = ScrewHead(screw.name, screw.bottom, screw.top);
+    return s;
+}
+} // namespace
+
+const InterfaceSprites& Interface()
+{
+    static const InterfaceSprites painted = Paint();
+    return painted;
+}
+
+} // namespace boltworks::sprites

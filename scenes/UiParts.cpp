@@ -1,0 +1,65 @@
+#include "scenes/UiParts.h"
+
+#include "audio/ButtonView.h"
+
+namespace boltworks::ui_parts
+{
+
+using platform::Vec2;
+using platform::Vec4;
+
+platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name, Vec2 anchor,
+                      Vec2 offset, Vec2 size)
+{
+    platform::Node& node = scene.CreateNode(name, &parent);
+    auto& rect = node.AddComponent<platform::UiRect>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.pivot = Vec2(0.5f);
+    rect.position = offset;
+    rect.size = size;
+    return node;
+}
+
+platform::Node& Fill(platform::Scene& scene, platform::Node& parent, const std::string& name)
+{
+    platform::Node& node = scene.CreateNode(name, &parent);
+    node.AddComponent<platform::UiRect>().Fill();
+    return node;
+}
+
+platform::UiImage& Picture(platform::Node& node, platform::ImagePtr image, Vec4 color)
+{
+    auto& picture = node.AddComponent<platform::UiImage>();
+    picture.image = std::move(image);
+    picture.color = color;
+    return picture;
+}
+
+platform::TextLabel& Label(platform::Scene& scene, platform::Node& node, const std::string& text,
+                           float fontSize, Vec4 color, bool bold)
+{
+    auto& label = Fill(scene, node, "Text").AddComponent<platform::TextLabel>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.color = color;
+    label.bold = bold;
+    return label;
+}
+
+platform::TextLabel& ShadowedLabel(platform::Scene& scene, platform::Node& node, const std::string& text,
+                                   float fontSize, Vec4 color, float drop)
+{
+    platform::TextLabel& label = Label(scene, node, text, fontSize, color);
+    label.shadowColor = Vec4(0.06f, 0.09f, 0.3f, 0.5f);
+    label.shadowOffset = Vec2(0.0f, -drop);
+    return label;
+}
+
+platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr click)
+{
+    auto& button = node.AddComponent<platform::Button>();
+    node.AddComponent<ButtonView>().clip = std::move(click);
+    return button;
+}
+
+} // namespace boltworks::ui_parts

@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers that build interface nodes in canvas units: a rectangle
+// placed by its centre, a picture, a label, a button with its press feel.
+
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/render/Image.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextLabel.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+namespace boltworks::ui_parts
+{
+
+/// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
+platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                      platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size);
+/// A node covering its parent.
+platform::Node& Fill(platform::Scene& scene, platform::Node& parent, const std::string& name);
+/// A picture on `node`, tinted by `color`.
+platform::UiImage& Picture(platform::Node& node, platform::ImagePtr image,
+                           platform::Vec4 color = platform::Vec4(1.0f));
+/// A label filling `node`; bold unless told otherwise.
+platform::TextLabel& Label(platform::Scene& scene, platform::Node& node, const std::string& text,
+                           float fontSize, platform::Vec4 color, bool bold = true);
+/// A label with a dark drop shadow `drop` canvas units below it.
+platform::TextLabel& ShadowedLabel(platform::Scene& scene, platform::Node& node, const std::string& text,
+                                   float fontSize, platform::Vec4 color, float drop);
+/// A button on `node` with the press feel; `click` is its own click where no level sound player exists.
+platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr click);
+
+} // namespace boltworks::ui_parts
