@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/KinevoExtension.h"
+#include "core/BoardLock.h"
 #include "core/ColorControllerSO.h"
 #include "core/LevelSettings.h"
 #include "core/SlotBoxView.h"
@@ -46,8 +47,8 @@ public:
     bool IsWin = false;
     /// The zoom slider moved since the last press.
     bool IsZoom = false;
-    /// Input lock: while true the board takes no taps or drags.
-    bool IsBlock = false;
+    /// Input lock: true while any holder holds it; the board then takes no taps or drags.
+    BoardLock IsBlock;
     /// Parent of pieces taken off the model.
     platform::Node* GarbageCollector = nullptr;
     platform::MaterialPtr ColorTransparent;
@@ -124,7 +125,10 @@ public:
     void TryLoseGame();
     /// Records the end, locks the board and opens the end screen.
     void SetGameEnd(bool isWin);
+    /// Holds or lets go of the lock for writers that name no holder (LockHolder::Other).
     void SetLockState(bool state) { IsBlock = state; }
+    /// The level has ended and no revive has brought it back.
+    bool IsEnded() const { return IsBlock.IsHeldBy(LockHolder::LevelEnd); }
     /// Screws taken off the model so far.
     float GetScore() const { return static_cast<float>(screwsMax - screwsAmount); }
     /// True when a locked box exists; the first one becomes buySlotBox.
