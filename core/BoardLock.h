@@ -38,8 +38,7 @@ public:
     /// `holder` lets go; the others keep holding. The level end is not let go this way.
     void Unlock(LockHolder holder)
     {
-        if (holder != LockHolder::LevelEnd)
-            held &= static_cast<std::uint8_t>(~Bit(holder));
+        if (holder != LockHolder::LevelEnd) held &= static_cast<std::uint8_t>(~Bit(holder));
     }
     bool IsHeldBy(LockHolder holder) const { return (held & Bit(holder)) != 0; }
     /// True while any holder holds the board.

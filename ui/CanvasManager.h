@@ -30,6 +30,9 @@ public:
 
     /// Shows the screw counter as "{current}/{max}".
     void SetScrewText(int current, int max);
+    /// Shows or hides the booster row and the zoom slider.
+    void SetAbilitiesState(bool state) { abilitiesState = state; }
+    bool AbilitiesState() const { return abilitiesState; }
     /// A press hit a locked box: offer it for sale (the offer screen shows it).
     void HitContainer() { ++containerOffers; }
     /// Reports the finished game and opens the win or loss screen.
@@ -52,6 +55,7 @@ public:
 private:
     EndScreen endScreen = EndScreen::None;
     int containerOffers = 0;
+    bool abilitiesState = true;
 };
 
 } // namespace boltworks
