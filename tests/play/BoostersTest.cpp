@@ -241,6 +241,42 @@ TEST_F(Boosters, ScrewArrivingDuringTheSlideTakesAFreeWaitSlotNeverATakenOne)
     ExpectNoScrewLostOrDoubled();
 }
 
+TEST_F(Boosters, ScrewLeavingDuringTheSlideStaysInItsBoxWhenTheRowSlidesAgain)
+{
+    Load(PlateLevel({FrontBolt("Red", -0.2f, 0.0f, Three(ColorType::Red)),
+                     FrontBolt("Blue", 0.2f, 0.0f, Three(ColorType::Blue))},
+                    1, 3));
+    ASSERT_EQ(Level().levelColors, (std::vector<ColorType>{ColorType::Red, ColorType::Blue}));
+    TapTimes("Blue", 1);
+    Settle();
+    ScrewView& blue = Screw("Blue", 2);
+    ASSERT_EQ(WaitSlot(0).TempScrew, &blue);
+
+    // The Red box fills and comes back in Blue 2.4 s later, while the row slides.
+    Tap("Red");
+    Tap("Red");
+    Tap("Red");
+    const int filled = frame + Frames(boltworks::KinevoExtension::ScrewUpTime);
+    Step(Frames(1.0f));
+    StartBooster();
+    int count = 0;
+    ASSERT_TRUE(Level().AddWaitSlot(count));
+    const int first = frame + 1;
+    Step(filled + Frames(2.4f) - frame);
+    ASSERT_GT(frame, first + Frames(1.5f));
+    ASSERT_LT(frame, first + Frames(2.0f));
+    EXPECT_TRUE(Holds(Box(0), blue));
+    Settle();
+    ExpectNear(blue.GetNode().Position(), RestingPlace(*Box(0).slots[0]));
+
+    StartBooster();
+    ASSERT_TRUE(Level().AddWaitSlot(count));
+    Settle();
+    EXPECT_EQ(blue.GetNode().Parent(), Level().GarbageCollector);
+    ExpectNear(blue.GetNode().Position(), RestingPlace(*Box(0).slots[0]));
+    ExpectNoScrewLostOrDoubled();
+}
+
 TEST_F(Boosters, BoughtBoxOpensInTheNextColourAndTakesItsWaitingScrews)
 {
     // Red, Blue and Green boxes, Red and Blue open; one box of colour left.
