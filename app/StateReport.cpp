@@ -177,7 +177,7 @@ Json StateReport::Level() const
 
     return {{"screws", {{"current", level->screwsAmount}, {"max", level->screwsMax}}},
             {"isWin", level->IsWin},
-            {"isBlock", level->IsBlock},
+            {"isBlock", level->IsBlock.IsLocked()},
             {"endScreen", EndScreenName(*level)},
             {"boxIndex", level->boxIndex},
             {"levelColors", std::move(colors)},

@@ -4,6 +4,7 @@
 // materials. The level controller is one (it owns these fields); the scene
 // builder hands each piece a reference to it, so no piece reaches upward.
 
+#include "board/BoardLock.h"
 #include "platform/render/Material.h"
 
 namespace platform
@@ -18,8 +19,8 @@ struct LevelState
 {
     /// The zoom slider moved since the last press.
     bool IsZoom = false;
-    /// Input lock: while true the board takes no taps or drags.
-    bool IsBlock = false;
+    /// Input lock: true while any holder holds it; the board then takes no taps or drags.
+    BoardLock IsBlock;
     /// Parent of pieces taken off the model.
     platform::Node* GarbageCollector = nullptr;
     /// The see-through material of a part under a held press.

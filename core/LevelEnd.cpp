@@ -24,13 +24,14 @@ void LevelManager::TryLoseGame()
 
 void LevelManager::SetGameEnd(bool isWin)
 {
+    // The ended level holds the board for good; only a revive lets go.
+    IsBlock.Lock(LockHolder::LevelEnd);
     // While an end screen is open a later end (a screw still in flight) changes
     // nothing: the player sees one result. Play going on again (a revive)
     // closes the screen and a new end can show.
     if (canvasManager && canvasManager->IsEndScreenOpen())
         return;
     IsWin = isWin;
-    IsBlock = true;
     if (canvasManager)
         canvasManager->ShowEndScreen();
 }

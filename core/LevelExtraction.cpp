@@ -94,8 +94,7 @@ void LevelManager::TryExtractScrew(bool isForce)
         if (ScrewView* next = bolt->GetLastScrew())
             next->ResetColor();
         PlayClip(SoundType::ScrewUp);
-        KinevoExtension::ScrewUpAnim(*screw, *bolt, *GarbageCollector,
-                                     [this](ScrewView& freed) { SetScrewToSlot(freed); });
+        LiftScrew(*screw, *bolt);
         return;
     }
     if (!screw->IsBlockAnim)

@@ -14,6 +14,8 @@ class LevelHud : public platform::Component
 public:
     /// Shows the screw counter.
     virtual void SetScrewText(int current, int max) = 0;
+    /// Shows (true) or hides (false) the booster row and the zoom slider.
+    virtual void SetAbilitiesState(bool state) = 0;
     /// A press hit a locked box: offer it for sale.
     virtual void HitContainer() = 0;
     /// Reports the finished game and opens the win or loss screen; the outcome and the score are

@@ -163,12 +163,9 @@ void LevelManager::UpdateWaitSlots(bool withAnim)
             }
             else
             {
-                // A held screw rides along with its sliding slot.
-                if (slot.TempScrew)
-                {
-                    slot.SetBusyState(false);
-                    slot.TempScrew->GetNode().SetParent(&node, true);
-                }
+                // A held screw rides along with its sliding slot, which stays busy: a screw
+                // arriving meanwhile must not take a slot that holds one.
+                if (slot.TempScrew) slot.TempScrew->GetNode().SetParent(&node, true);
                 GetScene().Get<platform::Tweens>().MoveLocalTo(node, target, WaitSlotSlideTime);
             }
         }

@@ -118,11 +118,33 @@ public:
     void TryLoseGame();
     /// Records the end, locks the board and opens the end screen.
     void SetGameEnd(bool isWin);
+    /// Holds or lets go of the lock for writers that name no holder (LockHolder::Other).
     void SetLockState(bool state) { IsBlock = state; }
+    /// The level has ended and no revive has brought it back.
+    bool IsEnded() const { return IsBlock.IsHeldBy(LockHolder::LevelEnd); }
     /// Screws taken off the model so far.
     float GetScore() const { return static_cast<float>(screwsMax - screwsAmount); }
     /// True when a locked box exists; the first one becomes buySlotBox.
     bool HaveCloseBoxSlots();
+
+    // Boosters on the board. Each returns whether it gave anything, so the caller charges only
+    // then; when it gives nothing it changes nothing and lets go of the booster's hold.
+    /// Opens the next wait slot with the wrench and slides the row to its new centre; `count`
+    /// receives the number of open wait slots. Holds the board until the row has settled (2.1 s).
+    bool AddWaitSlot(int& count);
+    /// A further wait slot exists and can be opened now.
+    bool CanAddWaitSlot() const;
+    /// Unlocks buySlotBox in the next colour of the sequence.
+    bool AddSlotBox();
+    /// The revive: unlocks buySlotBox (the first locked box when none is chosen) in the colour
+    /// of the leftmost waiting screw that can still get a box, bringing that colour forward. An
+    /// ended level goes on, its lock passed to LockHolder::Booster for the caller to let go.
+    bool ChangeNextColor();
+    /// ChangeNextColor would unlock a box.
+    bool CanChangeNextColor() const;
+    /// The magnet: pulls screws of the open boxes' colours off the model, as many as the boxes
+    /// can take; returns how many.
+    int FillSlotBoxes();
 
     /// Fisher-Yates from the end with the shared generator.
     template <class T> static void Shuffle(std::vector<T>& list, platform::Random& random)
@@ -143,10 +165,23 @@ public:
     void RemapReferences(const platform::CloneMap& map) override;
 
 private:
+    /// Backs a screw out of its bolt and places it when the lift ends.
+    void LiftScrew(ScrewView& screw, BoltManager& bolt);
+    /// The slide of AddWaitSlot has ended: the row takes input again.
+    void EndWaitSlotSlide();
+    bool UnlockBuySlotBox();
+    /// Index in levelColors, from boxIndex on, of the colour the revive brings forward, or -1.
+    int ReviveColorIndex() const;
+    /// A booster's sequence is over: its hold goes, and the booster row returns unless the level ended.
+    void EndBoosterHold();
     void FitToScreen();
     void EaseModel();
     void PlayClip(SoundType type);
     SoundAction ClipPlayer();
+
+    /// Screws backing out of their bolts, not yet given a slot.
+    std::vector<ScrewView*> liftingScrews;
+    bool isAddingWaitSlot = false;
 };
 
 } // namespace boltworks

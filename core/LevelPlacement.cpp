@@ -4,6 +4,7 @@
 #include "anim/KinevoExtension.h"
 #include "board/BoardRules.h"
 #include "core/LevelManager.h"
+#include "platform/scene/Node.h"
 
 namespace boltworks
 {
@@ -55,6 +56,9 @@ void LevelManager::CheckWaitSlots()
         for (SlotBoxView* box : slotBoxes)
             if (!box->IsHide && box->ColorType == screw.Color)
             {
+                // A screw riding a sliding wait slot must not keep following it.
+                if (GarbageCollector && screw.GetNode().Parent() != GarbageCollector)
+                    screw.GetNode().SetParent(GarbageCollector, true);
                 SetScrewToSlot(screw);
                 slot->ClearScrew(true);
                 break;

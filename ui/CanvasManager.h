@@ -34,6 +34,9 @@ public:
 
     /// Shows the screw counter as "{current}/{max}".
     void SetScrewText(int current, int max) override;
+    /// Shows or hides the booster row and the zoom slider.
+    void SetAbilitiesState(bool state) override { abilitiesState = state; }
+    bool AbilitiesState() const { return abilitiesState; }
     /// A press hit a locked box: offer it for sale (the offer screen shows it).
     void HitContainer() override { ++containerOffers; }
     /// Reports the finished game (won or lost, and the score, from levelManager) and opens the
@@ -58,6 +61,7 @@ public:
 private:
     EndScreen endScreen = EndScreen::None;
     int containerOffers = 0;
+    bool abilitiesState = true;
 };
 
 } // namespace boltworks

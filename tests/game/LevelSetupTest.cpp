@@ -208,7 +208,7 @@ TEST(LevelSetupTest, WaitSlotsSlideToTheirNewPlacesCarryingTheirScrews)
     level.settings.OpenWaitSlots = 3;
     level.UpdateWaitSlots(true);
 
-    EXPECT_FALSE(first.IsBusy) << "a sliding slot takes no screw";
+    EXPECT_TRUE(first.IsBusy) << "a sliding slot that holds a screw stays taken";
     EXPECT_EQ(first.TempScrew, &screw);
     EXPECT_EQ(screwNode.Parent(), &first.GetNode());
     ExpectNear(screwNode.Position() - first.GetNode().Position(), offset);
