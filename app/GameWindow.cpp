@@ -1,7 +1,9 @@
 #include "app/GameWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "platform/render/ImageFile.h"
 #include "platform/ui/Canvas.h"
@@ -14,18 +16,22 @@ namespace
 // A frame longer than this (a stall, a debugger) counts as this long, so
 // nothing jumps across the board.
 constexpr float LongestFrame = 0.1f;
+// How long a hidden window sleeps between looks at its events.
+constexpr int HiddenWaitMilliseconds = 250;
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                             std::string& error)
+std::unique_ptr<platform::Window> OpenGameWindow(int width, int height, bool offscreen, std::string& error)
 {
     platform::WindowDef def;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;
-    auto window = platform::Window::Open(def, error);
-    if (!window)
-        return nullptr;
+    return platform::Window::Open(def, error);
+}
+
+std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime,
+                                             std::unique_ptr<platform::Window> window, std::string& error)
+{
     auto renderer = platform::GlRenderer::Create(error);
     if (!renderer)
         return nullptr;
@@ -33,15 +39,34 @@ std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int wid
     return std::unique_ptr<GameWindow>(new GameWindow(runtime, std::move(window), std::move(renderer)));
 }
 
+std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height,
+                                             bool offscreen, std::string& error)
+{
+    auto window = OpenGameWindow(width, height, offscreen, error);
+    return window ? Open(runtime, std::move(window), error) : nullptr;
+}
+
 GameWindow::GameWindow(platform::Runtime& runtime, std::unique_ptr<platform::Window> window,
                        std::unique_ptr<platform::GlRenderer> renderer)
-    : runtime_(runtime), window_(std::move(window)), renderer_(std::move(renderer)), fonts_(platform::Fonts::DefaultPath(), &std::cerr)
+    : runtime_(runtime), window_(std::move(window)), renderer_(std::move(renderer)),
+      fonts_(platform::Fonts::DefaultPath(), &std::cerr)
 {
     runtime_.GetServices().Add(fonts_);
-    runtime_.SetRenderPhase([this](platform::Scene& scene) {
-        platform::BuildUiDrawList(scene, ui_);
-        renderer_->Render(runtime_.GetScreen(), &scene, &ui_);
-    });
+    runtime_.SetRenderPhase([this](platform::Scene& scene) { Draw(scene); });
+}
+
+void GameWindow::Draw(platform::Scene& scene)
+{
+    platform::BuildUiDrawList(scene, ui_);
+    if (skipUnchanged_)
+    {
+        next_.Record(scene, runtime_.GetScreen(), ui_);
+        if (next_ == shown_) return;
+        std::swap(next_, shown_);
+    }
+    renderer_->Render(runtime_.GetScreen(), &scene, &ui_);
+    drewThisFrame_ = true;
+    ++drawnFrames_;
 }
 
 GameWindow::~GameWindow()
@@ -55,14 +80,31 @@ void GameWindow::RunInteractive()
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    skipUnchanged_ = true;
+    shown_.Forget();
     bool running = true;
     while (running)
     {
-        const auto now = Clock::now();
-        const float dt = std::chrono::duration<float>(now - last).count();
-        last = now;
-        running = Frame(dt > LongestFrame ? LongestFrame : dt);
+        // A minimised or hidden window shows nothing: the game waits, without drawing, until it is back.
+        if (!window_->IsShown())
+        {
+            window_->WaitForEvent(HiddenWaitMilliseconds);
+            window_->PollEvents(runtime_.GetInput(), runtime_.GetScreen());
+            running = !window_->QuitRequested();
+            last = Clock::now();
+            continue;
+        }
+        const auto start = Clock::now();
+        const float dt = std::chrono::duration<float>(start - last).count();
+        last = start;
+        running = Frame(std::min(dt, LongestFrame));
+        // Where waiting for the display is not honoured (virtual displays, some drivers), the swap
+        // returns at once: frames are paced to the display's rate instead of running free.
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / window_->RefreshRate()));
+        if (Clock::now() < start + period) std::this_thread::sleep_until(start + period);
     }
+    skipUnchanged_ = false;
 }
 
 bool GameWindow::Frame(float seconds)
@@ -70,8 +112,11 @@ bool GameWindow::Frame(float seconds)
     window_->PollEvents(runtime_.GetInput(), runtime_.GetScreen());
     if (window_->QuitRequested() || runtime_.QuitRequested())
         return false;
+    // An uncovered window may have lost its picture: draw the next frame whatever it shows.
+    if (window_->TakeExposed()) shown_.Forget();
+    drewThisFrame_ = false;
     runtime_.Step(seconds);
-    window_->SwapBuffers();
+    if (drewThisFrame_) window_->SwapBuffers();
     return !runtime_.QuitRequested();
 }
 

@@ -19,8 +19,8 @@
 #include "platform/feedback/LocalAnalytics.h"
 #include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/ui/Canvas.h"
 #include "platform/settings/Settings.h"
+#include "platform/ui/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 
@@ -34,6 +34,14 @@ int Fail(int code, const std::string& message)
     return code;
 }
 
+// A folder where a file is expected gets a message of its own, not a reader's complaint about what it holds.
+std::optional<std::string> FolderNotFile(const std::filesystem::path& file, const std::string& expected)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file, ec)) return std::nullopt;
+    return file.generic_string() + ": is a folder; " + expected;
+}
+
 std::optional<std::string> ReadAll(const std::string& file)
 {
     if (file == "-")
@@ -44,6 +52,11 @@ std::optional<std::string> ReadAll(const std::string& file)
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return text.str();
+}
+
+std::string WindowProblem(const std::string& error)
+{
+    return "cannot open the game window: " + error + " (run with --headless to play without one)";
 }
 
 // A short list of names for messages.
@@ -87,6 +100,8 @@ int main(int argc, char** argv)
     std::optional<app::Script> script;
     if (options->script)
     {
+        if (auto folder = FolderNotFile(*options->script, "--script expects a JSON Lines file"))
+            return Fail(app::ExitBadInput, *folder);
         const auto text = ReadAll(*options->script);
         if (!text) return Fail(app::ExitBadInput, "cannot read the script \"" + *options->script + "\"");
         auto parsed = app::ParseScript(*text, *options->script == "-" ? "<stdin>" : *options->script);
@@ -97,6 +112,9 @@ int main(int argc, char** argv)
     std::optional<boltworks::LevelFile> level;
     if (options->levelFile)
     {
+        if (auto folder = FolderNotFile(*options->levelFile,
+                                        "--level expects a level file such as content/levels/level-01.json"))
+            return Fail(app::ExitBadContent, *folder);
         auto loaded = boltworks::LoadLevelFile(*options->levelFile);
         if (!loaded) return Fail(app::ExitBadContent, loaded.Error());
         level = std::move(loaded).Value();
@@ -111,20 +129,32 @@ int main(int argc, char** argv)
     for (const std::string& problem : content.index.Problems())
         std::cerr << "boltworks: warning: " << problem << "\n";
 
+    // The window comes before the sound output, so that a start without a display stops at once.
+    std::unique_ptr<platform::Window> display;
+    if (windowed)
+    {
+        display = app::OpenGameWindow(options->width, options->height, !interactive, error);
+        if (!display) return Fail(app::ExitBadContent, WindowProblem(error));
+    }
+
     platform::RuntimeConfig config;
     config.dataDirectory = dataDirectory;
     config.seed = options->seed;
     config.log = &std::cerr;
     config.screenWidth = options->width;
     config.screenHeight = options->height;
+    // Every run keeps a record of the game's events in its data folder; scripted runs also
+    // keep them in memory for their state lines.
+    auto record = std::make_unique<platform::LocalAnalytics>(dataDirectory, std::cerr);
     if (interactive)
     {
-        // A player gets sound, rumble and a local record of the game's events;
-        // scripted runs keep the silent, recording stand-ins.
+        // A player gets sound and rumble; scripted runs keep the silent, recording stand-ins.
         config.audio = platform::OpenAudioDevice(std::cerr);
         config.haptics = platform::OpenHaptics();
-        config.analytics = std::make_unique<platform::LocalAnalytics>(dataDirectory, std::cerr);
+        config.analytics = std::move(record);
     }
+    else
+        config.analytics = std::make_unique<platform::RecordingAnalytics>(std::move(record));
     platform::Runtime runtime(std::move(config));
     runtime.SetUiPhase(platform::HandleUiInput);
     // A player's fresh install starts with sound and vibration on and its
@@ -134,12 +164,10 @@ int main(int argc, char** argv)
         boltworks::StoreFirstStartValues(runtime.GetSettings());
 
     std::unique_ptr<app::GameWindow> window;
-    if (windowed)
+    if (display)
     {
-        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error);
-        if (!window)
-            return Fail(app::ExitBadContent, "cannot open the game window: " + error +
-                                                 " (run with --headless to play without one)");
+        window = app::GameWindow::Open(runtime, std::move(display), error);
+        if (!window) return Fail(app::ExitBadContent, WindowProblem(error));
     }
     app::Automation automation(runtime, std::cout, std::cerr);
 
@@ -189,8 +217,9 @@ int main(int argc, char** argv)
         const int result = script ? automation.Run(*script) : app::ExitOk;
         if (result != app::ExitOk)
             return result;
+        // At least one frame is drawn: --after 0 without a script shows the scene's first frame.
         const float until = static_cast<float>(runtime.GetTime().Now()) + options->after;
-        while (runtime.GetTime().Now() + 1e-6 < until)
+        while (runtime.GetTime().Now() + 1e-6 < until || window->DrawnFrames() == 0)
             automation.RunFrames(1);
         if (!window->SaveScreenshot(*options->screenshot))
             return Fail(app::ExitBadInput, "cannot write the screenshot \"" + options->screenshot->string() + "\"");
