@@ -16,6 +16,7 @@
 #include "app/Script.h"
 #include "meta/FirstStart.h"
 #include "platform/audio/MixerAudioDevice.h"
+#include "platform/datafolder/DataFolder.h"
 #include "platform/feedback/LocalAnalytics.h"
 #include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
         return app::ExitOk;
     }
     const std::filesystem::path dataDirectory =
-        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataDirectory();
+        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataFolder();
     if (options->analytics)
     {
         platform::PrintAnalytics(dataDirectory, std::cout);
