@@ -198,10 +198,14 @@ int main(int argc, char** argv)
         return Fail(app::ExitBadContent, contentDirectory.generic_string() + " has no levels and no \"" +
                                              MenuScene + "\" to start in");
 
-    // A level of the index is read when its scene loads; read it now so that a broken one stops the run here.
+    // A level of the index is read when its scene loads; read it now so that a broken one stops the run
+    // here, and let the first load take what was read.
     if (!level && content.index.HasLevel(start))
-        if (auto check = content.index.LoadLevel(start); !check)
-            return Fail(app::ExitBadContent, check.Error());
+    {
+        auto check = content.index.LoadLevel(start);
+        if (!check) return Fail(app::ExitBadContent, check.Error());
+        boltworks::RegisterIndexLevel(runtime, content, start, sceneOptions, std::move(check).Value());
+    }
     if (script)
         if (auto problem =
                 app::CheckScriptNames(*script, runtime.Scenes(), content, level ? &*level : nullptr))

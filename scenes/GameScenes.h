@@ -2,6 +2,9 @@
 // Registers the game's scenes with the runtime: one level scene per level of
 // the content index (by its scene name), and the physics layers they use.
 
+#include <optional>
+#include <string>
+
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/GameContent.h"
@@ -16,6 +19,12 @@ void DefineLayers(platform::PhysicsLayers& layers);
 /// Registers every level of `content.index` under its scene name. `content` must outlive the runtime's scenes.
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
                         const LevelSceneOptions& options = {});
+
+/// Registers the level of `content.index` called `name` under that scene name. Its file is read each time
+/// the scene loads; `alreadyRead`, when given (the level of that file, read and checked), serves the
+/// first load instead.
+void RegisterIndexLevel(platform::Runtime& runtime, const GameContent& content, const std::string& name,
+                        const LevelSceneOptions& options = {}, std::optional<LevelFile> alreadyRead = {});
 
 /// Registers one already-checked level under its own name (a level file given on the command line).
 void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,
