@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/FramePicture.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/runtime/Runtime.h"
@@ -15,17 +16,25 @@
 namespace app
 {
 
+/// Opens the game's window (hidden and offscreen when `offscreen`), or says why it cannot.
+platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen);
+
 class GameWindow
 {
 public:
-    /// Opens the window (hidden and offscreen when `offscreen`), or says why it cannot.
+    /// Draws `runtime`'s frames into `window` (from OpenGameWindow), or says why no renderer can be
+    /// made for it.
+    static platform::Result<std::unique_ptr<GameWindow>> Open(platform::Runtime& runtime,
+                                                              std::unique_ptr<platform::Window> window);
+    /// Opens the window (hidden and offscreen when `offscreen`) and its renderer in one go.
     static platform::Result<std::unique_ptr<GameWindow>> Open(platform::Runtime& runtime, int width,
                                                               int height, bool offscreen);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    /// Plays until the window closes or the game quits, with real frame times.
+    /// Plays until the window closes or the game quits, with real frame times, at most at the display's
+    /// rate; a frame that would show the same picture as the one on screen is not drawn again.
     void RunInteractive();
     /// One frame: the window's events in, the runtime stepped by `seconds`, the frame shown.
     /// False once the window or the game asks to quit.
@@ -34,16 +43,25 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file);
     /// Shows the last drawn frame.
     void Present() { window_->SwapBuffers(); }
+    /// Frames drawn so far (frames that showed nothing new are not drawn in interactive play).
+    int DrawnFrames() const { return drawnFrames_; }
 
 private:
     GameWindow(platform::Runtime& runtime, std::unique_ptr<platform::Window> window,
                std::unique_ptr<platform::GlRenderer> renderer);
+    void Draw(platform::Scene& scene);
 
     platform::Runtime& runtime_;
     std::unique_ptr<platform::Window> window_;
     std::unique_ptr<platform::GlRenderer> renderer_;
     platform::Fonts fonts_;
     platform::UiDrawList ui_;
+    // The picture on screen and the one the frame would draw; compared only in interactive play.
+    bool skipUnchanged_ = false;
+    FramePicture shown_;
+    FramePicture next_;
+    bool drewThisFrame_ = false;
+    int drawnFrames_ = 0;
 };
 
 } // namespace app

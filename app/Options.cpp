@@ -1,8 +1,10 @@
 #include "app/Options.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <charconv>
+#include <filesystem>
 
 namespace app
 {
@@ -14,6 +16,13 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+bool HasPngName(const std::string& file)
+{
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".png";
 }
 } // namespace
 
@@ -68,6 +77,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (arg == "--screenshot")
         {
             if (!once(options.screenshot.has_value()) || !value("a PNG file", text)) return std::nullopt;
+            if (!HasPngName(text))
+            {
+                error =
+                    "--screenshot writes PNG images: give a file name ending in .png, got \"" + text + "\"";
+                return std::nullopt;
+            }
             options.screenshot = text;
         }
         else if (arg == "--after")

@@ -13,6 +13,7 @@
 #include "app/Script.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/base/FileRead.h"
+#include "platform/datafolder/DataFolder.h"
 #include "platform/feedback/LocalAnalytics.h"
 #include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
@@ -31,9 +32,22 @@ int Fail(int code, const std::string& message)
     return code;
 }
 
+// A folder where a file is expected gets a message of its own, not a reader's complaint about what it holds.
+std::optional<std::string> FolderNotFile(const std::filesystem::path& file, const std::string& expected)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_directory(file, ec)) return std::nullopt;
+    return file.generic_string() + ": is a folder; " + expected;
+}
+
 platform::Result<std::string> ReadAll(const std::string& file)
 {
     return file == "-" ? platform::ReadStream(std::cin, "<stdin>") : platform::ReadFile(file);
+}
+
+std::string WindowProblem(const std::string& error)
+{
+    return "cannot open the game window: " + error + " (run with --headless to play without one)";
 }
 
 // A short list of names for messages.
@@ -63,7 +77,7 @@ int main(int argc, char** argv)
         return app::ExitOk;
     }
     const std::filesystem::path dataDirectory =
-        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataDirectory();
+        options->dataDirectory ? *options->dataDirectory : platform::DefaultDataFolder();
     if (options->analytics)
     {
         platform::PrintAnalytics(dataDirectory, std::cout);
@@ -77,6 +91,8 @@ int main(int argc, char** argv)
     std::optional<app::Script> script;
     if (options->script)
     {
+        if (auto folder = FolderNotFile(*options->script, "--script expects a JSON Lines file"))
+            return Fail(app::ExitBadInput, *folder);
         const auto text = ReadAll(*options->script);
         if (!text) return Fail(app::ExitBadInput, text.Error());
         auto parsed = app::ParseScript(text.Value(), *options->script == "-" ? "<stdin>" : *options->script);
@@ -87,6 +103,9 @@ int main(int argc, char** argv)
     std::optional<boltworks::LevelFile> level;
     if (options->levelFile)
     {
+        if (auto folder = FolderNotFile(*options->levelFile,
+                                        "--level expects a level file such as content/levels/level-01.json"))
+            return Fail(app::ExitBadContent, *folder);
         auto loaded = boltworks::LoadLevelFile(*options->levelFile);
         if (!loaded) return Fail(app::ExitBadContent, loaded.Error());
         level = std::move(loaded).Value();
@@ -101,30 +120,41 @@ int main(int argc, char** argv)
     for (const std::string& problem : content.warnings)
         std::cerr << "boltworks: warning: " << problem << "\n";
 
+    // The window comes before the sound output, so that a start without a display stops at once.
+    std::unique_ptr<platform::Window> display;
+    if (windowed)
+    {
+        auto opened = app::OpenGameWindow(options->width, options->height, !interactive);
+        if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
+        display = std::move(opened).Value();
+    }
+
     platform::RuntimeConfig config;
     config.dataDirectory = dataDirectory;
     config.seed = options->seed;
     config.log = &std::cerr;
     config.screenWidth = options->width;
     config.screenHeight = options->height;
+    // Every run keeps a record of the game's events in its data folder; scripted runs also
+    // keep them in memory for their state lines.
+    auto record = std::make_unique<platform::LocalAnalytics>(dataDirectory, std::cerr);
     if (interactive)
     {
-        // A player gets sound, rumble and a local record of the game's events;
-        // scripted runs keep the silent, recording stand-ins.
+        // A player gets sound and rumble; scripted runs keep the silent, recording stand-ins.
         config.audio = platform::OpenAudioDevice(std::cerr);
         config.haptics = platform::OpenHaptics();
-        config.analytics = std::make_unique<platform::LocalAnalytics>(dataDirectory, std::cerr);
+        config.analytics = std::move(record);
     }
+    else
+        config.analytics = std::make_unique<platform::RecordingAnalytics>(std::move(record));
     platform::Runtime runtime(std::move(config));
     runtime.SetUiPhase(platform::HandleUiInput);
 
     std::unique_ptr<app::GameWindow> window;
-    if (windowed)
+    if (display)
     {
-        auto opened = app::GameWindow::Open(runtime, options->width, options->height, !interactive);
-        if (!opened)
-            return Fail(app::ExitBadContent, "cannot open the game window: " + opened.Error() +
-                                                 " (run with --headless to play without one)");
+        auto opened = app::GameWindow::Open(runtime, std::move(display));
+        if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
         window = std::move(opened).Value();
     }
     app::Automation automation(runtime, std::cout, std::cerr);
@@ -155,10 +185,14 @@ int main(int argc, char** argv)
         return Fail(app::ExitBadContent, contentDirectory.generic_string() + " has no levels and no \"" +
                                              MenuScene + "\" to start in");
 
-    // A level of the index is read when its scene loads; read it now so that a broken one stops the run here.
+    // A level of the index is read when its scene loads; read it now so that a broken one stops the run
+    // here, and let the first load take what was read.
     if (!level && content.index.HasLevel(start))
-        if (auto check = content.index.LoadLevel(start); !check)
-            return Fail(app::ExitBadContent, check.Error());
+    {
+        auto check = content.index.LoadLevel(start);
+        if (!check) return Fail(app::ExitBadContent, check.Error());
+        boltworks::RegisterIndexLevel(runtime, content, start, sceneOptions, std::move(check).Value());
+    }
     if (script)
         if (auto problem =
                 app::CheckScriptNames(*script, runtime.Scenes(), content, level ? &*level : nullptr))
@@ -175,8 +209,9 @@ int main(int argc, char** argv)
         const int result = script ? automation.Run(*script) : app::ExitOk;
         if (result != app::ExitOk)
             return result;
+        // At least one frame is drawn: --after 0 without a script shows the scene's first frame.
         const float until = static_cast<float>(runtime.GetTime().Now()) + options->after;
-        while (runtime.GetTime().Now() + 1e-6 < until)
+        while (runtime.GetTime().Now() + 1e-6 < until || window->DrawnFrames() == 0)
             automation.RunFrames(1);
         if (!window->SaveScreenshot(*options->screenshot))
             return Fail(app::ExitBadInput, "cannot write the screenshot \"" + options->screenshot->string() + "\"");

@@ -12,7 +12,6 @@ namespace
 {
 using namespace fields;
 
-// Only the name is read here; the whole file is validated when the level is loaded.
 std::string ReadNameOnly(const Json& root)
 {
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
@@ -21,6 +20,52 @@ std::string ReadNameOnly(const Json& root)
     std::string text = ReadString(name, "name", what, true);
     if (HasPathCharacters(text)) Expected("name", what, name);
     return text;
+}
+
+// Only the name is read here: the parse stops once the top level's "name" is complete (level files
+// begin with it), and nothing else of the file is kept. The whole file is validated when the level
+// is loaded.
+platform::Result<std::string> ReadName(const std::string& text, const std::string& source)
+{
+    struct NameRead
+    {
+    };
+    Json root;
+    bool inName = false;
+    const Json::parser_callback_t keepName = [&](int depth, Json::parse_event_t event, Json& parsed)
+    {
+        if (depth != 1) return true;
+        if (event == Json::parse_event_t::key) return inName = parsed == "name";
+        if (inName && (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end ||
+                       event == Json::parse_event_t::array_end))
+        {
+            root = Json::object({{"name", std::move(parsed)}});
+            throw NameRead{};
+        }
+        return true;
+    };
+    try
+    {
+        // Without a name the whole file is read (but for the top level's members): what it is tells
+        // what is wrong.
+        root = Json::parse(text, keepName);
+    }
+    catch (const NameRead&)
+    {
+    }
+    catch (const std::exception&)
+    {
+        // Not valid JSON before the name: the usual parse says where, in the usual words.
+        return ParseGuarded<std::string>(text, source, ReadNameOnly);
+    }
+    try
+    {
+        return platform::Result<std::string>(ReadNameOnly(root));
+    }
+    catch (const FieldError& e)
+    {
+        return platform::Result<std::string>::Failure(Format(source, e));
+    }
 }
 
 } // namespace
@@ -58,7 +103,7 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
             index.problems_.push_back(text.Error() + "; the level is left out");
             continue;
         }
-        platform::Result<std::string> name = ParseGuarded<std::string>(text.Value(), source, ReadNameOnly);
+        platform::Result<std::string> name = ReadName(text.Value(), source);
         if (!name)
         {
             index.problems_.push_back(name.Error() + "; the level is left out");

@@ -18,8 +18,9 @@ namespace boltworks
 class ContentIndex
 {
 public:
-    /// Scans `contentDirectory`/levels. Fails only when that folder cannot be listed; files that cannot be
-    /// read or whose name is already taken are left out and reported in Problems().
+    /// Scans `contentDirectory`/levels, reading each file only as far as its name (the rest is checked
+    /// when the level loads). Fails only when that folder cannot be listed; files that cannot be read, or
+    /// whose name is missing, bad or already taken, are left out and reported in Problems().
     static platform::Result<ContentIndex> Scan(const std::filesystem::path& contentDirectory);
 
     /// The file of a scene; names holding '/', '\' or '..', and names of no level, are refused.

@@ -43,24 +43,41 @@ void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content)
                               [&content](platform::Scene& scene) { BuildMenuScene(scene, content); });
 }
 
-void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content, const LevelSceneOptions& options)
+void RegisterIndexLevel(platform::Runtime& runtime, const GameContent& content, const std::string& name,
+                        const LevelSceneOptions& options, std::optional<LevelFile> alreadyRead)
+{
+    if (runtime.GetLayers().NameToLayer("Rail") < 0)
+        DefineLayers(runtime.GetLayers());
+    auto first = std::make_shared<std::optional<LevelFile>>(std::move(alreadyRead));
+    // Levels are read when their scene loads, so an edit shows on the next load.
+    auto build = [name, first, &content, options](platform::Scene& scene)
+    {
+        if (*first)
+        {
+            const LevelFile level = std::move(**first);
+            first->reset();
+            BuildLevelScene(scene, level, content, options);
+            return;
+        }
+        auto level = content.index.LoadLevel(name);
+        if (!level)
+        {
+            std::cerr << "boltworks: " << level.Error() << "\n";
+            return;
+        }
+        BuildLevelScene(scene, level.Value(), content, options);
+    };
+    runtime.Scenes().Register(name, std::move(build));
+}
+
+void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
+                        const LevelSceneOptions& options)
 {
     if (runtime.GetLayers().NameToLayer("Rail") < 0)
         DefineLayers(runtime.GetLayers());
     RegisterMenuScene(runtime, content);
     for (const std::string& name : content.index.SceneNames())
-    {
-        // Levels are read when their scene loads, so an edit shows on the next load.
-        runtime.Scenes().Register(name, [name, &content, options](platform::Scene& scene) {
-            auto level = content.index.LoadLevel(name);
-            if (!level)
-            {
-                std::cerr << "boltworks: " << level.Error() << "\n";
-                return;
-            }
-            BuildLevelScene(scene, level.Value(), content, options);
-        });
-    }
+        RegisterIndexLevel(runtime, content, name, options);
 }
 
 } // namespace boltworks

@@ -3,6 +3,9 @@
 // scene per level of the content index (by its scene name), and the physics
 // layers they use.
 
+#include <optional>
+#include <string>
+
 #include "data/LevelFile.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/GameContent.h"
@@ -21,6 +24,11 @@ void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
 
 /// Registers "Main Menu" alone, when the level sequence has a level to start.
 void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content);
+/// Registers the level of `content.index` called `name` under that scene name. Its file is read each time
+/// the scene loads; `alreadyRead`, when given (the level of that file, read and checked), serves the
+/// first load instead.
+void RegisterIndexLevel(platform::Runtime& runtime, const GameContent& content, const std::string& name,
+                        const LevelSceneOptions& options = {}, std::optional<LevelFile> alreadyRead = {});
 
 /// Registers one already-checked level under its own name (a level file given on the command line).
 void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,

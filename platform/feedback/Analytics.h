@@ -2,6 +2,7 @@
 // Game events for the analytics service: a name and a few named fields.
 
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -25,12 +26,22 @@ public:
     virtual void Report(const AnalyticsEvent& event) = 0;
 };
 
-/// Keeps every event, in order; sends nothing anywhere.
+/// Keeps every event, in order, and hands each on to the backend it was given, if any.
 class RecordingAnalytics final : public Analytics
 {
 public:
-    void Report(const AnalyticsEvent& event) override { events.push_back(event); }
+    RecordingAnalytics() = default;
+    explicit RecordingAnalytics(std::unique_ptr<Analytics> next) : next_(std::move(next)) {}
+
+    void Report(const AnalyticsEvent& event) override
+    {
+        events.push_back(event);
+        if (next_) next_->Report(event);
+    }
     std::vector<AnalyticsEvent> events;
+
+private:
+    std::unique_ptr<Analytics> next_;
 };
 
 } // namespace platform

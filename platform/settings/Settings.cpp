@@ -431,16 +431,6 @@ bool Settings::IsPersistent() const
     return impl_->connection.db != nullptr;
 }
 
-fs::path DefaultDataDirectory()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    // Relative values are to be ignored, as if unset.
-    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "boltworks";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return fs::path(home) / ".local" / "share" / "boltworks";
-    return "boltworks";
-}
-
 fs::path SettingsFileIn(const fs::path& dataDirectory)
 {
     return dataDirectory / "settings.db";

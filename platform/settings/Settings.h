@@ -70,10 +70,6 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-/// The user's data folder for the game: $XDG_DATA_HOME/boltworks, else
-/// $HOME/.local/share/boltworks, else "boltworks" in the working folder.
-std::filesystem::path DefaultDataDirectory();
-
 /// Where the settings file lives inside a data folder.
 std::filesystem::path SettingsFileIn(const std::filesystem::path& dataDirectory);
 

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -101,16 +104,68 @@ void SetAttributes(const Attempt& attempt)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
 }
 
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Video drivers that draw into memory: a window there is never seen.
+bool ShowsNothing(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// On a desktop Unix what can show a window is plain before the video system starts: a Wayland
+// socket or an X display. Without either the video system would fall back to drawing into memory,
+// unseen, after the display libraries print their own complaints; so a window stops here, and with
+// only an X display only X is tried. Returns why no window can be shown, or nothing.
+std::optional<std::string> ChooseDisplay()
+{
+#if defined(__unix__) && !defined(__ANDROID__)
+    if (IsSet("SDL_VIDEODRIVER") || IsSet("WAYLAND_DISPLAY")) return std::nullopt;
+    const char* runtimeDir = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (runtimeDir && *runtimeDir &&
+        std::filesystem::exists(std::filesystem::path(runtimeDir) / "wayland-0", ec))
+        return std::nullopt;
+    if (!IsSet("DISPLAY"))
+        return "there is no display to show it on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return std::nullopt;
+#else
+    return std::nullopt;
+#endif
+}
+
 } // namespace
 
 Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
 {
     using Opened = Result<std::unique_ptr<Window>>;
-    if (def.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (def.offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else if (auto missing = ChooseDisplay())
+        return Opened::Failure(*missing);
     // Touches are handled as touches; the synthetic mouse events they would make are dropped anyway.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        const char* display = std::getenv("DISPLAY");
+        const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+        if (!def.offscreen && !IsSet("SDL_VIDEODRIVER") && asked && std::strcmp(asked, "x11") == 0 && display)
+            return Opened::Failure("the X display \"" + std::string(display) + "\" cannot be reached");
         return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+    // A visible window on a driver that shows nothing would run unseen; that driver only when asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!def.offscreen && ShowsNothing(driver) && !(asked && std::strstr(asked, driver)))
+    {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return Opened::Failure("there is no display to show it on (the video system found only its \"" +
+                               std::string(driver) + "\" driver)");
+    }
 
     std::unique_ptr<Window> window(new Window());
     window->escapeQuits_ = def.escapeQuits;
@@ -212,6 +267,8 @@ void Window::Translate(const SDL_Event& event, Input& input)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE)
             quit_ = true;
+        else if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+            exposed_ = true;
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_RESIZED)
             RefreshScale();
@@ -272,6 +329,27 @@ void Window::Translate(const SDL_Event& event, Input& input)
 void Window::SwapBuffers()
 {
     SDL_GL_SwapWindow(window_);
+}
+
+int Window::RefreshRate() const
+{
+    constexpr int Default = 60;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+        return Default;
+    return mode.refresh_rate;
+}
+
+bool Window::IsShown() const
+{
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    return (flags & SDL_WINDOW_SHOWN) && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN));
+}
+
+void Window::WaitForEvent(int milliseconds)
+{
+    if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, milliseconds);
 }
 
 } // namespace platform

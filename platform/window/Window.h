@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/base/Result.h"
 #include "platform/camera/Screen.h"
@@ -56,8 +57,16 @@ public:
     void PollEvents(Input& input, Screen& screen);
     /// The window was closed or Escape pressed (see WindowDef::escapeQuits).
     bool QuitRequested() const { return quit_; }
+    /// Whether the system asked for the window's picture again since the last call (it was uncovered).
+    bool TakeExposed() { return std::exchange(exposed_, false); }
     /// Shows the frame just drawn.
     void SwapBuffers();
+    /// Frames per second of the display the window is on (60 when it does not say).
+    int RefreshRate() const;
+    /// Whether the window can be seen at all (not minimised or hidden).
+    bool IsShown() const;
+    /// Sleeps until a device event is pending or `milliseconds` have passed; the event stays queued.
+    void WaitForEvent(int milliseconds);
 
     /// Size of the GL drawable in pixels.
     int DrawableWidth() const;
@@ -78,6 +87,7 @@ private:
     int samples_ = 0;
     bool escapeQuits_ = true;
     bool quit_ = false;
+    bool exposed_ = false;
     // Drawable pixels per window unit, and the drawable height for the y flip.
     Vec2 scale_{1.0f};
     Vec2 drawable_{1.0f};

@@ -3,119 +3,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "BinaryFixture.h"
 
-#include "platform/settings/Settings.h"
-
-namespace fs = std::filesystem;
-using Json = nlohmann::json;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 namespace
 {
-const fs::path Binary = BOLTWORKS_BINARY;
-const fs::path Content = BOLTWORKS_TEST_CONTENT_DIR;
-
-std::string Quoted(const std::string& arg)
+using namespace binary_test;
+class Automation : public BinaryTest
 {
-    std::string out = "'";
-    for (char c : arg)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-std::string ReadFile(const fs::path& file)
-{
-    std::ifstream in(file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-struct RunResult
-{
-    int exitCode = -1;
-    std::vector<Json> states;
-    std::string err;
 };
-
-// Each test gets its own folder for the stored settings and the files it writes.
-class Automation : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::temp_directory_path() / "boltworks-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        data_ = dir_ / "data";
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(dir_ / name) << text;
-        return dir_ / name;
-    }
-
-    // Runs the binary headless with the test's data folder; `script`, when given, is passed as a file.
-    RunResult Boltworks(std::vector<std::string> args,
-                        const std::optional<std::string>& script = std::nullopt)
-    {
-        std::string command = Quoted(Binary.string()) + " --headless --data-dir " + Quoted(data_.string());
-        if (script) args.insert(args.end(), {"--script", Write("script.jsonl", *script).string()});
-        for (const std::string& arg : args)
-            command += " " + Quoted(arg);
-        command += " 2>" + Quoted((dir_ / "stderr.txt").string());
-
-        RunResult result;
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) return result;
-        std::string text;
-        char buffer[4096];
-        while (std::size_t n = fread(buffer, 1, sizeof buffer, out))
-            text.append(buffer, n);
-        const int status = pclose(out);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);)
-            result.states.push_back(Json::parse(line, nullptr, false));
-        result.err = ReadFile(dir_ / "stderr.txt");
-        return result;
-    }
-
-    std::vector<platform::Settings::Entry> Stored() const
-    {
-        return platform::Settings::Open(platform::SettingsFileIn(data_), std::cerr)->All();
-    }
-    // Stored progress that a refused run must leave exactly as it is.
-    void StoreProgress() const
-    {
-        auto settings = platform::Settings::Open(platform::SettingsFileIn(data_), std::cerr);
-        settings->SetInt("#money", 7);
-        settings->SetString("#levels", "1,2");
-    }
-
-    fs::path dir_;
-    fs::path data_;
-};
-
-std::string FirstLevelFile()
-{
-    return (Content / "levels" / "level-01.json").string();
-}
 
 TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
 {
@@ -194,6 +96,14 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
          "boltworks: give one of --scene and --level"},
         {{"--scene", "Level 99"}, "", 1, "boltworks: no scene is called \"Level 99\""},
         {{"--level", broken}, "", 1, "boltworks: " + broken + ": not valid JSON"},
+        {{"--level", Content.string()},
+         "",
+         1,
+         "boltworks: " + Content.string() + ": is a folder; --level expects a level file"},
+        {{"--screenshot", "shot.jpg"},
+         "",
+         2,
+         "boltworks: --screenshot writes PNG images: give a file name ending in .png"},
         {{"--content", (dir_ / "nowhere").string()}, "", 1, "cannot list the level folder"},
         {{"--level", FirstLevelFile()},
          R"({"do":"load","scene":"Level 99"})",

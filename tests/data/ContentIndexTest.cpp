@@ -43,6 +43,7 @@ struct ContentIndexTest : ::testing::Test
         Write("levels/level-02.json", MinimalLevel("Level 2"));
         Write("levels/level-03.json", MinimalLevel("Level 1"));
         Write("levels/level-04.json", "{\"name\": ");
+        Write("levels/level-05.json", "{\"name\": \"Level 5\", \"settings\": ");
         Write("levels/notes.txt", MinimalLevel("Level 5"));
         Write("levels/more/level-06.json", MinimalLevel("Level 6"));
     }
@@ -59,7 +60,7 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
 {
     const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
     ASSERT_TRUE(index) << index.Error();
-    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2"}));
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2", "Level 5"}));
 
     const platform::Result<fs::path> path = index.Value().LevelPath("Level 2");
     ASSERT_TRUE(path) << path.Error();
@@ -75,6 +76,11 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
     const platform::Result<LevelFile> level = index.Value().LoadLevel("Level 1");
     ASSERT_TRUE(level) << level.Error();
     EXPECT_EQ(level.Value().Bolts.size(), 1u);
+
+    // The scan reads no further than the name; the rest is checked when the level loads.
+    const platform::Result<LevelFile> broken = index.Value().LoadLevel("Level 5");
+    ASSERT_FALSE(broken);
+    EXPECT_THAT(broken.Error(), HasSubstr("level-05.json: not valid JSON"));
 }
 
 TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)

@@ -198,6 +198,31 @@ struct ContentFolder
     const fs::path root = fs::temp_directory_path() / ("boltworks-content-" + std::to_string(::getpid()));
 };
 
+// The start level is read once to check it; its first load takes that reading, later loads read the file.
+TEST(LevelSceneTest, AnIndexLevelReadAlreadyServesItsFirstLoadOnly)
+{
+    const auto loaded = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const GameContent& content = loaded.Value();
+    ASSERT_FALSE(content.index.SceneNames().empty());
+    const std::string name = content.index.SceneNames().front();
+    auto read = content.index.LoadLevel(name);
+    ASSERT_TRUE(read) << read.Error();
+    LevelFile changed = read.Value();
+    ASSERT_FALSE(changed.Bolts.empty());
+    const std::string original = changed.Bolts.front().Name;
+    changed.Bolts.front().Name = "ReadAlready";
+
+    GameRuntime game;
+    RegisterIndexLevel(game.runtime, content, name, {}, std::move(changed));
+    for (const char* expected : {"ReadAlready", original.c_str(), original.c_str()})
+    {
+        ASSERT_TRUE(game.runtime.Scenes().LoadScene(name));
+        game.Step();
+        EXPECT_NE(game.runtime.ActiveScene()->Find(expected), nullptr) << expected;
+    }
+}
+
 TEST(GameContentTest, LoadsColourLooksAndClipLengths)
 {
     ContentFolder folder;

@@ -92,9 +92,23 @@ BodySlot* PhysicsCore::AsBody(const btCollisionObject* object)
                                                        : nullptr;
 }
 
+namespace
+{
+// Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, cleared up front
+// for every world: megabytes, and most of a level's start. A level needs a few hundred at most; past the
+// pools, Bullet takes them from the heap.
+btDefaultCollisionConstructionInfo PoolSizes()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+} // namespace
+
 PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
     : owner(w), scene(s), layers(l), layersRevision(l.Revision()),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

@@ -412,36 +412,7 @@ TEST_F(SettingsTest, FailedWriteIsReportedOnceAndTheValueKeptForTheRun)
     EXPECT_FALSE(settings->HasKey("big"));
 }
 
-TEST(DataDirectory, FollowsTheUsersDataHomeAndIgnoresUnusableValues)
+TEST(DataDirectory, SettingsFileIsNamedInsideTheFolder)
 {
-    struct Case
-    {
-        std::optional<std::string> xdg;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"/data/home", "/data/home/boltworks"},
-        {"", "/home/ann/.local/share/boltworks"},
-        {"relative/path", "/home/ann/.local/share/boltworks"},
-        {std::nullopt, "/home/ann/.local/share/boltworks"},
-    };
-    auto saved = [](const char* name) -> std::optional<std::string>
-    {
-        const char* value = std::getenv(name);
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    };
-    auto put = [](const char* name, const std::optional<std::string>& value)
-    { value ? setenv(name, value->c_str(), 1) : unsetenv(name); };
-    const auto xdg = saved("XDG_DATA_HOME");
-    const auto home = saved("HOME");
-
-    put("HOME", "/home/ann");
-    for (const Case& c : cases)
-    {
-        put("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(DefaultDataDirectory(), fs::path(c.expected)) << c.xdg.value_or("(unset)");
-    }
-    put("XDG_DATA_HOME", xdg);
-    put("HOME", home);
     EXPECT_EQ(SettingsFileIn("/data"), fs::path("/data/settings.db"));
 }

@@ -1,0 +1,60 @@
+#include "app/FramePicture.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "platform/camera/Camera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace app
+{
+
+template <class T> void FramePicture::Add(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + sizeof(T));
+    std::memcpy(bytes_.data() + at, &value, sizeof(T));
+}
+
+void FramePicture::Record(const platform::Scene& scene, const platform::Screen& screen,
+                          const platform::UiDrawList& ui)
+{
+    bytes_.clear();
+    Add(screen.Width());
+    Add(screen.Height());
+    if (const platform::Camera* camera = platform::Camera::Main(scene))
+    {
+        Add(camera->ViewMatrix());
+        Add(camera->ProjectionMatrix(screen.Aspect()));
+        Add(camera->GetNode().Position());
+        Add(camera->GetNode().Forward());
+        Add(camera->orthographic);
+    }
+    for (const platform::MeshRenderer* renderer : scene.FindAll<platform::MeshRenderer>())
+    {
+        if (!renderer->enabled || !renderer->mesh) continue;
+        Add(renderer->mesh.get());
+        Add(renderer->GetNode().WorldMatrix());
+        Add(renderer->materials.size());
+        for (const platform::MaterialPtr& material : renderer->materials)
+        {
+            Add(material.get());
+            if (!material) continue;
+            Add(material->GetColor(platform::Material::BaseColor));
+            Add(material->IsTransparent());
+            Add(material->UsesVertexColors());
+        }
+    }
+    Add(ui.quads.size());
+    for (const platform::UiQuad& quad : ui.quads)
+    {
+        Add(quad.position);
+        Add(quad.size);
+        Add(quad.color);
+        Add(quad.cornerRadius);
+        Add(quad.image.get());
+    }
+}
+
+} // namespace app
