@@ -5,8 +5,9 @@
 #include "core/BoltManager.h"
 #include "core/LevelManager.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace boltworks
 {
@@ -16,18 +17,23 @@ void RailView::FirstFrame()
     if (!LevelManager::Instance)
         return;
     meshCollider = GetNode().GetComponent<platform::MeshCollider>();
-    if (meshCollider)
-    {
-        meshCollider->SetConvex(true);
-        meshCollider->SetTrigger(true);
-    }
+    if (!meshCollider)
+        return;
+    meshCollider->SetConvex(true);
+    meshCollider->SetTrigger(true);
+    // The bolts it rests on are found once, here: the model moves as one piece,
+    // so they change only when a bolt drops, and a dropped bolt holds nothing.
+    if (auto* world = GetScene().Find<platform::PhysicsWorld>())
+        for (platform::Collider* other :
+             world->Overlapping(*meshCollider, world->Layers().CollisionMask(GetNode().Layer())))
+            TryAddHoldBolt(*other);
 }
 
-void RailView::TriggerContact(platform::Collider& other)
+void RailView::TryAddHoldBolt(const platform::Collider& touching)
 {
     if (isHide || !LevelManager::Instance)
         return;
-    BoltManager* bolt = other.GetNode().GetComponent<BoltManager>();
+    BoltManager* bolt = touching.GetNode().GetComponent<BoltManager>();
     if (!bolt || std::find(holdBolts.begin(), holdBolts.end(), bolt) != holdBolts.end())
         return;
     holdBolts.push_back(bolt);

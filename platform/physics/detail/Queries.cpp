@@ -1,5 +1,5 @@
-// Ray casts and box overlaps. Both first bring every collider object up to
-// date with its node, so poses changed by hand since the last step count.
+// Ray casts and overlaps. Each first brings every collider object up to date
+// with its node, so poses changed by hand since the last step count.
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Overlap.h"
 #include "platform/physics/detail/PhysicsCore.h"
 #include "platform/scene/Node.h"
 
@@ -32,35 +33,18 @@ struct NearestCollider : btCollisionWorld::ClosestRayResultCallback
     LayerMask mask;
 };
 
-// Every collider object touching the probe, each once.
-struct TouchingColliders : btCollisionWorld::ContactResultCallback
+// The collider objects whose bounds meet a box.
+struct NearColliders : btBroadphaseAabbCallback
 {
-    TouchingColliders(const btCollisionObject& p, LayerMask m, std::uint64_t s) : probe(p), mask(m), stamp(s)
+    explicit NearColliders(std::vector<ColliderSlot*>& out) : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override
     {
+        if (ColliderSlot* slot =
+                PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            found.push_back(slot);
+        return true;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const ColliderSlot* slot =
-            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return slot && mask.Contains(slot->layer);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override
-    {
-        const btCollisionObject* other =
-            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
-        ColliderSlot* slot = PhysicsCore::AsCollider(other);
-        if (slot && point.getDistance() <= 0.0f && slot->stamp != stamp)
-        {
-            slot->stamp = stamp;
-            found.push_back(slot->collider);
-        }
-        return 0.0f;
-    }
-    const btCollisionObject& probe;
-    LayerMask mask;
-    std::uint64_t stamp;
-    std::vector<Collider*> found;
+    std::vector<ColliderSlot*>& found;
 };
 
 bool IsFinite(const Vec3& v)
@@ -110,20 +94,48 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     return hit;
 }
 
+const std::vector<ColliderSlot*>& PhysicsCore::CollectNear(const btCollisionShape& shape,
+                                                           const btTransform& pose)
+{
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(pose, low, high);
+    const btVector3 slack(TouchTolerance, TouchTolerance, TouchTolerance);
+    nearScratch.clear();
+    NearColliders collect(nearScratch);
+    broadphase->aabbTest(low - slack, high + slack, collect);
+    return nearScratch;
+}
+
 std::vector<Collider*> PhysicsCore::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask)
 {
     if (!IsFinite(center) || !IsFinite(halfExtents)) return {};
     SyncColliders(false);
-    // Grown by a hair so that shapes touching at distance zero are not lost to rounding.
-    const Vec3 half = glm::abs(halfExtents) + TouchTolerance;
-    btBoxShape box(ToBullet(half));
+    btBoxShape box(ToBullet(glm::abs(halfExtents)));
     box.setMargin(0.0f);
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(ToBullet(center, glm::normalize(rotation)));
-    TouchingColliders touching(probe, mask, ++queryStamp);
-    world->contactTest(&probe, touching);
-    return std::move(touching.found);
+    const btTransform pose = ToBullet(center, glm::normalize(rotation));
+    std::vector<Collider*> found;
+    for (ColliderSlot* other : CollectNear(box, pose))
+        if (mask.Contains(other->layer) &&
+            Touching(box, pose, *other->shape, other->object->getWorldTransform(), TouchTolerance))
+            found.push_back(other->collider);
+    return found;
+}
+
+std::vector<Collider*> PhysicsCore::Overlapping(const Collider& collider, LayerMask mask)
+{
+    if (collider.link_.world != &owner) return {};
+    SyncColliders(false);
+    const ColliderSlot* slot = collider.link_.slot;
+    if (!slot || !slot->inWorld) return {};
+    const btCollisionShape& shape = *slot->shape;
+    const btTransform& pose = slot->object->getWorldTransform();
+    std::vector<Collider*> found;
+    for (ColliderSlot* other : CollectNear(shape, pose))
+        if (other != slot && mask.Contains(other->layer) &&
+            Touching(shape, pose, *other->shape, other->object->getWorldTransform(), TouchTolerance))
+            found.push_back(other->collider);
+    return found;
 }
 
 } // namespace platform::detail
