@@ -9,6 +9,7 @@
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/physics/detail/Overlap.h"
 #include "platform/physics/detail/PhysicsCore.h"
+#include "platform/physics/detail/Rays.h"
 #include "platform/scene/Node.h"
 
 namespace platform::detail
@@ -17,20 +18,28 @@ namespace platform::detail
 namespace
 {
 
-// Nearest collider object on a layer in the mask; simulated bodies are not looked at.
-struct NearestCollider : btCollisionWorld::ClosestRayResultCallback
+// The collider objects whose bounds a ray passes through.
+struct CollidersAlongRay : btBroadphaseRayCallback
 {
-    NearestCollider(const btVector3& from, const btVector3& to, LayerMask m)
-        : ClosestRayResultCallback(from, to), mask(m)
+    CollidersAlongRay(const btVector3& from, const btVector3& to, std::vector<ColliderSlot*>& out)
+        : found(out)
     {
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
+    bool process(const btBroadphaseProxy* proxy) override
     {
-        const ColliderSlot* slot =
-            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return slot && mask.Contains(slot->layer);
+        if (ColliderSlot* slot =
+                PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            found.push_back(slot);
+        return true;
     }
-    LayerMask mask;
+    std::vector<ColliderSlot*>& found;
 };
 
 // The collider objects whose bounds meet a box.
@@ -62,7 +71,7 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     direction /= length;
     SyncColliders(false);
 
-    // Bullet wants a segment: end it just past the farthest corner of
+    // The broadphase wants a segment: end it just past the farthest corner of
     // everything in the world, so an endless ray keeps its precision.
     btVector3 low;
     btVector3 high;
@@ -78,9 +87,22 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * span);
-    NearestCollider nearest(from, to, mask);
-    world->rayTest(from, to, nearest);
-    const ColliderSlot* slot = AsCollider(nearest.m_collisionObject);
+    nearScratch.clear();
+    CollidersAlongRay along(from, to, nearScratch);
+    broadphase->rayTest(from, to, along);
+    ColliderSlot* slot = nullptr;
+    RayContact nearest;
+    for (ColliderSlot* candidate : nearScratch)
+    {
+        if (!mask.Contains(candidate->layer)) continue;
+        const float limit = slot ? nearest.distance : span;
+        if (const auto contact = CastRay(*candidate->object, origin, direction, limit);
+            contact && (!slot || contact->distance < nearest.distance))
+        {
+            slot = candidate;
+            nearest = *contact;
+        }
+    }
     if (!slot) return std::nullopt;
 
     RaycastHit hit;
@@ -88,9 +110,9 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     hit.node = &slot->collider->GetNode();
     const RigidBody* body = slot->collider->AttachedRigidBody();
     hit.rigidBodyNode = body ? &body->GetNode() : hit.node;
-    hit.point = FromBullet(nearest.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBullet(nearest.m_hitNormalWorld));
-    hit.distance = nearest.m_closestHitFraction * span;
+    hit.point = origin + direction * nearest.distance;
+    hit.normal = nearest.normal;
+    hit.distance = nearest.distance;
     return hit;
 }
 
