@@ -117,6 +117,9 @@ PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Objects that do not simulate are moved by hand, and their bounds updated then.
     world->setForceUpdateAllAabbs(false);
+    // A moved object's new pairs are looked for once, in the step, not at every
+    // move: a turned model moves all of its colliders before a query.
+    static_cast<btDbvtBroadphase&>(*broadphase).m_deferedcollide = true;
 }
 
 PhysicsCore::~PhysicsCore()
