@@ -176,16 +176,20 @@ public:
         runtime_.GetInput().Queue(platform::InputEvent::PointerUp(0, pixel));
     }
 
-    /// Taps free bolts in view, one a frame, until ten screws are on their way.
+    /// Taps free bolts in view, one a frame, until ten screws are on their way
+    /// (a tap that takes nothing moves on to the next bolt).
     void Launch()
     {
         auto& level = *boltworks::LevelManager::Instance;
         platform::Vec2 pixel;
-        while (level.screwsMax - level.screwsAmount < ScrewsInFlight && BoltInView(true, 0, pixel))
+        for (int missed = 0;
+             level.screwsMax - level.screwsAmount < ScrewsInFlight && BoltInView(true, missed, pixel);)
         {
+            const int before = level.screwsAmount;
             Press(pixel);
             Release(pixel);
             Step();
+            if (level.screwsAmount == before) ++missed;
         }
     }
 
@@ -312,37 +316,36 @@ template <class RigType> void Compare(benchmark::State& state, Budget budget, bo
         state.counters["goal"] = milliseconds <= budget.many;
 }
 
+// The 60-screw level and its tilings up to 480 screws, timed by hand.
+void TiledLevels(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+// The same and the 3,024-bolt level.
+void EveryLevel(benchmark::internal::Benchmark* b)
+{
+    TiledLevels(b);
+    b->Arg(ManyBoltsCopies);
+}
+
 void HeadlessFrameIdle(benchmark::State& state)
 {
     Compare<IdleRig>(state, {0.15, 1.67}, true);
 }
-BENCHMARK(HeadlessFrameIdle)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(ManyBoltsCopies)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeadlessFrameIdle)->Apply(EveryLevel);
 
 void HeadlessFrameBusy(benchmark::State& state)
 {
     Compare<BusyRig>(state, {0.2, 0.0}, true);
 }
-BENCHMARK(HeadlessFrameBusy)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(HeadlessFrameBusy)->Apply(TiledLevels);
 
 void PhysicsStepTurning(benchmark::State& state)
 {
     Compare<PhysicsRig>(state, {}, false);
 }
-BENCHMARK(PhysicsStepTurning)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(ManyBoltsCopies)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStepTurning)->Apply(EveryLevel);
 
 void TapAfterTurning(benchmark::State& state)
 {

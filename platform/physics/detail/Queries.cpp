@@ -18,20 +18,10 @@ namespace platform::detail
 namespace
 {
 
-// The collider objects whose bounds a ray passes through.
-struct CollidersAlongRay : btBroadphaseRayCallback
+// Lists the collider objects among the broadphase entries it is shown.
+template <class Callback> struct CollectColliders : Callback
 {
-    CollidersAlongRay(const btVector3& from, const btVector3& to, std::vector<ColliderSlot*>& out)
-        : found(out)
-    {
-        const btVector3 direction = (to - from).normalized();
-        for (int i = 0; i < 3; ++i)
-        {
-            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
-        }
-        m_lambda_max = direction.dot(to - from);
-    }
+    explicit CollectColliders(std::vector<ColliderSlot*>& out) : found(out) {}
     bool process(const btBroadphaseProxy* proxy) override
     {
         if (ColliderSlot* slot =
@@ -43,17 +33,22 @@ struct CollidersAlongRay : btBroadphaseRayCallback
 };
 
 // The collider objects whose bounds meet a box.
-struct NearColliders : btBroadphaseAabbCallback
+using NearColliders = CollectColliders<btBroadphaseAabbCallback>;
+
+// The collider objects whose bounds a ray passes through.
+struct CollidersAlongRay : CollectColliders<btBroadphaseRayCallback>
 {
-    explicit NearColliders(std::vector<ColliderSlot*>& out) : found(out) {}
-    bool process(const btBroadphaseProxy* proxy) override
+    CollidersAlongRay(const btVector3& from, const btVector3& to, std::vector<ColliderSlot*>& out)
+        : CollectColliders(out)
     {
-        if (ColliderSlot* slot =
-                PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
-            found.push_back(slot);
-        return true;
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+        }
+        m_lambda_max = direction.dot(to - from);
     }
-    std::vector<ColliderSlot*>& found;
 };
 
 bool IsFinite(const Vec3& v)
