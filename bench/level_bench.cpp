@@ -1,5 +1,4 @@
-// The puzzle's hot paths on the biggest level: one blocking test, and one
-// whole headless frame while ten screws are in flight.
+// The blocking test on the biggest level (whole headless frames: frame_bench.cpp).
 
 #include <benchmark/benchmark.h>
 
@@ -7,8 +6,6 @@
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
-#include "platform/camera/Camera.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/runtime/Runtime.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
@@ -43,27 +40,6 @@ struct LevelRun
                 bolts.push_back(bolt);
         return bolts;
     }
-    // Taps free bolts, one a frame, until `count` screws are on their way.
-    void LaunchScrews(int count)
-    {
-        auto& level = *boltworks::LevelManager::Instance;
-        const auto* camera = platform::Camera::Main(*runtime.ActiveScene());
-        int launched = 0;
-        for (boltworks::BoltManager* bolt : Bolts())
-        {
-            if (launched == count)
-                break;
-            if (!bolt->GetLastScrew() || !level.IsCanExtract(*bolt))
-                continue;
-            const auto* box = bolt->GetNode().GetComponent<platform::BoxCollider>();
-            const platform::Vec3 p =
-                camera->WorldToScreenPoint(bolt->GetNode().TransformPoint(box->center), runtime.GetScreen());
-            runtime.GetInput().Queue(platform::InputEvent::PointerDown(0, {p.x, p.y}));
-            runtime.GetInput().Queue(platform::InputEvent::PointerUp(0, {p.x, p.y}));
-            runtime.Step(Frame);
-            ++launched;
-        }
-    }
 };
 
 void IsCanExtractOnBigLevel(benchmark::State& state)
@@ -80,31 +56,4 @@ void IsCanExtractOnBigLevel(benchmark::State& state)
 }
 BENCHMARK(IsCanExtractOnBigLevel);
 
-void HeadlessFrameWithTenScrewsInFlight(benchmark::State& state)
-{
-    LevelRun run;
-    int frames = 0;
-    for (auto _ : state)
-    {
-        if (frames == 0)
-        {
-            state.PauseTiming();
-            run.Reload();
-            run.LaunchScrews(10);
-            state.ResumeTiming();
-        }
-        run.runtime.Step(Frame);
-        // Ten launched over ten frames are all still flying for the next 20 frames.
-        frames = (frames + 1) % 20;
-    }
-}
-BENCHMARK(HeadlessFrameWithTenScrewsInFlight);
-
-void HeadlessFrameIdle(benchmark::State& state)
-{
-    LevelRun run;
-    for (auto _ : state)
-        run.runtime.Step(Frame);
-}
-BENCHMARK(HeadlessFrameIdle);
 } // namespace

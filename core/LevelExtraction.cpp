@@ -19,15 +19,30 @@ namespace boltworks
 
 namespace
 {
-// The nearest collider under the pointer, with the default layer filter and no length limit.
-std::optional<platform::RaycastHit> HitUnderPointer(platform::Scene& scene)
+// The nearest collider under the pointer on the layers in `mask`, with no length limit.
+std::optional<platform::RaycastHit> HitUnderPointer(platform::Scene& scene,
+                                                    platform::LayerMask mask = platform::DefaultRaycastMask)
 {
     auto* world = scene.Find<platform::PhysicsWorld>();
     const platform::Camera* camera = platform::Camera::Main(scene);
     if (!world || !camera)
         return std::nullopt;
     const platform::Vec2 pointer = scene.Get<platform::Input>().PointerPosition();
-    return world->RaycastFromCamera(*camera, scene.Get<platform::Screen>(), pointer);
+    return world->RaycastFromCamera(*camera, scene.Get<platform::Screen>(), pointer,
+                                    platform::PhysicsWorld::Infinity, mask);
+}
+
+// The layers of the model's own parts and bolts: all that a screw can meet on its way out.
+platform::LayerMask PieceLayers(const ModelManager& model)
+{
+    platform::LayerMask mask;
+    for (const PartManager* part : model.Parts)
+    {
+        mask = mask.With(part->GetNode().Layer());
+        for (const BoltManager* bolt : part->Bolts)
+            mask = mask.With(bolt->GetNode().Layer());
+    }
+    return mask;
 }
 } // namespace
 
@@ -65,7 +80,8 @@ void LevelManager::TryHitContainer()
 
 BoltManager* LevelManager::TryHitBolt()
 {
-    const auto hit = HitUnderPointer(GetScene());
+    // Rails never stop a screw, so they never stop a tap: the ray passes through them.
+    const auto hit = HitUnderPointer(GetScene(), platform::DefaultRaycastMask.Without(railLayer));
     if (!hit || !modelManager)
         return nullptr;
     for (PartManager* part : modelManager->Parts)
@@ -118,11 +134,15 @@ bool LevelManager::IsCanExtract(BoltManager& bolt)
     const platform::Vec3 centre = probe.TransformPoint(checkCollider->center);
     const platform::Vec3 halfExtents = checkCollider->size * 0.5f * probe.LossyScale();
     auto* world = GetScene().Find<platform::PhysicsWorld>();
-    if (!world)
+    if (!world || !modelManager)
         return true;
-    for (platform::Collider* collider : world->OverlapBox(centre, halfExtents, probe.Rotation()))
+    // Only the model's own pieces stand in the way: the long probe of a turned
+    // model may reach the box row or a falling piece, and neither blocks.
+    const platform::Node& model = modelManager->GetNode();
+    for (platform::Collider* collider :
+         world->OverlapBox(centre, halfExtents, probe.Rotation(), PieceLayers(*modelManager)))
     {
-        if (&collider->GetNode() == &bolt.GetNode())
+        if (&collider->GetNode() == &bolt.GetNode() || !collider->GetNode().IsChildOf(model))
             continue;
         if (collider->GetNode().Layer() == railLayer)
             continue;

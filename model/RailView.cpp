@@ -4,8 +4,9 @@
 
 #include "board/BoltManager.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/scene/Node.h"
+#include "platform/scene/Scene.h"
 
 namespace boltworks
 {
@@ -14,17 +15,22 @@ void RailView::FirstFrame()
 {
     if (!level) return;
     meshCollider = GetNode().GetComponent<platform::MeshCollider>();
-    if (meshCollider)
-    {
-        meshCollider->SetConvex(true);
-        meshCollider->SetTrigger(true);
-    }
+    if (!meshCollider)
+        return;
+    meshCollider->SetConvex(true);
+    meshCollider->SetTrigger(true);
+    // The bolts it rests on are found once, here: the model moves as one piece,
+    // so they change only when a bolt drops, and a dropped bolt holds nothing.
+    if (auto* world = GetScene().Find<platform::PhysicsWorld>())
+        for (platform::Collider* other :
+             world->Overlapping(*meshCollider, world->Layers().CollisionMask(GetNode().Layer())))
+            TryAddHoldBolt(*other);
 }
 
-void RailView::TriggerContact(platform::Collider& other)
+void RailView::TryAddHoldBolt(const platform::Collider& touching)
 {
     if (isHide || !level) return;
-    BoltManager* bolt = other.GetNode().GetComponent<BoltManager>();
+    BoltManager* bolt = touching.GetNode().GetComponent<BoltManager>();
     if (!bolt || std::find(holdBolts.begin(), holdBolts.end(), bolt) != holdBolts.end())
         return;
     holdBolts.push_back(bolt);

@@ -20,7 +20,7 @@ class BoltManager;
 class RailView : public platform::ComponentOf<RailView>
 {
 public:
-    /// The bolts this rail rests on, collected from trigger contacts.
+    /// The bolts this rail rests on, found when its first frame begins.
     std::vector<BoltManager*> holdBolts;
     platform::MeshCollider* meshCollider = nullptr;
     /// Started to fall.
@@ -31,8 +31,10 @@ public:
     /// Falls when every bolt it rests on is gone.
     void TrySetPhysic();
 
+    /// Rests on the bolt of `touching`, if it has one.
+    void TryAddHoldBolt(const platform::Collider& touching);
+
     void FirstFrame() override;
-    void TriggerContact(platform::Collider& other) override;
     void RemapReferences(const platform::CloneMap& map) override;
 };
 

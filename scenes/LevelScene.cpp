@@ -158,7 +158,7 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, PartShape sha
     // The first material is the shared one the see-through effect swaps.
     AddRenderer(node, mesh, content.screwMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
-    collider.mesh = looks::CollisionFrom(*mesh);
+    collider.mesh = looks::PieceCollision(shape, size, *mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
     body.isKinematic = true;
     nodeOut = &node;

@@ -55,4 +55,15 @@ std::shared_ptr<const platform::CollisionMesh> CollisionFrom(const platform::Mes
     return collision;
 }
 
+std::shared_ptr<const platform::CollisionMesh> PieceCollision(PartShape shape, const Vec3& size,
+                                                              const platform::Mesh& mesh)
+{
+    auto collision = std::make_shared<platform::CollisionMesh>(*CollisionFrom(mesh));
+    // The mesh is the box, or the cylinder along z, of that size.
+    collision->primitive.kind = shape == PartShape::Box ? platform::CollisionPrimitive::Kind::Box
+                                                        : platform::CollisionPrimitive::Kind::Cylinder;
+    collision->primitive.size = size;
+    return collision;
+}
+
 } // namespace boltworks::looks

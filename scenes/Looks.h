@@ -32,5 +32,8 @@ platform::MeshPtr PieceMesh(PartShape shape, const platform::Vec3& size, const p
                             const std::string& name);
 /// The same triangles for a mesh collider.
 std::shared_ptr<const platform::CollisionMesh> CollisionFrom(const platform::Mesh& mesh);
+/// A part's or rail's collision mesh: its triangles, and the box or cylinder they outline.
+std::shared_ptr<const platform::CollisionMesh> PieceCollision(PartShape shape, const platform::Vec3& size,
+                                                              const platform::Mesh& mesh);
 
 } // namespace boltworks::looks

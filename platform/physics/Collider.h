@@ -28,13 +28,14 @@ struct ColliderGeometry
     {
         None, // nothing to collide with (no mesh, or a bad one)
         Box,
+        Cylinder, // along the node's z axis; halfExtents.x is its radius
         TriangleMesh,
         ConvexHull,
     };
     Kind kind = Kind::None;
     /// The shape's centre from the node's origin, along the node's axes.
     Vec3 offset{0.0f};
-    /// Half the box's size.
+    /// Half the box's or the cylinder's size.
     Vec3 halfExtents{0.0f};
     /// The mesh, and the scale applied to its positions.
     std::shared_ptr<const CollisionMesh> mesh;

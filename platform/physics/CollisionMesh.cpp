@@ -5,6 +5,19 @@
 namespace platform
 {
 
+namespace
+{
+bool IsFinite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+} // namespace
+
+bool CollisionPrimitive::Usable() const
+{
+    return IsFinite(center) && IsFinite(size) && size.x > 0.0f && size.y > 0.0f && size.z > 0.0f;
+}
+
 std::string CollisionMesh::Problem() const
 {
     if (indices.empty()) return "collision mesh has no triangles";
@@ -15,8 +28,9 @@ std::string CollisionMesh::Problem() const
             return "collision mesh index " + std::to_string(index) + " is past its " +
                    std::to_string(positions.size()) + " positions";
     for (const Vec3& p : positions)
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return "collision mesh has a position that is not a finite number";
+        if (!IsFinite(p)) return "collision mesh has a position that is not a finite number";
+    if (primitive.kind != CollisionPrimitive::Kind::None && !primitive.Usable())
+        return "collision mesh primitive needs a finite centre and a finite size above 0";
     return {};
 }
 

@@ -11,12 +11,35 @@
 namespace platform
 {
 
+/// A simple solid that a mesh's triangles outline.
+struct CollisionPrimitive
+{
+    enum class Kind
+    {
+        None,
+        Box,
+        /// A cylinder along z; size.x and size.y are its diameters.
+        Cylinder,
+    };
+    Kind kind = Kind::None;
+    /// Its centre and full size, in the mesh's units.
+    Vec3 center{0.0f};
+    Vec3 size{0.0f};
+
+    /// A solid with a finite centre and a finite size above zero.
+    bool Usable() const;
+};
+
 struct CollisionMesh
 {
     /// Vertex positions in the node's local units.
     std::vector<Vec3> positions;
     /// Three vertex indices per triangle.
     std::vector<std::uint32_t> indices;
+    /// The box or cylinder the triangles outline, if they do: a collider then
+    /// uses that solid itself, convex or not, which is exact and far cheaper to
+    /// test (a cylinder only while it stays round under the node's scale).
+    CollisionPrimitive primitive;
 
     /// Empty when the mesh is usable; otherwise what is wrong with it.
     std::string Problem() const;

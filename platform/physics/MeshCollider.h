@@ -1,6 +1,7 @@
 #pragma once
 // A collider made of a shared triangle mesh: the exact triangles (for static
-// and kinematic objects) or their convex hull.
+// and kinematic objects) or their convex hull, or the box or cylinder that the
+// mesh says its triangles outline.
 
 #include <memory>
 

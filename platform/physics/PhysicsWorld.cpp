@@ -59,6 +59,16 @@ std::vector<Collider*> PhysicsWorld::OverlapBox(Vec3 center, Vec3 halfExtents, Q
     return core_->OverlapBox(center, halfExtents, rotation, mask);
 }
 
+std::vector<Collider*> PhysicsWorld::Overlapping(const Collider& collider, LayerMask mask)
+{
+    return core_->Overlapping(collider, mask);
+}
+
+const PhysicsCounters& PhysicsWorld::Counters() const
+{
+    return core_->counters;
+}
+
 void PhysicsWorld::Attach(Collider& collider)
 {
     core_->Attach(collider);
@@ -82,6 +92,14 @@ void PhysicsWorld::Detach(RigidBody& body)
 void PhysicsWorld::Apply(RigidBody& body)
 {
     core_->Apply(body);
+}
+void PhysicsWorld::Attach(TriggerReceiver& receiver)
+{
+    core_->Attach(receiver);
+}
+void PhysicsWorld::Detach(TriggerReceiver& receiver)
+{
+    core_->Detach(receiver);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // The runtime makes one per scene and registers it as a scene service; the
 // colliders and bodies of that scene find it there.
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@ class Node;
 class RigidBody;
 class Scene;
 class Screen;
+class TriggerReceiver;
 
 namespace detail
 {
@@ -41,6 +43,17 @@ struct RaycastHit
     Vec3 normal{0.0f};
     /// From the ray's origin to the point.
     float distance = 0.0f;
+};
+
+/// Running totals of the work a world has done, for tests and benchmarks.
+struct PhysicsCounters
+{
+    /// Collider shapes built, first builds included.
+    std::uint64_t shapesBuilt = 0;
+    /// Pairs of colliders the trigger reports tested for touching.
+    std::uint64_t triggerTests = 0;
+    /// Fixed steps simulated (none while nothing moves under forces).
+    std::uint64_t simulatedSteps = 0;
 };
 
 class PhysicsWorld
@@ -66,7 +79,9 @@ public:
     const PhysicsLayers& Layers() const;
 
     /// Advances by `dt` seconds: follows the nodes, simulates in fixed steps,
-    /// moves dynamic bodies' nodes, then reports new trigger contacts.
+    /// moves dynamic bodies' nodes, then reports new trigger contacts. While no
+    /// dynamic body is in the world nothing can bump, so the colliders are left
+    /// where they were until a query or a later step needs them.
     void Step(float dt);
 
     /// The nearest collider along a ray (triggers included) on a layer in `mask`.
@@ -79,10 +94,17 @@ public:
     /// Every collider touching or inside an oriented box (triggers included), in no set order.
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation = Quat(1, 0, 0, 0),
                                       LayerMask mask = LayerMask::All());
+    /// Every other collider touching or inside `collider` as it stands now (triggers included), in no set
+    /// order; nothing when it is not in the world.
+    std::vector<Collider*> Overlapping(const Collider& collider, LayerMask mask = LayerMask::All());
+
+    /// The work done so far.
+    const PhysicsCounters& Counters() const;
 
 private:
     friend class Collider;
     friend class RigidBody;
+    friend class TriggerReceiver;
     // Called by the components as they come, change and go.
     void Attach(Collider& collider);
     void Detach(Collider& collider);
@@ -90,6 +112,8 @@ private:
     void Attach(RigidBody& body);
     void Detach(RigidBody& body);
     void Apply(RigidBody& body);
+    void Attach(TriggerReceiver& receiver);
+    void Detach(TriggerReceiver& receiver);
 
     std::unique_ptr<detail::PhysicsCore> core_;
 };

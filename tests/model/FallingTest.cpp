@@ -10,6 +10,7 @@
 #include "model/RailView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/Looks.h"
@@ -151,6 +152,37 @@ TEST_F(Falling, TheDeadZoneSwitchesOffWhatFallsIntoIt)
     EXPECT_FALSE(sticker.ActiveInHierarchy());
     for (const char* piece : {"Left", "Right", "Anchor", "Loose", "Shared", "Spare"})
         EXPECT_TRUE(NodeOf(piece).ActiveInHierarchy()) << piece;
+}
+
+TEST_F(Falling, AfterTheModelTurnedByItselfARailAndAPartStillFallAndReachTheDeadZone)
+{
+    // Idle turning starts 4 s in; while the model turns as one piece nothing
+    // is rebuilt and no pair is tested, since nothing listens to its pieces.
+    StepSeconds(4.5f);
+    const auto& world = *Scene().Find<platform::PhysicsWorld>();
+    const platform::PhysicsCounters before = world.Counters();
+    const Quat turned = ModelRotation();
+    StepSeconds(2.0f);
+    EXPECT_GT(TurnAngle(turned, ModelRotation()), 10.0f);
+    EXPECT_EQ(world.Counters().shapesBuilt, before.shapesBuilt);
+    EXPECT_EQ(world.Counters().triggerTests, before.triggerTests);
+
+    // The bolts the bar rests on were found at the start and still hold it.
+    for (const char* bolt : {"R1", "R2"})
+        Clear(bolt);
+    EXPECT_FALSE(Rail("Bar").isHide);
+    Clear("R3");
+    EXPECT_TRUE(Rail("Bar").isHide);
+    Clear("P1");
+    Clear("P2");
+    EXPECT_TRUE(IsFalling("Plate"));
+    StepSeconds(3.0f);
+    for (const char* piece : {"Plate", "Bar", "P1", "R3"})
+    {
+        SCOPED_TRACE(piece);
+        EXPECT_FALSE(NodeOf(piece).ActiveSelf());
+        EXPECT_LT(NodeOf(piece).Position().y, -3.0f);
+    }
 }
 
 // A scene with a part, its bolt and a rail on the bolt, and no level controller.

@@ -2,6 +2,9 @@
 // and the offer of a locked box.
 
 #include "model/ModelManager.h"
+#include "platform/camera/Camera.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "tests/play/PlayFixture.h"
 
 namespace play
@@ -106,6 +109,59 @@ TEST_F(Taps, PartInTheWayBlocksRailDoesNot)
     EXPECT_FALSE(Screw("Blocked", 1).IsHide);
     EXPECT_TRUE(Screw("Blocked", 1).IsBlockAnim);
     EXPECT_EQ(FramesOf(SoundType::ScrewDown), std::vector<int>{frame});
+}
+
+TEST_F(Taps, ProbeOfATurnedModelThatReachesTheBoxRowDoesNotBlock)
+{
+    // Dragged down, the model tilts its near side downwards: the way out of a
+    // low bolt then points at the box row below and in front of the model.
+    Load(PlateLevel({FrontBolt("Low", -0.084f, -0.2f, {ColorType::Red, ColorType::Red, ColorType::Red})}));
+    Level().modelManager->GetNode().SetEuler(platform::Vec3(325.0f, 0.0f, 0.0f));
+
+    // The blocking probe laid along the bolt, as long as ever, reaches a box.
+    const platform::Node& bolt = Bolt("Low").GetNode();
+    const platform::BoxCollider& probe = *Level().checkCollider;
+    auto& world = *runtime.ActiveScene()->Find<platform::PhysicsWorld>();
+    bool reachesBox = false;
+    for (platform::Collider* c : world.OverlapBox(bolt.Position() + bolt.Rotation() * probe.center,
+                                                  probe.size * 0.5f, bolt.Rotation()))
+        reachesBox = reachesBox || c->GetNode().GetComponent<boltworks::SlotBoxView>();
+    ASSERT_TRUE(reachesBox);
+
+    Tap("Low");
+    EXPECT_TRUE(Screw("Low", 2).IsHide);
+    EXPECT_EQ(FramesOf(SoundType::ScrewUp), std::vector<int>{frame});
+    EXPECT_TRUE(FramesOf(SoundType::ScrewDown).empty());
+}
+
+TEST_F(Taps, ARailBetweenTheCameraAndABoltDoesNotTakeTheTap)
+{
+    const auto bolt = FrontBolt("Behind", 0.1f, 0.0f, {ColorType::Red, ColorType::Red, ColorType::Red});
+    auto level = PlateLevel({bolt});
+    Load(level); // once without the rail, to see where the camera and the bolt stand
+    // A rail a third of the way from the bolt's tap point to the camera.
+    const platform::Vec3 camera = Level().mainCamera->Position();
+    const platform::Node& model = Level().modelManager->GetNode();
+    const platform::Node& boltNode = Bolt("Behind").GetNode();
+    const platform::Vec3 tapPoint =
+        boltNode.TransformPoint(boltNode.GetComponent<platform::BoxCollider>()->center);
+    boltworks::RailData rail;
+    rail.Name = "Rail";
+    rail.Size = platform::Vec3(0.06f, 0.06f, 0.02f);
+    rail.Position = model.InverseTransformPoint(glm::mix(tapPoint, camera, 1.0f / 3.0f));
+    level.Rails.push_back(rail);
+    Load(level);
+
+    // The ray through the bolt meets the rail first.
+    auto& world = *runtime.ActiveScene()->Find<platform::PhysicsWorld>();
+    const auto hit = world.RaycastFromCamera(*platform::Camera::Main(*runtime.ActiveScene()),
+                                             runtime.GetScreen(), BoltPixel("Behind"));
+    ASSERT_TRUE(hit);
+    ASSERT_EQ(hit->node->Name(), "Rail");
+
+    Tap("Behind");
+    EXPECT_TRUE(Screw("Behind", 2).IsHide);
+    EXPECT_EQ(FramesOf(SoundType::ScrewUp), std::vector<int>{frame});
 }
 
 TEST_F(Taps, BlockedScrewShakesAndSparksOnceAtATime)

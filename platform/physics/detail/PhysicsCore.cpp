@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/TriggerReceiver.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/scene/Scene.h"
 
@@ -40,6 +41,16 @@ Vec3 ScaleOf(const Quat& rotation, const Mat4& matrix)
 {
     const glm::mat3 s = glm::mat3_cast(glm::inverse(rotation)) * glm::mat3(matrix);
     return Vec3(s[0][0], s[1][1], s[2][2]);
+}
+
+// Read back from a turning matrix, an unchanged scale wobbles in its last
+// bits; only a change beyond that is a new scale (and a new shape).
+bool SameScale(const Vec3& a, const Vec3& b)
+{
+    constexpr float Relative = 1e-5f;
+    const Vec3 limit = glm::max(glm::abs(a), glm::abs(b)) * Relative + 1e-12f;
+    const Vec3 change = glm::abs(a - b);
+    return change.x <= limit.x && change.y <= limit.y && change.z <= limit.z;
 }
 
 bool IsListed(const Node& node, const Component& component)
@@ -120,6 +131,9 @@ PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Objects that do not simulate are moved by hand, and their bounds updated then.
     world->setForceUpdateAllAabbs(false);
+    // A moved object's new pairs are looked for once, in the step, not at every
+    // move: a turned model moves all of its colliders before a query.
+    static_cast<btDbvtBroadphase&>(*broadphase).m_deferedcollide = true;
 }
 
 PhysicsCore::~PhysicsCore()
@@ -134,6 +148,8 @@ PhysicsCore::~PhysicsCore()
         RemoveFromWorld(*slot);
         slot->body->link_.Reset();
     }
+    for (TriggerReceiver* receiver : receivers)
+        receiver->link_.Reset();
     colliders.clear();
     bodies.clear();
 }
@@ -147,6 +163,8 @@ void PhysicsCore::AdoptRunningScene()
         if (!body->link_.world) Attach(*body);
     for (Collider* collider : scene.FindAll<Collider>(true))
         if (!collider->link_.world) Attach(*collider);
+    for (TriggerReceiver* receiver : scene.FindAll<TriggerReceiver>(true))
+        if (!receiver->link_.world) Attach(*receiver);
 }
 
 void PhysicsCore::Attach(Collider& collider)
@@ -158,6 +176,7 @@ void PhysicsCore::Attach(Collider& collider)
     collider.link_.world = &owner;
     collider.link_.slot = slot.get();
     colliders.push_back(std::move(slot));
+    listenersStale = true;
     SyncCollider(*colliders.back(), true);
 }
 
@@ -169,6 +188,7 @@ void PhysicsCore::Detach(Collider& collider)
     touches.Forget(collider);
     collider.link_.Reset();
     EraseSlot(colliders, *slot);
+    listenersStale = true;
 }
 
 void PhysicsCore::Apply(Collider& collider)
@@ -221,6 +241,21 @@ void PhysicsCore::Apply(RigidBody& body)
     BodySlot& slot = *body.link_.slot;
     slot.dirty = true;
     SyncBody(slot);
+}
+
+void PhysicsCore::Attach(TriggerReceiver& receiver)
+{
+    assert(!receiver.link_.world && "receiver is already in a world");
+    receiver.link_.world = &owner;
+    receivers.push_back(&receiver);
+    listenersStale = true;
+}
+
+void PhysicsCore::Detach(TriggerReceiver& receiver)
+{
+    std::erase(receivers, &receiver);
+    receiver.link_.Reset();
+    listenersStale = true;
 }
 
 // ---- keeping objects in step with their nodes
@@ -294,7 +329,8 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
         const Mat4 matrix = node.WorldMatrix();
         slot.nodePosition = Vec3(matrix[3]);
         slot.nodeRotation = node.Rotation();
-        slot.scale = ScaleOf(slot.nodeRotation, matrix);
+        if (const Vec3 scale = ScaleOf(slot.nodeRotation, matrix); !SameScale(scale, slot.scale))
+            slot.scale = scale;
         slot.pose.Record(node);
         slot.rolesStale = true;
     }
@@ -331,6 +367,7 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
     if (rebuild)
     {
         ShapePtr shape = shapes.Build(geometry);
+        ++counters.shapesBuilt;
         // Pairs cache algorithms made for the old shape, so leave and come back.
         RemoveFromWorld(slot);
         slot.shape = std::move(shape);
@@ -351,7 +388,7 @@ void PhysicsCore::SyncCollider(ColliderSlot& slot, bool roles)
     AddToWorld(slot);
 }
 
-void PhysicsCore::SyncBody(BodySlot& slot)
+void PhysicsCore::SyncBody(BodySlot& slot, bool teleport)
 {
     RigidBody& body = *slot.body;
     const Node& node = body.GetNode();
@@ -371,7 +408,16 @@ void PhysicsCore::SyncBody(BodySlot& slot)
     const Vec3 position = node.Position();
     const Quat rotation = node.Rotation();
     btRigidBody& rigid = *slot.rigid;
-    if (slot.kinematic)
+    if (slot.kinematic && teleport)
+    {
+        // The world waited while it moved: no sweep from where it was then.
+        rigid.setWorldTransform(ToBullet(position, rotation));
+        rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
+        world->updateSingleAabb(&rigid);
+        slot.fromPosition = slot.toPosition = position;
+        slot.fromRotation = slot.toRotation = rotation;
+    }
+    else if (slot.kinematic)
     {
         slot.fromPosition = FromBullet(rigid.getWorldTransform().getOrigin());
         slot.fromRotation = FromBullet(rigid.getWorldTransform().getRotation());
@@ -503,15 +549,38 @@ void PhysicsCore::Step(float dt)
         layersRevision = layers.Revision();
         Refilter();
     }
-    SyncColliders(true);
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-        SyncBody(*bodies[i]);
-    if (steps > 0)
+    RefreshListeners();
+    // Without a dynamic body nothing can bump into anything, and the only
+    // contacts left to hear are those of listeners that hear everything: then
+    // the objects stay where they are and wait for a query or a later step.
+    const bool dynamics = AnyDynamicBody();
+    if (dynamics || hearsEverything)
+    {
+        SyncColliders(true);
+        // Kinematic bodies were left behind while nothing simulated: they jump.
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            SyncBody(*bodies[i], !simulating);
+    }
+    simulating = dynamics;
+    if (steps > 0 && dynamics)
     {
         Simulate(steps);
+        counters.simulatedSteps += std::uint64_t(steps);
         if (WriteBack()) SyncColliders(false); // colliders riding on moved nodes follow them
     }
-    ReportTriggerContacts();
+    ReportTriggerContacts(dynamics);
+}
+
+bool PhysicsCore::AnyDynamicBody() const
+{
+    for (const auto& b : bodies)
+    {
+        const RigidBody& body = *b->body;
+        if (body.isKinematic) continue;
+        const Node& node = body.GetNode();
+        if (node.ActiveInHierarchy() && !node.IsDestroyed()) return true;
+    }
+    return false;
 }
 
 void PhysicsCore::Simulate(int steps)

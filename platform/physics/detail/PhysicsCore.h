@@ -2,8 +2,10 @@
 // Internal to platform/physics: the state behind PhysicsWorld. Every collider
 // has its own collision object at its node's pose; queries and trigger tests
 // look only at those. Every rigid body has a separate simulated body whose
-// shape is a compound of the colliders on its node. Bullet types are only
-// declared here; the .cpp files include Bullet.
+// shape is a compound of the colliders on its node. While no body simulates
+// and no listener hears everything, steps leave the objects where they were:
+// queries bring them up to date first, and so does the step that needs them.
+// Bullet types are only declared here; the .cpp files include Bullet.
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +22,8 @@
 #include "platform/physics/detail/TouchTracker.h"
 
 class btBroadphaseInterface;
+class btCollisionShape;
+class btTransform;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -28,6 +32,11 @@ class btRigidBody;
 class btSequentialImpulseConstraintSolver;
 struct btOverlapFilterCallback;
 
+namespace platform
+{
+class TriggerReceiver;
+}
+
 namespace platform::detail
 {
 
@@ -35,6 +44,14 @@ namespace platform::detail
 inline constexpr float TouchTolerance = 1e-4f;
 
 struct BodySlot;
+
+/// What a collider's node listens to: nothing, colliders of simulated bodies only, or everything.
+enum class Listener
+{
+    None,
+    SimulatedOnly,
+    Everything,
+};
 
 /// The collision object of one collider.
 struct ColliderSlot
@@ -67,8 +84,8 @@ struct ColliderSlot
     RigidBody* attached = nullptr;
     /// The body on the collider's own node, whose simulated shape includes this one.
     BodySlot* owner = nullptr;
-    /// Last query that reported it (to report each collider once).
-    std::uint64_t stamp = 0;
+    /// What the receivers on its node hear.
+    Listener listener = Listener::None;
 
     /// A solid collider without a body of its own: dynamic bodies bump into it as into a wall.
     bool SolidStatic() const { return !trigger && !owner; }
@@ -120,20 +137,33 @@ struct PhysicsCore
     void Detach(RigidBody& body);
     void Apply(RigidBody& body);
 
+    void Attach(TriggerReceiver& receiver);
+    void Detach(TriggerReceiver& receiver);
+
     void Step(float dt);
     std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask);
     std::vector<Collider*> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask);
+    std::vector<Collider*> Overlapping(const Collider& collider, LayerMask mask);
+    /// The collider objects whose bounds meet the shape's at this pose (a scratch list, valid until the next
+    /// call).
+    const std::vector<ColliderSlot*>& CollectNear(const btCollisionShape& shape, const btTransform& pose);
 
     /// Brings every collider object up to date with its component and node;
     /// `roles` also re-reads which body each collider belongs to.
     void SyncColliders(bool roles);
     void SyncCollider(ColliderSlot& slot, bool roles);
-    void SyncBody(BodySlot& slot);
+    /// `teleport`: a kinematic body jumps to its node instead of travelling there.
+    void SyncBody(BodySlot& slot, bool teleport = false);
     void RebuildBody(BodySlot& slot);
     void Simulate(int steps);
     /// Moves dynamic bodies' nodes; false when none moved.
     bool WriteBack();
-    void ReportTriggerContacts();
+    /// Whether a dynamic body is (or is about to be) in the world.
+    bool AnyDynamicBody() const;
+    /// Works out which colliders listen, after receivers or colliders came or went.
+    void RefreshListeners();
+    /// `dynamics`: whether any body simulates this step.
+    void ReportTriggerContacts(bool dynamics);
 
     void AddToWorld(ColliderSlot& slot);
     void RemoveFromWorld(ColliderSlot& slot);
@@ -149,6 +179,8 @@ struct PhysicsCore
 
     static ColliderSlot* AsCollider(const btCollisionObject* object);
     static BodySlot* AsBody(const btCollisionObject* object);
+    /// Whether the collider belongs to a body that simulates (dynamic and in the world).
+    static bool Simulating(const ColliderSlot& slot);
 
     PhysicsWorld& owner;
     Scene& scene;
@@ -165,11 +197,20 @@ struct PhysicsCore
     ShapeFactory shapes;
     std::vector<std::unique_ptr<ColliderSlot>> colliders;
     std::vector<std::unique_ptr<BodySlot>> bodies;
+    std::vector<TriggerReceiver*> receivers;
+    /// The colliders whose nodes carry a receiver; rebuilt when anything comes or goes.
+    std::vector<ColliderSlot*> listeners;
+    bool listenersStale = true;
+    /// Some listener hears everything, so every step keeps the colliders up to date.
+    bool hearsEverything = false;
+    std::vector<ColliderSlot*> nearScratch;
     TouchTracker touches;
+    PhysicsCounters counters;
+    /// The last step had a dynamic body to simulate, so kinematic bodies kept up with their nodes.
+    bool simulating = false;
     /// Goes up whenever a rigid body comes or goes, so colliders re-read their roles.
     std::uint64_t bodiesRevision = 1;
     std::uint64_t nextSerial = 1;
-    std::uint64_t queryStamp = 0;
     float accumulator = 0.0f;
 };
 

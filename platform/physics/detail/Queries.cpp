@@ -1,5 +1,5 @@
-// Ray casts and box overlaps. Both first bring every collider object up to
-// date with its node, so poses changed by hand since the last step count.
+// Ray casts and overlaps. Each first brings every collider object up to date
+// with its node, so poses changed by hand since the last step count.
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/physics/detail/Overlap.h"
 #include "platform/physics/detail/PhysicsCore.h"
+#include "platform/physics/detail/Rays.h"
 #include "platform/scene/Node.h"
 
 namespace platform::detail
@@ -16,51 +18,37 @@ namespace platform::detail
 namespace
 {
 
-// Nearest collider object on a layer in the mask; simulated bodies are not looked at.
-struct NearestCollider : btCollisionWorld::ClosestRayResultCallback
+// Lists the collider objects among the broadphase entries it is shown.
+template <class Callback> struct CollectColliders : Callback
 {
-    NearestCollider(const btVector3& from, const btVector3& to, LayerMask m)
-        : ClosestRayResultCallback(from, to), mask(m)
+    explicit CollectColliders(std::vector<ColliderSlot*>& out) : found(out) {}
+    bool process(const btBroadphaseProxy* proxy) override
     {
+        if (ColliderSlot* slot =
+                PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+            found.push_back(slot);
+        return true;
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const ColliderSlot* slot =
-            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return slot && mask.Contains(slot->layer);
-    }
-    LayerMask mask;
+    std::vector<ColliderSlot*>& found;
 };
 
-// Every collider object touching the probe, each once.
-struct TouchingColliders : btCollisionWorld::ContactResultCallback
+// The collider objects whose bounds meet a box.
+using NearColliders = CollectColliders<btBroadphaseAabbCallback>;
+
+// The collider objects whose bounds a ray passes through.
+struct CollidersAlongRay : CollectColliders<btBroadphaseRayCallback>
 {
-    TouchingColliders(const btCollisionObject& p, LayerMask m, std::uint64_t s) : probe(p), mask(m), stamp(s)
+    CollidersAlongRay(const btVector3& from, const btVector3& to, std::vector<ColliderSlot*>& out)
+        : CollectColliders(out)
     {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const ColliderSlot* slot =
-            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return slot && mask.Contains(slot->layer);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override
-    {
-        const btCollisionObject* other =
-            a->getCollisionObject() == &probe ? b->getCollisionObject() : a->getCollisionObject();
-        ColliderSlot* slot = PhysicsCore::AsCollider(other);
-        if (slot && point.getDistance() <= 0.0f && slot->stamp != stamp)
+        const btVector3 direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
         {
-            slot->stamp = stamp;
-            found.push_back(slot->collider);
+            m_rayDirectionInverse[i] = direction[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
-        return 0.0f;
+        m_lambda_max = direction.dot(to - from);
     }
-    const btCollisionObject& probe;
-    LayerMask mask;
-    std::uint64_t stamp;
-    std::vector<Collider*> found;
 };
 
 bool IsFinite(const Vec3& v)
@@ -78,7 +66,7 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     direction /= length;
     SyncColliders(false);
 
-    // Bullet wants a segment: end it just past the farthest corner of
+    // The broadphase wants a segment: end it just past the farthest corner of
     // everything in the world, so an endless ray keeps its precision.
     btVector3 low;
     btVector3 high;
@@ -94,9 +82,22 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
 
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + direction * span);
-    NearestCollider nearest(from, to, mask);
-    world->rayTest(from, to, nearest);
-    const ColliderSlot* slot = AsCollider(nearest.m_collisionObject);
+    nearScratch.clear();
+    CollidersAlongRay along(from, to, nearScratch);
+    broadphase->rayTest(from, to, along);
+    ColliderSlot* slot = nullptr;
+    RayContact nearest;
+    for (ColliderSlot* candidate : nearScratch)
+    {
+        if (!mask.Contains(candidate->layer)) continue;
+        const float limit = slot ? nearest.distance : span;
+        if (const auto contact = CastRay(*candidate->object, origin, direction, limit);
+            contact && (!slot || contact->distance < nearest.distance))
+        {
+            slot = candidate;
+            nearest = *contact;
+        }
+    }
     if (!slot) return std::nullopt;
 
     RaycastHit hit;
@@ -104,26 +105,54 @@ std::optional<RaycastHit> PhysicsCore::Raycast(Vec3 origin, Vec3 direction, floa
     hit.node = &slot->collider->GetNode();
     const RigidBody* body = slot->collider->AttachedRigidBody();
     hit.rigidBodyNode = body ? &body->GetNode() : hit.node;
-    hit.point = FromBullet(nearest.m_hitPointWorld);
-    hit.normal = glm::normalize(FromBullet(nearest.m_hitNormalWorld));
-    hit.distance = nearest.m_closestHitFraction * span;
+    hit.point = origin + direction * nearest.distance;
+    hit.normal = nearest.normal;
+    hit.distance = nearest.distance;
     return hit;
+}
+
+const std::vector<ColliderSlot*>& PhysicsCore::CollectNear(const btCollisionShape& shape,
+                                                           const btTransform& pose)
+{
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(pose, low, high);
+    const btVector3 slack(TouchTolerance, TouchTolerance, TouchTolerance);
+    nearScratch.clear();
+    NearColliders collect(nearScratch);
+    broadphase->aabbTest(low - slack, high + slack, collect);
+    return nearScratch;
 }
 
 std::vector<Collider*> PhysicsCore::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask mask)
 {
     if (!IsFinite(center) || !IsFinite(halfExtents)) return {};
     SyncColliders(false);
-    // Grown by a hair so that shapes touching at distance zero are not lost to rounding.
-    const Vec3 half = glm::abs(halfExtents) + TouchTolerance;
-    btBoxShape box(ToBullet(half));
+    btBoxShape box(ToBullet(glm::abs(halfExtents)));
     box.setMargin(0.0f);
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(ToBullet(center, glm::normalize(rotation)));
-    TouchingColliders touching(probe, mask, ++queryStamp);
-    world->contactTest(&probe, touching);
-    return std::move(touching.found);
+    const btTransform pose = ToBullet(center, glm::normalize(rotation));
+    std::vector<Collider*> found;
+    for (ColliderSlot* other : CollectNear(box, pose))
+        if (mask.Contains(other->layer) &&
+            Touching(box, pose, *other->shape, other->object->getWorldTransform(), TouchTolerance))
+            found.push_back(other->collider);
+    return found;
+}
+
+std::vector<Collider*> PhysicsCore::Overlapping(const Collider& collider, LayerMask mask)
+{
+    if (collider.link_.world != &owner) return {};
+    SyncColliders(false);
+    const ColliderSlot* slot = collider.link_.slot;
+    if (!slot || !slot->inWorld) return {};
+    const btCollisionShape& shape = *slot->shape;
+    const btTransform& pose = slot->object->getWorldTransform();
+    std::vector<Collider*> found;
+    for (ColliderSlot* other : CollectNear(shape, pose))
+        if (other != slot && mask.Contains(other->layer) &&
+            Touching(shape, pose, *other->shape, other->object->getWorldTransform(), TouchTolerance))
+            found.push_back(other->collider);
+    return found;
 }
 
 } // namespace platform::detail

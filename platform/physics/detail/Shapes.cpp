@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
@@ -26,6 +27,13 @@ ShapePtr BuildBox(const Vec3& halfExtents)
     auto box = std::make_shared<btBoxShape>(ToBullet(halfExtents));
     box->setMargin(0.0f);
     return box;
+}
+
+ShapePtr BuildCylinder(const Vec3& halfExtents)
+{
+    auto cylinder = std::make_shared<btCylinderShapeZ>(ToBullet(halfExtents));
+    cylinder->setMargin(0.0f);
+    return cylinder;
 }
 
 ShapePtr BuildHull(const CollisionMesh& mesh, const Vec3& scale)
@@ -82,6 +90,8 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
         return nullptr;
     case Kind::Box:
         return BuildBox(geometry.halfExtents);
+    case Kind::Cylinder:
+        return BuildCylinder(geometry.halfExtents);
     case Kind::ConvexHull:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
         return BuildHull(*geometry.mesh, geometry.scale);

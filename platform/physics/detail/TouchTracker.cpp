@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriggerReceiver.h"
 #include "platform/scene/Node.h"
 
 namespace platform::detail
@@ -54,8 +55,8 @@ void DispatchTriggerContacts(const std::vector<TouchPair>& begun)
     const auto collect = [&calls](Collider& side, Collider& other)
     {
         Node& node = side.GetNode();
-        for (Component* c : node.GetComponents<Component>())
-            if (c->enabled) calls.push_back(Call{node.Ref(), c, &other});
+        for (TriggerReceiver* receiver : node.GetComponents<TriggerReceiver>())
+            if (receiver->enabled) calls.push_back(Call{node.Ref(), receiver, &other});
     };
     for (const TouchPair& pair : begun)
     {

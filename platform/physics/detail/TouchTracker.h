@@ -1,7 +1,7 @@
 #pragma once
 // Internal to platform/physics: turns each step's touching trigger pairs into
 // begin events (once per pair until it separates) and hands them to the
-// components of both nodes.
+// receivers on both nodes.
 
 #include <cstdint>
 #include <vector>
@@ -46,7 +46,7 @@ private:
     std::vector<TouchPair> touching_; // sorted
 };
 
-/// Calls TriggerContact on every enabled component of both nodes of each pair,
+/// Calls TriggerContact on every enabled receiver on both nodes of each pair,
 /// skipping nodes that became inactive or destroyed on the way.
 void DispatchTriggerContacts(const std::vector<TouchPair>& begun);
 

@@ -1,61 +1,70 @@
-// Trigger contacts after a step: every trigger object is tested against the
-// collider objects around it, and new pairs are reported to both nodes.
+// Trigger contacts after a step. Only colliders whose node carries a receiver
+// are tested, each against the colliders around it that make a reportable
+// pair with it; new pairs are reported to the receivers on both nodes.
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/TriggerReceiver.h"
+#include "platform/physics/detail/Overlap.h"
 #include "platform/physics/detail/PhysicsCore.h"
 
 namespace platform::detail
 {
 
-namespace
+void PhysicsCore::RefreshListeners()
 {
-
-// Collects the colliders a trigger touches that make a reportable pair with it.
-struct TriggerTouches : btCollisionWorld::ContactResultCallback
-{
-    TriggerTouches(const PhysicsCore& c, const ColliderSlot& t, std::vector<TouchPair>& out)
-        : core(c), trigger(t), pairs(out)
-    {
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override
-    {
-        const ColliderSlot* other =
-            PhysicsCore::AsCollider(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && core.TriggerPairAllowed(trigger, *other);
-    }
-    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override
-    {
-        if (point.getDistance() > TouchTolerance) return 0.0f;
-        const btCollisionObject* object = a->getCollisionObject() == trigger.object.get()
-                                              ? b->getCollisionObject()
-                                              : a->getCollisionObject();
-        if (const ColliderSlot* other = PhysicsCore::AsCollider(object); other)
+    if (!listenersStale) return;
+    listenersStale = false;
+    listeners.clear();
+    for (auto& c : colliders)
+        c->listener = Listener::None;
+    for (TriggerReceiver* receiver : receivers)
+        for (Collider* collider : receiver->GetNode().GetComponents<Collider>())
         {
-            const bool triggerFirst = trigger.serial < other->serial;
-            const ColliderSlot& first = triggerFirst ? trigger : *other;
-            const ColliderSlot& second = triggerFirst ? *other : trigger;
-            pairs.push_back(TouchPair{first.serial, second.serial, first.collider, second.collider});
+            ColliderSlot* slot = collider->link_.slot;
+            if (!slot || collider->link_.world != &owner) continue;
+            if (slot->listener == Listener::None) listeners.push_back(slot);
+            // One receiver hearing everything makes the collider hear everything.
+            if (!receiver->simulatedOnly)
+                slot->listener = Listener::Everything;
+            else if (slot->listener == Listener::None)
+                slot->listener = Listener::SimulatedOnly;
         }
-        return 0.0f;
-    }
-    const PhysicsCore& core;
-    const ColliderSlot& trigger;
-    std::vector<TouchPair>& pairs;
-};
+    hearsEverything = false;
+    for (const ColliderSlot* slot : listeners)
+        hearsEverything = hearsEverything || slot->listener == Listener::Everything;
+}
 
-} // namespace
-
-void PhysicsCore::ReportTriggerContacts()
+bool PhysicsCore::Simulating(const ColliderSlot& slot)
 {
+    const RigidBody* body = slot.attached;
+    const BodySlot* simulated = body ? body->link_.slot : nullptr;
+    return simulated && simulated->inWorld && !simulated->kinematic;
+}
+
+void PhysicsCore::ReportTriggerContacts(bool dynamics)
+{
+    RefreshListeners();
     std::vector<TouchPair> touching;
-    for (std::size_t i = 0; i < colliders.size(); ++i)
+    for (ColliderSlot* slot : listeners)
     {
-        const ColliderSlot& slot = *colliders[i];
-        if (!slot.inWorld || !slot.trigger) continue;
-        TriggerTouches test(*this, slot, touching);
-        world->contactTest(slot.object.get(), test);
+        if (!slot->inWorld) continue;
+        const bool simulatedOnly = slot->listener == Listener::SimulatedOnly;
+        // With nothing simulating, such a listener has nothing to hear.
+        if (simulatedOnly && !dynamics) continue;
+        const btCollisionShape& shape = *slot->shape;
+        const btTransform& pose = slot->object->getWorldTransform();
+        for (ColliderSlot* other : CollectNear(shape, pose))
+        {
+            if (!TriggerPairAllowed(*slot, *other) || (simulatedOnly && !Simulating(*other))) continue;
+            ++counters.triggerTests;
+            if (!Touching(shape, pose, *other->shape, other->object->getWorldTransform(), TouchTolerance))
+                continue;
+            const bool slotFirst = slot->serial < other->serial;
+            const ColliderSlot& first = slotFirst ? *slot : *other;
+            const ColliderSlot& second = slotFirst ? *other : *slot;
+            touching.push_back(TouchPair{first.serial, second.serial, first.collider, second.collider});
+        }
     }
     DispatchTriggerContacts(touches.Update(std::move(touching)));
 }

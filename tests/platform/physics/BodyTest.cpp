@@ -117,3 +117,23 @@ TEST_F(BodyTest, ChildCollidersStaySeparateAndDoNotHoldTheirBodyUp)
     const auto found = world.OverlapBox({0, y, 0}, Vec3(0.1f));
     EXPECT_EQ(found.size(), 2u);
 }
+
+TEST_F(BodyTest, KinematicBodyMovedWhileNothingSimulatedJumpsInsteadOfSweeping)
+{
+    // While no dynamic body is in the world, kinematic ones are left where they
+    // were; when one arrives they must not sweep through it on their way back.
+    BoxCollider& paddle = AddBox("paddle", {0, 0, 0});
+    paddle.GetNode().AddComponent<RigidBody>().isKinematic = true;
+    BoxCollider& first = AddBox("first", {0, 5, 0});
+    first.GetNode().AddComponent<RigidBody>();
+    Frames(5);
+    first.GetNode().SetActive(false);
+    Frames(5);
+    paddle.GetNode().SetPosition({10, 0, 0});
+    Frames(5);
+    BoxCollider& floating = AddBox("floating", {5, 0, 0});
+    floating.GetNode().AddComponent<RigidBody>().useGravity = false;
+    world.Step(4.0f / 60.0f); // four steps, in which a sweep would pass x = 5
+    Frames(10);
+    EXPECT_TRUE(NearlyEqual(floating.GetNode().Position(), {5, 0, 0}));
+}

@@ -157,3 +157,73 @@ TEST_F(OverlapTest, SceneClearedBeforeItsWorldLeavesTheWorldEmpty)
     EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(10.0f)).empty());
     world.Step(1.0f / 60.0f);
 }
+
+TEST_F(OverlapTest, QueriesSeeCollidersMovedByHandWhileTheWorldWaits)
+{
+    // Nothing simulates, so the steps leave the colliders where they were.
+    struct Case
+    {
+        const char* name;
+        void (*move)(Node& parent, Node& box);
+    };
+    const Case cases[] = {
+        {"moved",
+         [](Node&, Node& box) {
+             box.SetPosition({3, 0, 0});
+         }},
+        {"parent turned",
+         [](Node& parent, Node&) {
+             parent.SetEuler({0, 0, 90});
+         }},
+        {"parent moved and scaled",
+         [](Node& parent, Node&)
+         {
+             parent.SetPosition({1, 0, 0});
+             parent.SetLocalScale(Vec3(2.0f));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node& parent = scene.CreateNode("parent");
+        BoxCollider& box = AddBox("box", {0, 3, 0}, Vec3(0.5f), &parent);
+        BoxCollider& other = AddBox("other", {0, -3, 0}, Vec3(0.5f));
+        Frames(10);
+        c.move(parent, box.GetNode());
+        Frames(10);
+        const Vec3 now = box.GetNode().Position();
+        ASSERT_FALSE(NearlyEqual(now, {0, 3, 0}));
+        EXPECT_TRUE(world.OverlapBox({0, 3, 0}, Vec3(0.1f)).empty());
+        EXPECT_TRUE(Contains(world.OverlapBox(now, Vec3(0.1f)), box));
+        const auto hit = world.Raycast(now + Vec3(0, 0, -5), {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &box);
+        other.GetNode().SetPosition(now + Vec3(0.3f, 0, 0));
+        EXPECT_EQ(world.Overlapping(box), std::vector<Collider*>{&other});
+        scene.Destroy(parent);
+        scene.Destroy(other.GetNode());
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(OverlapTest, OverlappingListsWhatTouchesAColliderOnTheLayersAsked)
+{
+    MeshCollider& rail = scene.CreateNode("rail").AddComponent<MeshCollider>();
+    rail.mesh = platform::testing::CubeMesh(0.5f);
+    rail.convex = true;
+    BoxCollider& inside = AddBox("inside", {0, 0, 0}, Vec3(0.2f));
+    BoxCollider& touching = AddBox("touching", {0.75f, 0, 0}, Vec3(0.5f));
+    AddBox("apart", {0, -0.76f, 0}, Vec3(0.5f));
+    BoxCollider& elsewhere = AddBox("elsewhere", {0, 0.6f, 0}, Vec3(0.5f));
+    elsewhere.GetNode().SetLayer(layers.Add("Elsewhere"));
+
+    auto found = world.Overlapping(rail);
+    std::sort(found.begin(), found.end());
+    std::vector<Collider*> expected{&inside, &touching, &elsewhere};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected) << "a convex mesh is solid, and the collider itself is left out";
+    EXPECT_EQ(world.Overlapping(rail, LayerMask::Of(elsewhere.GetNode().Layer())),
+              std::vector<Collider*>{&elsewhere});
+    rail.SetEnabled(false);
+    EXPECT_TRUE(world.Overlapping(rail).empty()) << "nothing for a collider out of the world";
+}

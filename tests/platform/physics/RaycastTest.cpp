@@ -154,3 +154,58 @@ TEST_F(RaycastTest, BadMeshStaysOutOfTheWorld)
     collider.SetMesh(CubeMesh(0.5f));
     EXPECT_TRUE(world.Raycast({0, 0, 0}, {0, 0, 1}));
 }
+
+TEST_F(RaycastTest, BoxesAndCylindersAreMetExactlyOnTheirSurface)
+{
+    // A thin slab 0.02 deep at z = 0.5 and a round cylinder along z at z = 3.
+    Node& slabNode = scene.CreateNode("slab");
+    slabNode.SetPosition({0, 0, 0.5f});
+    slabNode.AddComponent<BoxCollider>().size = Vec3(0.06f, 0.04f, 0.02f);
+    Node& drumNode = scene.CreateNode("drum");
+    drumNode.SetPosition({0, 0, 3});
+    MeshCollider& drum = drumNode.AddComponent<MeshCollider>();
+    auto mesh = std::make_shared<CollisionMesh>(*CubeMesh(0.5f));
+    mesh->primitive.kind = CollisionPrimitive::Kind::Cylinder;
+    mesh->primitive.size = Vec3(1.0f);
+    drum.mesh = mesh;
+
+    struct Case
+    {
+        const char* name;
+        Vec3 origin;
+        Vec3 direction;
+        const char* hit; // nullptr for a miss
+        float distance = 0.0f;
+        Vec3 normal{0.0f};
+    };
+    const Case cases[] = {
+        // Rising just under the slab's lower edges, on to the drum's near cap.
+        {"grazing ray under the slab",
+         {0, -0.35f, -1.8f},
+         glm::normalize(Vec3(0, 0.329f, 2.31f)),
+         "drum",
+         4.34339f,
+         {0, 0, -1}},
+        {"slab face on", {0, 0, -1}, {0, 0, 1}, "slab", 1.49f, {0, 0, -1}},
+        {"slab from its side", {-1, 0.01f, 0.5f}, {1, 0, 0}, "slab", 0.97f, {-1, 0, 0}},
+        {"drum cap", {0.3f, 0.3f, 1}, {0, 0, 1}, "drum", 1.5f, {0, 0, -1}},
+        {"drum side", {-2, 0, 3.2f}, {1, 0, 0}, "drum", 1.5f, {-1, 0, 0}},
+        {"past the drum's round edge", {0.45f, 0.45f, 1}, {0, 0, 1}, nullptr},
+        {"from inside the drum", {0, 0, 3}, {0, 1, 0}, "drum", 0.0f, {0, -1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto hit = world.Raycast(c.origin, c.direction);
+        if (!c.hit)
+        {
+            EXPECT_FALSE(hit) << hit->node->Name();
+            continue;
+        }
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->node->Name(), c.hit);
+        EXPECT_NEAR(hit->distance, c.distance, 1e-4f);
+        EXPECT_TRUE(NearlyEqual(hit->point, c.origin + c.direction * c.distance, 1e-4f));
+        EXPECT_TRUE(NearlyEqual(hit->normal, c.normal, 1e-4f));
+    }
+}

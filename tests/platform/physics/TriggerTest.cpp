@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include "platform/physics/TriggerReceiver.h"
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@ namespace
 {
 
 // Records "receiver<-other" for every trigger contact its node gets.
-class ContactSpy : public ComponentOf<ContactSpy>
+class ContactSpy : public ComponentOf<ContactSpy, TriggerReceiver>
 {
 public:
     explicit ContactSpy(std::vector<std::string>& j) : journal(&j) {}
@@ -143,4 +145,53 @@ TEST_F(TriggerTest, CallbacksMayDestroyNodesThatHaveContactsPending)
     mover.GetNode().SetPosition({0, 0, 0});
     Frames(1);
     EXPECT_EQ(log, (Log{"first<-mover", "first<-mover"}));
+}
+
+namespace
+{
+// Overrides the hook without being a receiver.
+class NotAReceiver : public ComponentOf<NotAReceiver>
+{
+public:
+    void TriggerContact(Collider&) override { ++heard; }
+    int heard = 0;
+};
+} // namespace
+
+TEST_F(TriggerTest, OnlyPairsWithAReceiverAreTestedAndHeard)
+{
+    // A row of moving triggers lying in a wall: every pair touches, nobody listens.
+    AddBox("wall", {0, 0, 0}, {10, 1, 1});
+    std::vector<Node*> movers;
+    for (int i = 0; i < 5; ++i)
+        movers.push_back(&MovingTrigger("mover", {float(i) * 2.0f - 4.0f, 0, 0}).GetNode());
+    NotAReceiver& deaf = movers[0]->AddComponent<NotAReceiver>();
+    Frames(5);
+    EXPECT_EQ(world.Counters().triggerTests, 0u);
+    EXPECT_EQ(deaf.heard, 0);
+
+    // One receiver on one mover: its own pairs are tested, and only its node hears.
+    Spy(*movers[1]);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"mover<-wall"}));
+    const std::uint64_t perFrame = world.Counters().triggerTests;
+    EXPECT_EQ(perFrame, 1u) << "the other movers' pairs are not tested";
+    EXPECT_EQ(deaf.heard, 0);
+}
+
+TEST_F(TriggerTest, AReceiverOfSimulatedBodiesHearsOnlyWhatFalls)
+{
+    BoxCollider& zone = AddBox("zone", {0, 0, 0}, {10, 1, 10});
+    zone.isTrigger = true;
+    Spy(zone.GetNode()).simulatedOnly = true;
+    BoxCollider& held = MovingTrigger("held", {0, 0.5f, 0}); // kinematic, inside the zone
+    BoxCollider& falling = AddBox("falling", {3, 3, 0});
+    falling.GetNode().AddComponent<RigidBody>();
+    Frames(60);
+    EXPECT_EQ(log, (Log{"zone<-falling"})) << "the kinematic body inside is not heard";
+
+    // Once the held body simulates it is heard, although it was inside all along.
+    held.GetNode().GetComponent<RigidBody>()->SetKinematic(false);
+    Frames(1);
+    EXPECT_EQ(log, (Log{"zone<-falling", "zone<-held"}));
 }
