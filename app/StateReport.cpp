@@ -70,6 +70,18 @@ std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, c
     return platform::Vec2(pixel.x, pixel.y);
 }
 
+std::optional<platform::Vec2> BoxTapPoint(const boltworks::SlotBoxView& box, const platform::Screen& screen)
+{
+    const platform::Camera* camera = platform::Camera::Main(box.GetScene());
+    if (!camera)
+        return std::nullopt;
+    const platform::Node& node = box.GetNode();
+    const auto* collider = node.GetComponent<platform::BoxCollider>();
+    const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
+    const platform::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
+    return platform::Vec2(pixel.x, pixel.y);
+}
+
 StateReport::StateReport(platform::Runtime& runtime) : runtime_(runtime)
 {
     runtime_.Scenes().OnBuilt([this](platform::Scene&) { sceneBuilt_ = true; });
@@ -109,6 +121,14 @@ Json EndScreenName(const boltworks::LevelManager& level)
     }
     return nullptr;
 }
+
+// The booster the buy screen offers (or last offered), by name.
+Json BuyAbilityName(const boltworks::LevelManager& level)
+{
+    const auto* canvas = dynamic_cast<const boltworks::CanvasManager*>(level.canvasManager);
+    if (!canvas) return nullptr;
+    return std::string(boltworks::AbilityTypeName(canvas->buyAbility));
+}
 } // namespace
 
 Json StateReport::Level() const
@@ -127,11 +147,15 @@ Json StateReport::Level() const
         if (!box) continue;
         const auto busy = std::count_if(box->slots.begin(), box->slots.end(),
                                         [](const boltworks::SlotView* s) { return s && s->IsBusy; });
+        Json screen = nullptr;
+        if (const auto point = BoxTapPoint(*box, runtime_.GetScreen()))
+            screen = Json::array({point->x, point->y});
         boxes.push_back({{"color", ColorOrNull(box->ColorType)},
                          {"active", box->IsActive},
                          {"block", box->IsBlock},
                          {"hide", box->IsHide},
-                         {"busy", busy}});
+                         {"busy", busy},
+                         {"screen", std::move(screen)}});
     }
 
     Json waits = Json::array();
@@ -180,6 +204,8 @@ Json StateReport::Level() const
             {"isBlock", level->IsBlock.IsLocked()},
             {"endScreen", EndScreenName(*level)},
             {"boxIndex", level->boxIndex},
+            {"openWaitSlots", level->settings.OpenWaitSlots},
+            {"buyAbility", BuyAbilityName(*level)},
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},
