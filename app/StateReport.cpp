@@ -48,7 +48,10 @@ std::vector<const boltworks::BoltManager*> BoltsOf(const platform::Scene& scene)
         add(bolt);
     return bolts;
 }
-Json Vector(const platform::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vector(const platform::Vec3& v)
+{
+    return Json::array({v.x, v.y, v.z});
+}
 
 // A part is falling once its body no longer follows the model.
 bool IsFalling(const platform::Node& node)
@@ -61,8 +64,7 @@ bool IsFalling(const platform::Node& node)
 std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
 {
     const platform::Camera* camera = platform::Camera::Main(bolt.GetScene());
-    if (!camera)
-        return std::nullopt;
+    if (!camera) return std::nullopt;
     const platform::Node& node = bolt.GetNode();
     const auto* collider = node.GetComponent<platform::BoxCollider>();
     const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
@@ -73,8 +75,7 @@ std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, c
 std::optional<platform::Vec2> BoxTapPoint(const boltworks::SlotBoxView& box, const platform::Screen& screen)
 {
     const platform::Camera* camera = platform::Camera::Main(box.GetScene());
-    if (!camera)
-        return std::nullopt;
+    if (!camera) return std::nullopt;
     const platform::Node& node = box.GetNode();
     const auto* collider = node.GetComponent<platform::BoxCollider>();
     const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
@@ -187,7 +188,8 @@ Json StateReport::Level() const
     Json parts = Json::array();
     if (const auto* manager = boltworks::ModelManager::Instance; manager && &manager->GetScene() == scene)
     {
-        model = {{"position", Vector(manager->GetNode().Position())}, {"rotation", Vector(manager->GetNode().Euler())}};
+        model = {{"position", Vector(manager->GetNode().Position())},
+                 {"rotation", Vector(manager->GetNode().Euler())}};
         for (const boltworks::PartManager* part : manager->Parts)
             parts.push_back({{"name", part->GetNode().Name()},
                              {"falling", IsFalling(part->GetNode())},
@@ -249,17 +251,18 @@ Json StateReport::Take()
         eventsSeen_ = analytics->events.size();
     }
 
-    Json state = {{"scene", runtime_.Scenes().ActiveSceneName()},
-                  // Rounded to microseconds: the float frame times add up to a ragged sum.
-                  {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
-                  {"frame", runtime_.GetTime().FrameCount()},
-                  {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
-                  {"level", Level()},
-                  {"ui", UiState(runtime_.ActiveScene())},
-                  {"prefs", Prefs()},
-                  {"sounds", sounds_},
-                  {"haptics", std::move(impacts)},
-                  {"analytics", std::move(events)}};
+    Json state = {
+        {"scene", runtime_.Scenes().ActiveSceneName()},
+        // Rounded to microseconds: the float frame times add up to a ragged sum.
+        {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
+        {"frame", runtime_.GetTime().FrameCount()},
+        {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
+        {"level", Level()},
+        {"ui", UiState(runtime_.ActiveScene())},
+        {"prefs", Prefs()},
+        {"sounds", sounds_},
+        {"haptics", std::move(impacts)},
+        {"analytics", std::move(events)}};
     sounds_.clear();
     return state;
 }

@@ -30,7 +30,10 @@ protected:
     platform::Slider& Zoom() { return *Canvas().zoomSlider; }
     platform::Quat Turn() { return Level().modelManager->GetNode().Rotation(); }
     /// Degrees the model has turned since `from`.
-    float TurnedSince(const platform::Quat& from) { return glm::degrees(glm::angle(Turn() * glm::inverse(from))); }
+    float TurnedSince(const platform::Quat& from)
+    {
+        return glm::degrees(glm::angle(Turn() * glm::inverse(from)));
+    }
     /// Holds `points` as touches 0, 1, ... for one frame, lifting the rest.
     void Touches(const std::vector<Vec2>& points)
     {
@@ -152,9 +155,17 @@ TEST_F(Hud, PinchOfExactlyTwoFingersMovesTheZoomByTheChangeOfTheirDistance)
     };
     const Case cases[] = {
         {"one finger", {{100, 500}}, {{300, 500}}, 0.0f, true},
-        {"three fingers", {{100, 500}, {300, 500}, {200, 300}}, {{50, 500}, {350, 500}, {200, 200}}, 0.0f, true},
+        {"three fingers",
+         {{100, 500}, {300, 500}, {200, 300}},
+         {{50, 500}, {350, 500}, {200, 200}},
+         0.0f,
+         true},
         {"two fingers apart by 100 more", {{200, 500}, {340, 500}}, {{150, 500}, {390, 500}}, 0.25f, false},
-        {"two fingers the same distance apart", {{200, 500}, {340, 500}}, {{240, 540}, {380, 540}}, 0.0f, false},
+        {"two fingers the same distance apart",
+         {{200, 500}, {340, 500}},
+         {{240, 540}, {380, 540}},
+         0.0f,
+         false},
         {"two fingers closer by 60", {{200, 500}, {340, 500}}, {{230, 500}, {310, 500}}, -0.15f, false},
     };
     for (const Case& c : cases)
