@@ -333,7 +333,8 @@ void HandleUiInput(Scene& scene)
     // A press that began on the interface stays the interface's until it ends: the game
     // behind never hears of it.
     const bool pressing = input.GetRawPointer(0) || input.GetRawPointerUp(0);
-    input.SetPointerCaptured(pressing && PressStartedOnUi(scene));
+    input.SetPointerCaptured(pressing && std::any_of(canvases.begin(), canvases.end(),
+                                                     [](const Canvas* c) { return c->PressStartedOnUi(); }));
 }
 
 void BuildUiDrawList(Scene& scene, UiDrawList& list)
