@@ -61,26 +61,28 @@ bool IsFalling(const platform::Node& node)
 }
 } // namespace
 
-std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
+namespace
 {
-    const platform::Camera* camera = platform::Camera::Main(bolt.GetScene());
+// The pixel the main camera sees the centre of the node's box collider at.
+std::optional<platform::Vec2> ColliderTapPoint(const platform::Node& node, const platform::Screen& screen)
+{
+    const platform::Camera* camera = platform::Camera::Main(node.GetScene());
     if (!camera) return std::nullopt;
-    const platform::Node& node = bolt.GetNode();
     const auto* collider = node.GetComponent<platform::BoxCollider>();
     const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
     const platform::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
     return platform::Vec2(pixel.x, pixel.y);
 }
+} // namespace
+
+std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
+{
+    return ColliderTapPoint(bolt.GetNode(), screen);
+}
 
 std::optional<platform::Vec2> BoxTapPoint(const boltworks::SlotBoxView& box, const platform::Screen& screen)
 {
-    const platform::Camera* camera = platform::Camera::Main(box.GetScene());
-    if (!camera) return std::nullopt;
-    const platform::Node& node = box.GetNode();
-    const auto* collider = node.GetComponent<platform::BoxCollider>();
-    const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
-    const platform::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
-    return platform::Vec2(pixel.x, pixel.y);
+    return ColliderTapPoint(box.GetNode(), screen);
 }
 
 StateReport::StateReport(platform::Runtime& runtime) : runtime_(runtime)

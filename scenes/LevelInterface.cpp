@@ -21,17 +21,6 @@ using namespace ui_parts;
 
 namespace
 {
-// Canvas units: laid out for 1080 x 1920 and scaled to the screen's width, as the menu is.
-constexpr Vec2 ReferenceSize{1080.0f, 1920.0f};
-constexpr Vec2 Centre{0.5f, 0.5f};
-constexpr Vec2 Top{0.5f, 1.0f};
-constexpr Vec2 Bottom{0.5f, 0.0f};
-constexpr Vec2 TopLeft{0.0f, 1.0f};
-constexpr Vec2 TopRight{1.0f, 1.0f};
-constexpr Vec2 Right{1.0f, 0.5f};
-
-const Vec4 White{1.0f};
-const Vec4 Ink{0.13f, 0.17f, 0.36f, 1.0f};
 const Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
 const Vec4 Dim{0.03f, 0.05f, 0.2f, 0.6f};
 const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
@@ -65,6 +54,18 @@ platform::UiGroup& Screen(platform::Scene& scene, Node& canvas, const char* name
     group.alpha = 0.0f;
     group.SetTakesInput(false);
     return group;
+}
+
+// A screen's popup: a paper panel with a title over a dim cover; returns the panel.
+Node& Popup(platform::Scene& scene, Node& screen, const char* name, Vec2 offset, Vec2 size, float titleY,
+            platform::TextLabel*& title, const char* text, float fontSize)
+{
+    Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
+    Node& popup = Place(scene, screen, name, Centre, offset, size);
+    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Node& header = Place(scene, popup, "Title", Top, {0.0f, titleY}, {700.0f, 150.0f});
+    title = &Label(scene, header, text, fontSize, TitleBlue);
+    return popup;
 }
 
 struct InterfaceBuilder
@@ -260,17 +261,10 @@ void InterfaceBuilder::BuildBuyScreen(Node& root)
 {
     canvas->buyScreen = &Screen(scene, root, "Buy Screen");
     names->Add("buyScreen", *canvas->buyScreen);
-    Node& screen = canvas->buyScreen->GetNode();
-    Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
-
-    Node& popup = Place(scene, screen, "Buy Popup", Centre, {0.0f, 60.0f}, {900.0f, 1040.0f});
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Node& popup = Popup(scene, canvas->buyScreen->GetNode(), "Buy Popup", {0.0f, 60.0f}, {900.0f, 1040.0f},
+                        -105.0f, canvas->titleText, "", 80.0f);
     canvas->buyPopup = &popup;
     names->AddObject("buyPopup", popup);
-
-    Node& header = Place(scene, popup, "Title", Top, {0.0f, -105.0f}, {700.0f, 140.0f});
-    canvas->titleText = &ShadowedLabel(scene, header, "", 80.0f, Vec4(0.29f, 0.42f, 0.97f, 1.0f), 0.0f);
-    canvas->titleText->shadowColor = Vec4(0.0f);
     names->Add("titleText", *canvas->titleText);
     Node& rule = Place(scene, popup, "Rule", Top, {0.0f, -190.0f}, {760.0f, 8.0f});
     Picture(rule, nullptr, Vec4(0.13f, 0.17f, 0.36f, 0.1f)).cornerRadius = 4.0f;
@@ -338,16 +332,11 @@ void InterfaceBuilder::BuildPauseScreen(Node& root)
 {
     canvas->pauseScreen = &Screen(scene, root, "Pause Screen");
     names->Add("pauseScreen", *canvas->pauseScreen);
-    Node& screen = canvas->pauseScreen->GetNode();
-    Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
-
-    Node& popup = Place(scene, screen, "Pause Popup", Centre, {0.0f, 40.0f}, {820.0f, 900.0f});
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    platform::TextLabel* title = nullptr;
+    Node& popup = Popup(scene, canvas->pauseScreen->GetNode(), "Pause Popup", {0.0f, 40.0f}, {820.0f, 900.0f},
+                        -110.0f, title, "PAUSED", 92.0f);
     canvas->pausePopup = &popup;
     names->AddObject("pausePopup", popup);
-    Node& header = Place(scene, popup, "Title", Top, {0.0f, -110.0f}, {700.0f, 150.0f});
-    ShadowedLabel(scene, header, "PAUSED", 92.0f, Vec4(0.29f, 0.42f, 0.97f, 1.0f), 0.0f).shadowColor =
-        Vec4(0.0f);
 
     const Vec2 size{560.0f, 150.0f};
     canvas->pauseContinueButton =

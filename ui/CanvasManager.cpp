@@ -21,18 +21,6 @@ namespace boltworks
 
 namespace
 {
-// An on/off setting: on when it reads 1; a press (not forced) flips it and stores 1 or 0.
-bool Toggle(platform::Settings& settings, const char* key, bool isForce)
-{
-    bool on = SaveExtension::GetSave(settings, key) == 1;
-    if (!isForce)
-    {
-        on = !on;
-        SaveExtension::SetSave(settings, key, on ? 1 : 0);
-    }
-    return on;
-}
-
 void OnClick(platform::Button* button, std::function<void()> action)
 {
     if (button) button->onClick.Add(std::move(action));
@@ -165,14 +153,14 @@ void CanvasManager::SetIcons()
 
 void CanvasManager::SetAudio(bool isForce)
 {
-    const bool on = Toggle(Store(), KeyConstants::Audio, isForce);
+    const bool on = SaveExtension::ToggleSave(Store(), KeyConstants::Audio, isForce);
     if (audioOn) audioOn->SetActive(on);
     if (levelManager && levelManager->AudioManager) levelManager->AudioManager->SetMusicState();
 }
 
 void CanvasManager::SetVibration(bool isForce)
 {
-    const bool on = Toggle(Store(), KeyConstants::Vibration, isForce);
+    const bool on = SaveExtension::ToggleSave(Store(), KeyConstants::Vibration, isForce);
     if (vibrationOn) vibrationOn->SetActive(on);
 }
 

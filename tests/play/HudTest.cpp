@@ -137,7 +137,9 @@ TEST_F(Hud, TogglesFlipTheirStoredSettingAndTheMusicFollowsTheSound)
         EXPECT_EQ(Stored(c.key), c.afterPress);
         EXPECT_EQ(Shown(c.mark), c.afterPress == 1);
         if (std::string(c.key) == KeyConstants::Audio)
+        {
             EXPECT_EQ(Level().AudioManager->mainMusic->IsOn(), c.afterPress != 0);
+        }
         TapButton(c.button);
         EXPECT_EQ(Stored(c.key), c.afterPress == 1 ? 0 : 1) << "a second press flips it back";
         EXPECT_FALSE(Screw("Left", 2).IsHide);
