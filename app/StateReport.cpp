@@ -48,7 +48,10 @@ std::vector<const boltworks::BoltManager*> BoltsOf(const platform::Scene& scene)
         add(bolt);
     return bolts;
 }
-Json Vector(const platform::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vector(const platform::Vec3& v)
+{
+    return Json::array({v.x, v.y, v.z});
+}
 
 // A part is falling once its body no longer follows the model.
 bool IsFalling(const platform::Node& node)
@@ -58,16 +61,28 @@ bool IsFalling(const platform::Node& node)
 }
 } // namespace
 
-std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
+namespace
 {
-    const platform::Camera* camera = platform::Camera::Main(bolt.GetScene());
-    if (!camera)
-        return std::nullopt;
-    const platform::Node& node = bolt.GetNode();
+// The pixel the main camera sees the centre of the node's box collider at.
+std::optional<platform::Vec2> ColliderTapPoint(const platform::Node& node, const platform::Screen& screen)
+{
+    const platform::Camera* camera = platform::Camera::Main(node.GetScene());
+    if (!camera) return std::nullopt;
     const auto* collider = node.GetComponent<platform::BoxCollider>();
     const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
     const platform::Vec3 pixel = camera->WorldToScreenPoint(world, screen);
     return platform::Vec2(pixel.x, pixel.y);
+}
+} // namespace
+
+std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
+{
+    return ColliderTapPoint(bolt.GetNode(), screen);
+}
+
+std::optional<platform::Vec2> BoxTapPoint(const boltworks::SlotBoxView& box, const platform::Screen& screen)
+{
+    return ColliderTapPoint(box.GetNode(), screen);
 }
 
 StateReport::StateReport(platform::Runtime& runtime) : runtime_(runtime)
@@ -109,6 +124,14 @@ Json EndScreenName(const boltworks::LevelManager& level)
     }
     return nullptr;
 }
+
+// The booster the buy screen offers (or last offered), by name.
+Json BuyAbilityName(const boltworks::LevelManager& level)
+{
+    const auto* canvas = dynamic_cast<const boltworks::CanvasManager*>(level.canvasManager);
+    if (!canvas) return nullptr;
+    return std::string(boltworks::AbilityTypeName(canvas->buyAbility));
+}
 } // namespace
 
 Json StateReport::Level() const
@@ -127,11 +150,15 @@ Json StateReport::Level() const
         if (!box) continue;
         const auto busy = std::count_if(box->slots.begin(), box->slots.end(),
                                         [](const boltworks::SlotView* s) { return s && s->IsBusy; });
+        Json screen = nullptr;
+        if (const auto point = BoxTapPoint(*box, runtime_.GetScreen()))
+            screen = Json::array({point->x, point->y});
         boxes.push_back({{"color", ColorOrNull(box->ColorType)},
                          {"active", box->IsActive},
                          {"block", box->IsBlock},
                          {"hide", box->IsHide},
-                         {"busy", busy}});
+                         {"busy", busy},
+                         {"screen", std::move(screen)}});
     }
 
     Json waits = Json::array();
@@ -163,7 +190,8 @@ Json StateReport::Level() const
     Json parts = Json::array();
     if (const auto* manager = boltworks::ModelManager::Instance; manager && &manager->GetScene() == scene)
     {
-        model = {{"position", Vector(manager->GetNode().Position())}, {"rotation", Vector(manager->GetNode().Euler())}};
+        model = {{"position", Vector(manager->GetNode().Position())},
+                 {"rotation", Vector(manager->GetNode().Euler())}};
         for (const boltworks::PartManager* part : manager->Parts)
             parts.push_back({{"name", part->GetNode().Name()},
                              {"falling", IsFalling(part->GetNode())},
@@ -180,6 +208,8 @@ Json StateReport::Level() const
             {"isBlock", level->IsBlock.IsLocked()},
             {"endScreen", EndScreenName(*level)},
             {"boxIndex", level->boxIndex},
+            {"openWaitSlots", level->settings.OpenWaitSlots},
+            {"buyAbility", BuyAbilityName(*level)},
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},
@@ -223,17 +253,18 @@ Json StateReport::Take()
         eventsSeen_ = analytics->events.size();
     }
 
-    Json state = {{"scene", runtime_.Scenes().ActiveSceneName()},
-                  // Rounded to microseconds: the float frame times add up to a ragged sum.
-                  {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
-                  {"frame", runtime_.GetTime().FrameCount()},
-                  {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
-                  {"level", Level()},
-                  {"ui", UiState(runtime_.ActiveScene())},
-                  {"prefs", Prefs()},
-                  {"sounds", sounds_},
-                  {"haptics", std::move(impacts)},
-                  {"analytics", std::move(events)}};
+    Json state = {
+        {"scene", runtime_.Scenes().ActiveSceneName()},
+        // Rounded to microseconds: the float frame times add up to a ragged sum.
+        {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
+        {"frame", runtime_.GetTime().FrameCount()},
+        {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
+        {"level", Level()},
+        {"ui", UiState(runtime_.ActiveScene())},
+        {"prefs", Prefs()},
+        {"sounds", sounds_},
+        {"haptics", std::move(impacts)},
+        {"analytics", std::move(events)}};
     sounds_.clear();
     return state;
 }

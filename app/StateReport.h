@@ -15,13 +15,17 @@
 namespace boltworks
 {
 class BoltManager;
-}
+class SlotBoxView;
+} // namespace boltworks
 
 namespace app
 {
 
 /// The pixel a tap on `bolt` presses: its collider's centre seen by the main camera.
-std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen);
+std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt,
+                                           const platform::Screen& screen);
+/// The pixel a tap on `box` presses: its collider's centre seen by the main camera.
+std::optional<platform::Vec2> BoxTapPoint(const boltworks::SlotBoxView& box, const platform::Screen& screen);
 
 class StateReport
 {

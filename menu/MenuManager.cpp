@@ -23,17 +23,6 @@ std::string Number(long long value)
     return std::to_string(value);
 }
 
-// An on/off setting: on when it reads 1; a press (not forced) flips it and stores 1 or 0.
-bool Toggle(platform::Settings& settings, const char* key, bool isForce)
-{
-    bool on = SaveExtension::GetSave(settings, key) == 1;
-    if (!isForce)
-    {
-        on = !on;
-        SaveExtension::SetSave(settings, key, on ? 1 : 0);
-    }
-    return on;
-}
 } // namespace
 
 void MenuManager::Created()
@@ -114,14 +103,16 @@ void MenuManager::SetLevels()
 
 void MenuManager::SetAudio(bool isForce)
 {
-    const bool on = Toggle(GetScene().Get<platform::Settings>(), KeyConstants::Audio, isForce);
+    const bool on =
+        SaveExtension::ToggleSave(GetScene().Get<platform::Settings>(), KeyConstants::Audio, isForce);
     if (audioSource) audioSource->SetOn(on);
     if (audioOn) audioOn->SetActive(on);
 }
 
 void MenuManager::SetVibration(bool isForce)
 {
-    const bool on = Toggle(GetScene().Get<platform::Settings>(), KeyConstants::Vibration, isForce);
+    const bool on =
+        SaveExtension::ToggleSave(GetScene().Get<platform::Settings>(), KeyConstants::Vibration, isForce);
     if (vibrationOn) vibrationOn->SetActive(on);
 }
 

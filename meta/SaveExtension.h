@@ -20,7 +20,22 @@ struct SaveExtension
         settings.SetInt(key, value);
     }
     /// The integer under `key`; 0 when absent.
-    static int GetSave(const platform::Settings& settings, const std::string& key) { return settings.GetInt(key, 0); }
+    static int GetSave(const platform::Settings& settings, const std::string& key)
+    {
+        return settings.GetInt(key, 0);
+    }
+    /// An on/off setting: on when it reads 1. Unless `isForce`, it flips first (stored as 1 or
+    /// 0). Returns whether it is on.
+    static bool ToggleSave(platform::Settings& settings, const std::string& key, bool isForce)
+    {
+        bool on = GetSave(settings, key) == 1;
+        if (!isForce)
+        {
+            on = !on;
+            SetSave(settings, key, on ? 1 : 0);
+        }
+        return on;
+    }
     /// Stores the played level order ("#levels").
     static void SaveLevels(platform::Settings& settings, const std::string& value)
     {

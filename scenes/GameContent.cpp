@@ -19,7 +19,8 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
     std::vector<ColorData> table;
     for (const ColorRow& row : rows)
         table.push_back(
-            {row.Type, platform::TintedCopy(*geometry, row.Color, geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
+            {row.Type, platform::TintedCopy(*geometry, row.Color,
+                                            geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
     return table;
 }
 
@@ -104,7 +105,8 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.musicVolume = music.Volume;
 
     content.screwMaterial = std::make_shared<platform::Material>("Color");
-    content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
+    content.unknownMaterial =
+        std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
     content.unknownMaterial->SetUsesVertexColors(false);
     content.transparentMaterial =
         std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1, 1, 1, 0.35f), true);

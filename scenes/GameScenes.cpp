@@ -26,19 +26,16 @@ void DefineLayers(platform::PhysicsLayers& layers)
 void RegisterLevelScene(platform::Runtime& runtime, const GameContent& content, LevelFile level,
                         const LevelSceneOptions& options)
 {
-    if (runtime.GetLayers().NameToLayer("Rail") < 0)
-        DefineLayers(runtime.GetLayers());
+    if (runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(runtime.GetLayers());
     auto shared = std::make_shared<const LevelFile>(std::move(level));
-    runtime.Scenes().Register(shared->Name, [shared, &content, options](platform::Scene& scene) {
-        BuildLevelScene(scene, *shared, content, options);
-    });
+    runtime.Scenes().Register(shared->Name, [shared, &content, options](platform::Scene& scene)
+                              { BuildLevelScene(scene, *shared, content, options); });
 }
 
 void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content)
 {
     // A menu with no level to start would be a dead end.
-    if (content.levelController->levels.empty())
-        return;
+    if (content.levelController->levels.empty()) return;
     runtime.Scenes().Register(MenuSceneName,
                               [&content](platform::Scene& scene) { BuildMenuScene(scene, content); });
 }
@@ -46,8 +43,7 @@ void RegisterMenuScene(platform::Runtime& runtime, const GameContent& content)
 void RegisterIndexLevel(platform::Runtime& runtime, const GameContent& content, const std::string& name,
                         const LevelSceneOptions& options, std::optional<LevelFile> alreadyRead)
 {
-    if (runtime.GetLayers().NameToLayer("Rail") < 0)
-        DefineLayers(runtime.GetLayers());
+    if (runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(runtime.GetLayers());
     auto first = std::make_shared<std::optional<LevelFile>>(std::move(alreadyRead));
     // Levels are read when their scene loads, so an edit shows on the next load.
     auto build = [name, first, &content, options](platform::Scene& scene)
@@ -73,8 +69,7 @@ void RegisterIndexLevel(platform::Runtime& runtime, const GameContent& content, 
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
                         const LevelSceneOptions& options)
 {
-    if (runtime.GetLayers().NameToLayer("Rail") < 0)
-        DefineLayers(runtime.GetLayers());
+    if (runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(runtime.GetLayers());
     RegisterMenuScene(runtime, content);
     for (const std::string& name : content.index.SceneNames())
         RegisterIndexLevel(runtime, content, name, options);

@@ -20,13 +20,8 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/UiGroup.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiNames.h"
-#include "platform/ui/UiRect.h"
+#include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
-#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -76,30 +71,6 @@ platform::MaterialPtr Plain(const std::string& name, Vec4 color)
     return material;
 }
 
-// A rounded panel anchored at `anchor` of its parent, in canvas units.
-Node& AddPanel(platform::Scene& scene, Node& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size,
-               Vec4 color)
-{
-    Node& node = scene.CreateNode(name, &parent);
-    auto& rect = node.AddComponent<platform::UiRect>();
-    rect.AnchorTo(anchor);
-    rect.position = position;
-    rect.size = size;
-    auto& image = node.AddComponent<platform::UiImage>();
-    image.color = color;
-    image.cornerRadius = 60.0f;
-    return node;
-}
-
-// A centred text label filling its parent.
-platform::TextLabel& AddLabel(platform::Scene& scene, Node& parent, const char* name, float fontSize, Vec4 color)
-{
-    auto& text = scene.CreateNode(name, &parent).AddComponent<platform::TextLabel>();
-    text.fontSize = fontSize;
-    text.color = color;
-    return text;
-}
-
 int Layer(platform::Scene& scene, const char* name)
 {
     const int layer = scene.Get<platform::PhysicsLayers>().NameToLayer(name);
@@ -124,13 +95,12 @@ struct Builder
     Node& BuildCamera();
     ModelManager& BuildModel();
     void BuildBolt(Node& modelRoot, const BoltData& data);
-    void BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size, const Vec3& position,
-                    const Vec3& rotation, const Vec4& color, Node*& nodeOut);
+    void BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size,
+                    const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut);
     Node& BuildBoxRow();
     Node& BuildWaitRow();
     void BuildEffects();
     void BuildAudio();
-    void BuildCanvas();
 };
 
 Node& Builder::BuildCamera()
@@ -190,7 +160,8 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     {
         const ColorType color = data.Screws[i];
         Node& screwNode = scene.CreateNode(data.Name + "/" + std::to_string(i + 1), &node);
-        screwNode.SetLocalPosition(Vec3(0, 0, looks::ScrewHeight * 0.5f + static_cast<float>(i) * data.OffsetZ));
+        screwNode.SetLocalPosition(
+            Vec3(0, 0, looks::ScrewHeight * 0.5f + static_cast<float>(i) * data.OffsetZ));
         auto& screw = screwNode.AddComponent<ScrewView>();
         screw.Color = color;
         screw.level = manager;
@@ -214,8 +185,7 @@ ModelManager& Builder::BuildModel()
         auto& partManager = node->AddComponent<PartManager>();
         partManager.level = manager;
         for (const std::string& boltName : part.Bolts)
-            if (auto it = bolts.find(boltName); it != bolts.end())
-                partManager.Bolts.push_back(it->second);
+            if (auto it = bolts.find(boltName); it != bolts.end()) partManager.Bolts.push_back(it->second);
         model.Parts.push_back(&partManager);
     }
     const int railLayer = Layer(scene, "Rail");
@@ -239,7 +209,8 @@ Node& Builder::BuildBoxRow()
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
-    const platform::MeshPtr lockedMesh = platform::TintedCopy(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+    const platform::MeshPtr lockedMesh =
+        platform::TintedCopy(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
@@ -259,7 +230,8 @@ Node& Builder::BuildBoxRow()
 
         Node& effect = scene.CreateNode("LidEffect", &node);
         effect.SetLocalPosition(Vec3(0.0f, looks::BoxBodySize.y * unit, 0.0f));
-        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.14f, 0.004f, 0.07f) * unit), Plain("Glow", Vec4(1, 1, 0.8f, 0.8f)));
+        AddRenderer(effect, platform::MakeBoxMesh(Vec3(0.14f, 0.004f, 0.07f) * unit),
+                    Plain("Glow", Vec4(1, 1, 0.8f, 0.8f)));
         effect.AddComponent<OneShotEffect>();
         effect.SetActive(false);
         box.LidEffect = &effect;
@@ -294,8 +266,8 @@ Node& Builder::BuildWaitRow()
     for (int i = 0; i < WaitSlotCount; ++i)
     {
         Node& node = scene.CreateNode("Wait " + std::to_string(i + 1), &row);
-        node.SetLocalPosition(Vec3((static_cast<float>(i) - (WaitSlotCount - 1) * 0.5f) * LevelManager::WaitSlotSpace,
-                                   0.0f, 0.0f));
+        node.SetLocalPosition(Vec3(
+            (static_cast<float>(i) - (WaitSlotCount - 1) * 0.5f) * LevelManager::WaitSlotSpace, 0.0f, 0.0f));
         // The tray lies flat in the slot's plane: its axis along the slot's up.
         Node& trayNode = scene.CreateNode("Tray", &node);
         trayNode.SetLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
@@ -308,12 +280,14 @@ Node& Builder::BuildWaitRow()
 void Builder::BuildEffects()
 {
     Node& spark = scene.CreateNode("Spark");
-    AddRenderer(spark, platform::MakeBoxMesh(Vec3(0.03f, 0.03f, 0.005f)), Plain("Spark", Vec4(1.0f, 0.85f, 0.2f, 1)));
+    AddRenderer(spark, platform::MakeBoxMesh(Vec3(0.03f, 0.03f, 0.005f)),
+                Plain("Spark", Vec4(1.0f, 0.85f, 0.2f, 1)));
     spark.SetActive(false);
     manager->sparksEffect = &spark;
 
     Node& wrench = scene.CreateNode("Wrench");
-    AddRenderer(wrench, platform::MakeBoxMesh(Vec3(0.12f, 0.02f, 0.01f)), Plain("Wrench", Vec4(0.7f, 0.72f, 0.78f, 1)));
+    AddRenderer(wrench, platform::MakeBoxMesh(Vec3(0.12f, 0.02f, 0.01f)),
+                Plain("Wrench", Vec4(0.7f, 0.72f, 0.78f, 1)));
     wrench.SetActive(false);
     manager->wrenchEffect = &wrench;
 
@@ -359,34 +333,6 @@ void Builder::BuildAudio()
     manager->AudioManager = &audio;
 }
 
-void Builder::BuildCanvas()
-{
-    Node& node = scene.CreateNode("Canvas");
-    node.AddComponent<platform::Canvas>();
-    auto& canvas = node.AddComponent<CanvasManager>();
-    // The names the automation state reports the interface by; each widget registers in one line.
-    auto& names = node.AddComponent<platform::UiNames>();
-
-    // The screw counter on a rounded bar at the top.
-    Node& bar = AddPanel(scene, node, "Top Bar", {0.5f, 1.0f}, {0.0f, -40.0f}, {420.0f, 120.0f},
-                         Vec4(1.0f, 1.0f, 1.0f, 0.85f));
-    canvas.screwText = &AddLabel(scene, bar, "Screw Text", 64.0f, Vec4(0.25f, 0.27f, 0.35f, 1.0f));
-
-    // The banner the end of the level fades in.
-    Node& banner = AddPanel(scene, node, "End Banner", {0.5f, 0.5f}, {0.0f, 200.0f}, {860.0f, 260.0f},
-                            Vec4(1.0f, 0.96f, 0.88f, 0.95f));
-    auto& group = banner.AddComponent<platform::UiGroup>();
-    group.alpha = 0.0f;
-    canvas.endBanner = &group;
-    canvas.endText = &AddLabel(scene, banner, "End Text", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
-    names.Add("screwText", *canvas.screwText);
-    names.Add("endBanner", *canvas.endBanner);
-    names.Add("endText", *canvas.endText);
-
-    canvas.levelManager = manager;
-    manager->canvasManager = &canvas;
-}
-
 void Builder::Build()
 {
     const float width = static_cast<float>(scene.Get<platform::Screen>().Width());
@@ -411,7 +357,7 @@ void Builder::Build()
     manager->aspectObjects = {&boxes, &waits};
     BuildEffects();
     BuildAudio();
-    BuildCanvas();
+    BuildLevelInterface(scene, *manager);
 }
 } // namespace
 

@@ -36,8 +36,7 @@ platform::MeshPtr BoltRod(float length)
 
 platform::MeshPtr PieceMesh(PartShape shape, const Vec3& size, const Vec4& color, const std::string& name)
 {
-    if (shape == PartShape::Box)
-        return platform::TintedCopy(*platform::MakeBoxMesh(size), color, name);
+    if (shape == PartShape::Box) return platform::TintedCopy(*platform::MakeBoxMesh(size), color, name);
     // A unit cylinder stretched to the diameters and length asked for.
     auto mesh = std::make_shared<platform::Mesh>(*platform::MakeCylinderMesh(0.5f, 1.0f, 28));
     for (Vec3& p : mesh->positions)

@@ -20,17 +20,6 @@ using namespace ui_parts;
 
 namespace
 {
-// Canvas units: the interface is laid out for 1080 x 1920 and scaled to the screen's width.
-constexpr Vec2 ReferenceSize{1080.0f, 1920.0f};
-constexpr Vec2 Centre{0.5f, 0.5f};
-constexpr Vec2 Top{0.5f, 1.0f};
-constexpr Vec2 Bottom{0.5f, 0.0f};
-constexpr Vec2 TopLeft{0.0f, 1.0f};
-constexpr Vec2 TopRight{1.0f, 1.0f};
-
-const Vec4 White{1.0f};
-const Vec4 Ink{0.13f, 0.17f, 0.36f, 1.0f};
-
 // The level strip: the current level low in the middle, the coming ones winding up above it.
 struct CellPlace
 {

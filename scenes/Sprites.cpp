@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/paint/Painter.h"
+#include "scenes/PaintKit.h"
 
 namespace boltworks::sprites
 {
@@ -13,28 +14,7 @@ namespace
 using platform::Vec2;
 using platform::Vec4;
 using namespace platform::paint;
-
-Vec4 Hex(unsigned rgb, float alpha = 1.0f)
-{
-    return Vec4(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
-                float(rgb & 0xFF) / 255.0f, alpha);
-}
-
-platform::ImagePtr Done(const Painter& p, const char* name)
-{
-    return std::make_shared<platform::Image>(p.Take(name));
-}
-
-// A soft shadow under a shape.
-void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha = 0.28f)
-{
-    p.Draw(Moved(shape, Vec2(0.0f, -drop)), Fill::Solid(Vec4(0.05f, 0.07f, 0.2f, alpha), blur));
-}
-
-Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
-{
-    return Fill::Vertical(Hex(bottom), y0, Hex(top), y1);
-}
+using namespace paintkit;
 
 platform::ImagePtr Background(const char* name, unsigned bottom, unsigned top)
 {
@@ -73,20 +53,6 @@ platform::ImagePtr Coin()
     return Done(p, "coin");
 }
 
-platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, unsigned rim,
-                               const Shape& glyph)
-{
-    Painter p(160, 160);
-    const Vec2 c = p.Centre();
-    Shadow(p, Circle(c, 70), 6, 5);
-    p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
-    p.Draw(Circle(c, 72), Gradient(bottom, 8, top, 152));
-    p.Draw(Capsule(c + Vec2(-34, 40), c + Vec2(-10, 54), 7), Vec4(1, 1, 1, 0.35f));
-    p.Draw(Moved(glyph, Vec2(0, -3)), Vec4(0.05f, 0.1f, 0.35f, 0.3f));
-    p.Draw(glyph, Vec4(1.0f));
-    return Done(p, name);
-}
-
 platform::ImagePtr Cell(const char* name, int size, bool hard, bool current)
 {
     Painter p(size, size);
@@ -120,18 +86,6 @@ platform::ImagePtr RaysPicture(const char* name, Vec4 color)
     wedges.softness = 3.0f;
     p.Draw(Rays(c, 250, 14, 0.42f), wedges);
     p.Draw(Circle(c, 200), Fill::Radial(c, Vec4(platform::Vec3(color), color.a * 0.45f), 200.0f, clear));
-    return Done(p, name);
-}
-
-platform::ImagePtr PlayButton(const char* name, unsigned lip, unsigned bottom, unsigned top)
-{
-    Painter p(340, 120);
-    const Vec2 c = p.Centre() + Vec2(0, 4);
-    const Vec2 size(320, 96);
-    Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);
-    p.Draw(RoundedBox(c - Vec2(0, 8), size, 48), Hex(lip));
-    p.Draw(RoundedBox(c, size, 48), Gradient(bottom, c.y - 48, top, c.y + 48));
-    p.Draw(RoundedBox(c + Vec2(0, 22), Vec2(280, 34), 17), Vec4(1, 1, 1, 0.22f));
     return Done(p, name);
 }
 
@@ -218,8 +172,8 @@ InterfaceSprites Paint()
     s.hardCurrentLevel = Cell("hardCurrentLevel", 256, true, true);
     s.rays = RaysPicture("rays", Vec4(1.0f, 0.98f, 0.85f, 1.0f));
     s.hardRays = RaysPicture("hardRays", Vec4(1.0f, 0.45f, 0.35f, 1.0f));
-    s.play = PlayButton("play", 0x178A3C, 0x25B257, 0x6BE38E);
-    s.hardPlay = PlayButton("hardPlay", 0x8C0F2B, 0xD01F42, 0xFF6478);
+    s.play = WideButton("play", 0x178A3C, 0x25B257, 0x6BE38E);
+    s.hardPlay = WideButton("hardPlay", 0x8C0F2B, 0xD01F42, 0xFF6478);
     s.hardPlate = Plate();
     {
         Painter p(32, 32);

@@ -15,6 +15,20 @@
 namespace boltworks::ui_parts
 {
 
+/// Canvas units: every screen is laid out for 1080 x 1920 and scaled to the screen's width.
+inline constexpr platform::Vec2 ReferenceSize{1080.0f, 1920.0f};
+/// Anchors: points of the parent's rectangle.
+inline constexpr platform::Vec2 Centre{0.5f, 0.5f};
+inline constexpr platform::Vec2 Top{0.5f, 1.0f};
+inline constexpr platform::Vec2 Bottom{0.5f, 0.0f};
+inline constexpr platform::Vec2 TopLeft{0.0f, 1.0f};
+inline constexpr platform::Vec2 TopRight{1.0f, 1.0f};
+inline constexpr platform::Vec2 Right{1.0f, 0.5f};
+/// The interface's white, its dark ink and the blue of popup titles.
+inline constexpr platform::Vec4 White{1.0f};
+inline constexpr platform::Vec4 Ink{0.13f, 0.17f, 0.36f, 1.0f};
+inline constexpr platform::Vec4 TitleBlue{0.29f, 0.42f, 0.97f, 1.0f};
+
 /// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size);

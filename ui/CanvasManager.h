@@ -1,12 +1,26 @@
 #pragma once
-// The in-level interface. So far: the screw counter, the offer of a locked
-// box, and the end of the level (its report, and which end screen is open).
+// The level's one interface controller: the heads-up display (title, screw
+// counter, coin balance, level strip, booster row, zoom slider with its
+// two-finger pinch, pause, sound and vibration toggles), the booster buy
+// screen, the pause screen and the end of the level. Coins, stocks, the level
+// number and the settings live in the stored settings and are read again each
+// time they are shown.
+
+#include <string>
+#include <vector>
 
 #include "core/LevelHud.h"
 #include "core/LevelManager.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/scene/Component.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/TextLabel.h"
 #include "platform/ui/UiGroup.h"
+#include "platform/ui/UiImage.h"
+#include "ui/AbilityType.h"
+#include "ui/AbilityView.h"
 
 namespace boltworks
 {
@@ -14,6 +28,7 @@ namespace boltworks
 class CanvasManager : public platform::ComponentOf<CanvasManager, LevelHud>
 {
 public:
+    /// Which end of the level is shown.
     enum class EndScreen
     {
         None,
@@ -21,47 +36,203 @@ public:
         Loss
     };
 
-    /// Time the end banner takes to fade in.
-    static constexpr float BannerFadeTime = 0.5f;
+    /// Slider change per screen pixel of pinch.
+    static constexpr float ZoomSpeed = 0.0025f;
+    /// Coins for a won level.
+    static constexpr int Reward = 200;
+    /// Price of a revive.
+    static constexpr int ReviveCost = 800;
+    /// Price of an extra box, and what the buy screen says of it.
+    static constexpr int ContainerCost = 600;
+    static constexpr const char* ContainerTitle = "CONTAINER";
+    static constexpr const char* ContainerInfo = "Adds an extra box";
+    /// The scene the menu buttons go to.
+    static constexpr const char* MenuScene = "Main Menu";
 
-    /// The label that shows "current/max".
+    /// The pop of the buy and pause screens: from this scale, over this time.
+    static constexpr float PopScale = 0.8f;
+    static constexpr float PopTime = 0.3f;
+    /// A closed screen lets go of the board this long after it went.
+    static constexpr float ReleaseDelay = 0.1f;
+    /// The recolouring: this many passes, this far apart.
+    static constexpr int RecolorPasses = 4;
+    static constexpr float RecolorInterval = 0.2f;
+    /// The revive's box comes in, then the row comes back.
+    static constexpr float ReviveHold = 1.5f;
+    /// The icon flight that credits a booster: it grows, then flies to its button, then lands.
+    static constexpr float FlightGrowTime = 0.5f;
+    static constexpr float FlightGrowScale = 2.0f;
+    static constexpr float FlightMoveTime = 0.6f;
+    static constexpr float FlightLandScale = 1.25f;
+    static constexpr float FlightEnd = 1.2f;
+    /// Time the interim end banner takes to fade in.
+    static constexpr float BannerFadeTime = 0.5f;
+    /// Leaving with the count-up: the sound, the count-up and the load.
+    static constexpr float ExitMoneySound = 1.0f;
+    static constexpr float ExitCountStart = 1.2f;
+    static constexpr float ExitCountTime = 0.5f;
+    static constexpr float ExitLoad = 2.7f;
+    static constexpr int AdExitParticles = 20;
+
+    // The scene's references, in the order of the screen they belong to.
+    platform::Slider* zoomSlider = nullptr;
+    platform::Node* moneyPoint = nullptr;
+    platform::UiImage* abilityAnim = nullptr;
+    platform::UiGroup* winScreen = nullptr;
+    platform::UiGroup* loseScreen = nullptr;
+    platform::UiGroup* pauseScreen = nullptr;
+    platform::UiGroup* buyScreen = nullptr;
+    /// The booster row; it stops taking presses during an icon flight.
+    platform::UiGroup* abilityGroup = nullptr;
+    platform::Button* continueButton = nullptr;
+    platform::Button* retryButton = nullptr;
+    platform::Button* pauseButton = nullptr;
+    platform::Button* pauseContinueButton = nullptr;
+    platform::Button* pauseRetryButton = nullptr;
+    platform::Button* pauseMenuButton = nullptr;
+    platform::Button* menuButton = nullptr;
+    platform::Button* buyButton = nullptr;
+    /// The buy screen's free grant.
+    platform::Button* adButton = nullptr;
+    /// Switched off when the win screen's coin flight starts.
+    platform::Button* adEndButton = nullptr;
+    platform::Button* buyBackButton = nullptr;
+    platform::Button* audioButton = nullptr;
+    platform::Button* vibrationButton = nullptr;
+    platform::Button* reviveButton = nullptr;
+    platform::Node* audioOn = nullptr;
+    platform::Node* vibrationOn = nullptr;
+    platform::Node* rays = nullptr;
+    platform::Node* scaleRay = nullptr;
+    platform::Node* scaleRay2 = nullptr;
+    /// The loss popup.
+    platform::Node* popup = nullptr;
+    platform::Node* pausePopup = nullptr;
+    platform::Node* buyPopup = nullptr;
+    /// The highlight behind the current level's icon in the level strip.
+    platform::Node* backIcon = nullptr;
+    /// Covers the buy button when the coins are short.
+    platform::Node* blockBuy = nullptr;
+    /// Covers the revive button when the coins are short.
+    platform::Node* blockRevive = nullptr;
+    platform::Node* confettiEffect = nullptr;
+    platform::Node* confettiEffect1 = nullptr;
+    platform::Node* moneyEffect = nullptr;
+    platform::Node* withRevive = nullptr;
+    platform::Node* onlyReload = nullptr;
+    /// The screw counter, "current/max".
     platform::TextLabel* screwText = nullptr;
-    /// The banner shown when the level ends, and its text.
+    /// The buy screen's price, on the buy button and on its cover.
+    platform::TextLabel* priceText = nullptr;
+    platform::TextLabel* priceBlockText = nullptr;
+    /// The buy screen's title and description.
+    platform::TextLabel* titleText = nullptr;
+    platform::TextLabel* infoText = nullptr;
+    /// The HUD coin balance.
+    platform::TextLabel* moneyText = nullptr;
+    platform::TextLabel* endMoneyText = nullptr;
+    platform::TextLabel* rewardText = nullptr;
+    platform::TextLabel* reviveText = nullptr;
+    platform::TextLabel* reviveBlockText = nullptr;
+    platform::TextLabel* loseInfoText = nullptr;
+    /// The coins that fly to moneyPoint.
+    platform::ParticleSystem* moneyParticles = nullptr;
+    /// Every label that shows the level title.
+    std::vector<platform::TextLabel*> levelTexts;
+    /// The level strip: five icons in a row.
+    std::vector<platform::UiImage*> levelsIcon;
+    /// The booster buttons.
+    std::vector<AbilityView*> abilities;
+    /// The buy screen's pictures, one per booster it can offer.
+    std::vector<BuyPreview> previews;
+    /// The level's controller; the running level's own once the first frame has begun.
+    LevelManager* levelManager = nullptr;
+    /// The booster the buy screen offers, or that the next free grant gives.
+    boltworks::AbilityType buyAbility = boltworks::AbilityType::AddSlot;
+    int buyPrice = 0;
+    /// The balance before the win reward.
+    int oldMoney = 0;
+
+    /// The interim end banner (until the end screens are filled) and its text.
     platform::UiGroup* endBanner = nullptr;
     platform::TextLabel* endText = nullptr;
-    /// The level's controller, set when the scene is built.
-    LevelManager* levelManager = nullptr;
 
+    // The display.
     /// Shows the screw counter as "{current}/{max}".
     void SetScrewText(int current, int max) override;
-    /// Shows or hides the booster row and the zoom slider.
-    void SetAbilitiesState(bool state) override { abilitiesState = state; }
-    bool AbilitiesState() const { return abilitiesState; }
-    /// A press hit a locked box: offer it for sale (the offer screen shows it).
-    void HitContainer() override { ++containerOffers; }
-    /// Reports the finished game (won or lost, and the score, from levelManager) and opens the
-    /// win or loss screen.
-    void ShowEndScreen() override;
-    /// Closes the end screen (play goes on after a revive).
-    void CloseEndScreen();
+    /// Shows the stored coin balance.
+    void SetMoneyText();
+    /// Shows (true) or hides (false) the zoom slider and every booster button.
+    void SetAbilitiesState(bool state) override;
+    /// Whether the booster row and the slider are shown.
+    bool AbilitiesState() const;
+    /// Fills the level strip with the icons of the group holding the current level.
+    void SetIcons();
+    /// Shows the stored sound setting and lets the music follow it; a press (not forced) flips it first.
+    void SetAudio(bool isForce);
+    /// Shows the stored vibration setting; a press (not forced) flips it first.
+    void SetVibration(bool isForce);
 
+    // The boosters.
+    /// Offers the boosters the level's entry (or "#all_open") enables, each with its stock.
+    void SetAbility();
+    /// The button of `abilityType`, or nullptr.
+    AbilityView* GetAbility(boltworks::AbilityType abilityType) const;
+    /// A press on a booster (or a locked box): uses one from stock, else opens the buy screen.
+    void TryUseAbility(boltworks::AbilityType abilityType, const std::string& title, const std::string& info,
+                       int price, AbilityView* view);
+    /// A press hit a locked box: the buy screen offers it.
+    void HitContainer() override;
+    /// The buy button: buys the offer when the coins cover it.
+    void BuyAbility();
+    /// The free-grant button.
+    void ShowAd();
+    /// Grants the booster in buyAbility without charge.
+    void GetAdAbility();
+    /// Sets the booster the next free grant gives.
+    void SetAdAbility(boltworks::AbilityType ability) { buyAbility = ability; }
+    /// Closes the buy screen; the board is free again 0.1 s later.
+    void CloseBuyScreen();
+    /// Runs a booster's effect; false when it had nothing to give (then nothing is charged).
+    bool UseAbility(boltworks::AbilityType abilityType);
+    /// The icon flies to the button of `ability` and its count rises by one (stored at once).
+    void SetAbilityAnim(AbilityView& ability);
+
+    // Pause, the end of the level and leaving it.
+    void ShowPauseScreen();
+    void ClosePauseScreen();
+    /// Reports the finished game and shows how it ended.
+    void ShowEndScreen() override;
+    /// Closes the end banner (play goes on after a revive).
+    void CloseEndScreen();
     bool IsEndScreenOpen() const override { return endScreen != EndScreen::None; }
     EndScreen OpenEndScreen() const { return endScreen; }
-    /// How many times a locked box was offered.
-    int ContainerOffers() const { return containerOffers; }
+    /// The coins of a won level.
+    int GetReward() const { return Reward; }
+    /// Leaves the level: at once with `isForce`, else after the coins have counted up. A won level
+    /// goes on to the next level's scene, any other reloads its own.
+    void LoadNextScene(bool isForce, bool isAd);
 
-    void RemapReferences(const platform::CloneMap& map) override
-    {
-        screwText = map.Map(screwText);
-        endBanner = map.Map(endBanner);
-        endText = map.Map(endText);
-        levelManager = map.Map(levelManager);
-    }
+    void FirstFrame() override;
+    void Frame() override;
+    void Destroyed() override;
+    void RemapReferences(const platform::CloneMap& map) override;
 
 private:
+    platform::Settings& Store() const;
+    int Money() const;
+    /// Pops a screen in: its popup grows from PopScale, its alpha rises; `then` runs when it has.
+    void PopIn(platform::UiGroup& screen, platform::Node* popupNode, std::function<void()> then);
+    /// Lets go of the board for `holder` ReleaseDelay from now, unless `screen` is open again by then.
+    void ReleaseLater(LockHolder holder, platform::UiGroup* screen);
+    /// A booster's effect is over: its hold goes and the row returns, unless the level has ended.
+    void EndBooster();
+    void SetBuyButtons(bool enabled);
+    void PlayClip(SoundType type);
+    void LoadScene(const std::string& name);
+    std::string NextSceneName();
+
     EndScreen endScreen = EndScreen::None;
-    int containerOffers = 0;
-    bool abilitiesState = true;
 };
 
 } // namespace boltworks

@@ -27,28 +27,24 @@ void Input::BeginFrame()
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vec2(0.0f);
     }
-    const auto find = [this](int id) {
-        return std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
-    };
+    const auto find = [this](int id)
+    { return std::find_if(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; }); };
 
     for (const InputEvent& e : queue_)
     {
         switch (e.type)
         {
         case InputEvent::Type::PointerDown:
-            if (!Valid(e.id))
-                break;
+            if (!Valid(e.id)) break;
             // A press lands where it lands: a jump to it is no movement.
             pointer_ = e.position;
             down_[e.id] = true;
             held_[e.id] = true;
             break;
         case InputEvent::Type::PointerUp:
-            if (!Valid(e.id))
-                break;
+            if (!Valid(e.id)) break;
             MovePointer(e.position);
-            if (held_[e.id])
-                up_[e.id] = true;
+            if (held_[e.id]) up_[e.id] = true;
             held_[e.id] = false;
             break;
         case InputEvent::Type::PointerMove:
@@ -56,8 +52,7 @@ void Input::BeginFrame()
             break;
         case InputEvent::Type::TouchDown:
         {
-            if (find(e.id) != touches_.end())
-                break;
+            if (find(e.id) != touches_.end()) break;
             touches_.push_back(Touch{e.id, e.position, Vec2(0.0f), TouchPhase::Began});
             // The first finger down acts as the primary pointer button.
             if (primaryTouch_ < 0)
@@ -72,21 +67,17 @@ void Input::BeginFrame()
         case InputEvent::Type::TouchMove:
         {
             auto it = find(e.id);
-            if (it == touches_.end() || it->phase == TouchPhase::Ended)
-                break;
+            if (it == touches_.end() || it->phase == TouchPhase::Ended) break;
             it->deltaPosition += e.position - it->position;
             it->position = e.position;
-            if (it->phase != TouchPhase::Began)
-                it->phase = TouchPhase::Moved;
-            if (e.id == primaryTouch_)
-                MovePointer(e.position);
+            if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+            if (e.id == primaryTouch_) MovePointer(e.position);
             break;
         }
         case InputEvent::Type::TouchUp:
         {
             auto it = find(e.id);
-            if (it == touches_.end())
-                break;
+            if (it == touches_.end()) break;
             it->deltaPosition += e.position - it->position;
             it->position = e.position;
             it->phase = TouchPhase::Ended;
@@ -94,8 +85,7 @@ void Input::BeginFrame()
             {
                 primaryTouch_ = -1;
                 MovePointer(e.position);
-                if (held_[0])
-                    up_[0] = true;
+                if (held_[0]) up_[0] = true;
                 held_[0] = false;
             }
             break;
@@ -104,14 +94,12 @@ void Input::BeginFrame()
             if (e.key != Key::Count)
             {
                 const int k = static_cast<int>(e.key);
-                if (!keys_[k])
-                    keysDown_[k] = true;
+                if (!keys_[k]) keysDown_[k] = true;
                 keys_[k] = true;
             }
             break;
         case InputEvent::Type::KeyUp:
-            if (e.key != Key::Count)
-                keys_[static_cast<int>(e.key)] = false;
+            if (e.key != Key::Count) keys_[static_cast<int>(e.key)] = false;
             break;
         }
     }
@@ -120,22 +108,17 @@ void Input::BeginFrame()
 
 float Input::GetAxis(const std::string& name) const
 {
-    if (name == "Mouse X")
-        return pointerDelta_.x * pointerAxisScale_;
-    if (name == "Mouse Y")
-        return pointerDelta_.y * pointerAxisScale_;
-    const auto pair = [this](Key negA, Key negB, Key posA, Key posB) {
+    if (name == "Mouse X") return pointerCaptured_ ? 0.0f : pointerDelta_.x * pointerAxisScale_;
+    if (name == "Mouse Y") return pointerCaptured_ ? 0.0f : pointerDelta_.y * pointerAxisScale_;
+    const auto pair = [this](Key negA, Key negB, Key posA, Key posB)
+    {
         float v = 0.0f;
-        if (GetKey(negA) || GetKey(negB))
-            v -= 1.0f;
-        if (GetKey(posA) || GetKey(posB))
-            v += 1.0f;
+        if (GetKey(negA) || GetKey(negB)) v -= 1.0f;
+        if (GetKey(posA) || GetKey(posB)) v += 1.0f;
         return v;
     };
-    if (name == "Horizontal")
-        return pair(Key::Left, Key::A, Key::Right, Key::D);
-    if (name == "Vertical")
-        return pair(Key::Down, Key::S, Key::Up, Key::W);
+    if (name == "Horizontal") return pair(Key::Left, Key::A, Key::Right, Key::D);
+    if (name == "Vertical") return pair(Key::Down, Key::S, Key::Up, Key::W);
     return 0.0f;
 }
 

@@ -82,12 +82,23 @@ public:
     /// Applies the queued events: this frame's presses, releases, moves and axes.
     void BeginFrame();
 
-    /// Button went down during this frame.
-    bool GetPointerDown(int button) const { return Valid(button) && down_[button]; }
-    /// Button went up during this frame.
-    bool GetPointerUp(int button) const { return Valid(button) && up_[button]; }
-    /// Button is held at the end of this frame's events.
-    bool GetPointer(int button) const { return Valid(button) && held_[button]; }
+    /// Button went down during this frame (never for a press the interface took).
+    bool GetPointerDown(int button) const { return GetRawPointerDown(button) && !Captured(button); }
+    /// Button went up during this frame (never for a press the interface took).
+    bool GetPointerUp(int button) const { return GetRawPointerUp(button) && !Captured(button); }
+    /// Button is held at the end of this frame's events (never for a press the interface took).
+    bool GetPointer(int button) const { return GetRawPointer(button) && !Captured(button); }
+
+    /// The same three as the interface's own routing sees them, taken or not.
+    bool GetRawPointerDown(int button) const { return Valid(button) && down_[button]; }
+    bool GetRawPointerUp(int button) const { return Valid(button) && up_[button]; }
+    bool GetRawPointer(int button) const { return Valid(button) && held_[button]; }
+    /// The interface took (true) or left (false) the primary button's current press: while
+    /// taken, the game reads that button as neither down, held nor up and the pointer axes as
+    /// still, so a press that starts on a button never turns the model or taps the board.
+    /// The interface's input phase sets it every frame.
+    void SetPointerCaptured(bool captured) { pointerCaptured_ = captured; }
+    bool PointerCaptured() const { return pointerCaptured_; }
     /// Pointer position in pixels (origin bottom-left).
     Vec2 PointerPosition() const { return pointer_; }
     /// Pointer movement during this frame, in pixels.
@@ -100,8 +111,8 @@ public:
     bool GetKey(Key key) const { return keys_[static_cast<int>(key)]; }
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
 
-    /// "Mouse X", "Mouse Y" (pointer movement × scale), "Horizontal", "Vertical"
-    /// (arrows or WASD, −1 to 1); unknown names read 0.
+    /// "Mouse X", "Mouse Y" (pointer movement × scale; 0 while the interface holds the press),
+    /// "Horizontal", "Vertical" (arrows or WASD, −1 to 1); unknown names read 0.
     float GetAxis(const std::string& name) const;
     /// Axis units per pixel of pointer movement for "Mouse X" and "Mouse Y".
     void SetPointerAxisScale(float unitsPerPixel) { pointerAxisScale_ = unitsPerPixel; }
@@ -109,6 +120,7 @@ public:
 
 private:
     static bool Valid(int button) { return button >= 0 && button < PointerButtons; }
+    bool Captured(int button) const { return button == 0 && pointerCaptured_; }
     void MovePointer(Vec2 p);
 
     std::vector<InputEvent> queue_;
@@ -122,6 +134,7 @@ private:
     std::array<bool, static_cast<int>(Key::Count)> keys_{};
     std::array<bool, static_cast<int>(Key::Count)> keysDown_{};
     float pointerAxisScale_ = 0.1f;
+    bool pointerCaptured_ = false;
 };
 
 } // namespace platform

@@ -209,15 +209,15 @@ bool Canvas::HandleInput(const Input& input, bool pressTaken)
     Layout(pass);
 
     const Vec2 pointer = input.PointerPosition();
-    const bool down = input.GetPointerDown(0);
-    const bool up = input.GetPointerUp(0);
+    const bool down = input.GetRawPointerDown(0);
+    const bool up = input.GetRawPointerUp(0);
     bool caught = false;
     if (up && pressing_) EndPress(pointer, true);
     if (down)
     {
         caught = BeginPress(pointer, pressTaken);
         // Down and up within one frame: a quick tap.
-        if (up && !input.GetPointer(0)) EndPress(pointer, true);
+        if (up && !input.GetRawPointer(0)) EndPress(pointer, true);
     }
     else if (pressing_)
     {
@@ -325,11 +325,16 @@ void Canvas::BuildDrawList(UiDrawList& list)
 
 void HandleUiInput(Scene& scene)
 {
-    const Input& input = scene.Get<Input>();
+    Input& input = scene.Get<Input>();
     const std::vector<Canvas*> canvases = Canvases(scene);
     bool taken = false;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
         taken = (*it)->HandleInput(input, taken) || taken;
+    // A press that began on the interface stays the interface's until it ends: the game
+    // behind never hears of it.
+    const bool pressing = input.GetRawPointer(0) || input.GetRawPointerUp(0);
+    input.SetPointerCaptured(pressing && std::any_of(canvases.begin(), canvases.end(),
+                                                     [](const Canvas* c) { return c->PressStartedOnUi(); }));
 }
 
 void BuildUiDrawList(Scene& scene, UiDrawList& list)

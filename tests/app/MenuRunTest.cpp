@@ -137,7 +137,8 @@ TEST_F(MenuRun, AFirstStartShowsOnlyTheLoadingScreenAndGoesIntoTheFirstLevel)
     EXPECT_EQ(end["scene"], "Level 1");
     EXPECT_EQ(end["prefs"]["#first_game"], 1);
     EXPECT_EQ(end["ui"]["labels"]["screwText"], "9/9") << "the level's interface reports itself too";
-    EXPECT_TRUE(end["ui"]["buttons"].empty());
+    EXPECT_FALSE(end["ui"]["buttons"].contains("startButton")) << "the menu's buttons went with it";
+    EXPECT_TRUE(end["ui"]["buttons"].contains("pauseButton"));
 }
 
 TEST_F(MenuRun, ALaterStartShowsTheStripWithTheHardPicturesAndStartsTheCurrentLevelOnce)

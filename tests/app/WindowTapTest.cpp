@@ -9,13 +9,15 @@
 
 #include "app/GameWindow.h"
 #include "board/BoltManager.h"
-#include "tests/app/SdlEvents.h"
 #include "core/LevelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiNames.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
+#include "tests/app/SdlEvents.h"
+#include "ui/CanvasManager.h"
 
 namespace
 {
@@ -63,16 +65,17 @@ struct WindowTap : ::testing::Test
         const auto* box = bolt.GetNode().GetComponent<platform::BoxCollider>();
         const platform::Vec3 p =
             camera->WorldToScreenPoint(bolt.GetNode().TransformPoint(box->center), runtime->GetScreen());
-        return {static_cast<int>(p.x), static_cast<int>(static_cast<float>(runtime->GetScreen().Height()) - p.y)};
+        return {static_cast<int>(p.x),
+                static_cast<int>(static_cast<float>(runtime->GetScreen().Height()) - p.y)};
     }
 };
 
-void PushFinger(Uint32 type, SDL_Point at)
+void PushFinger(Uint32 type, SDL_Point at, SDL_FingerID finger = 7)
 {
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7;
+    e.tfinger.fingerId = finger;
     e.tfinger.x = (static_cast<float>(at.x) + 0.5f) / 540.0f;
     e.tfinger.y = (static_cast<float>(at.y) + 0.5f) / 960.0f;
     SDL_PushEvent(&e);
@@ -108,4 +111,55 @@ TEST_F(WindowTap, TouchOnABoltTakesItsTopScrewAndAMissTakesNothing)
     PushFinger(SDL_FINGERUP, at);
     window->Frame(Frame);
     EXPECT_EQ(boltworks::LevelManager::Instance->screwsAmount, 8);
+}
+
+namespace
+{
+// The SDL window pixel over the centre of a named interface widget.
+SDL_Point WidgetPixel(platform::Runtime& runtime, platform::Component& widget)
+{
+    const platform::Vec2 c = platform::LaidOutRect(widget.GetNode())->Center();
+    return {static_cast<int>(c.x), static_cast<int>(static_cast<float>(runtime.GetScreen().Height()) - c.y)};
+}
+} // namespace
+
+TEST_F(WindowTap, TheMouseOpensAndClosesThePauseAndTwoFingersPinchTheZoom)
+{
+    auto& canvas = dynamic_cast<boltworks::CanvasManager&>(*boltworks::LevelManager::Instance->canvasManager);
+    const auto click = [&](platform::Component& widget)
+    {
+        const SDL_Point at = WidgetPixel(*runtime, widget);
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        window->Frame(Frame);
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        window->Frame(Frame);
+    };
+    click(*canvas.pauseButton);
+    EXPECT_TRUE(canvas.pauseScreen->blocksInput);
+    EXPECT_TRUE(boltworks::LevelManager::Instance->IsBlock);
+    for (int i = 0; i < 20; ++i)
+        window->Frame(Frame);
+    click(*canvas.pauseContinueButton);
+    EXPECT_FALSE(canvas.pauseScreen->blocksInput);
+
+    const float before = canvas.zoomSlider->Value();
+    PushFinger(SDL_FINGERDOWN, {200, 500}, 1);
+    PushFinger(SDL_FINGERDOWN, {340, 500}, 2);
+    window->Frame(Frame);
+    SDL_Event move{};
+    move.type = SDL_FINGERMOTION;
+    move.tfinger.touchId = 1;
+    for (const auto& [finger, x] : {std::pair<SDL_FingerID, int>{1, 240}, {2, 300}})
+    {
+        move.tfinger.fingerId = finger;
+        move.tfinger.x = (static_cast<float>(x) + 0.5f) / 540.0f;
+        move.tfinger.y = 500.5f / 960.0f;
+        SDL_PushEvent(&move);
+    }
+    window->Frame(Frame);
+    EXPECT_NEAR(canvas.zoomSlider->Value(), before - 80.0f * boltworks::CanvasManager::ZoomSpeed, 1e-3f)
+        << "fingers 80 pixels closer";
+    PushFinger(SDL_FINGERUP, {240, 500}, 1);
+    PushFinger(SDL_FINGERUP, {300, 500}, 2);
+    window->Frame(Frame);
 }

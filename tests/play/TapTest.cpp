@@ -216,13 +216,16 @@ TEST_F(Taps, PressOnALockedBoxOffersItOnlyWhileColoursAreLeft)
     EXPECT_EQ(Level().buySlotBox, nullptr);
     pressOn(3);
     EXPECT_EQ(Level().buySlotBox, &Box(3));
-    EXPECT_EQ(Canvas().ContainerOffers(), 1);
+    EXPECT_TRUE(Canvas().buyScreen->blocksInput) << "the buy screen offers it";
+    EXPECT_EQ(Canvas().buyAbility, boltworks::AbilityType::Container);
+    Canvas().CloseBuyScreen();
+    Step(Frames(0.2f));
 
     Level().buySlotBox = nullptr;
     Level().boxIndex = static_cast<int>(Level().levelColors.size());
     pressOn(2);
     EXPECT_EQ(Level().buySlotBox, nullptr);
-    EXPECT_EQ(Canvas().ContainerOffers(), 1);
+    EXPECT_FALSE(Canvas().buyScreen->blocksInput);
 }
 
 TEST_F(Taps, LockedBoardTakesNoTapAndOffersNoBox)
@@ -234,7 +237,7 @@ TEST_F(Taps, LockedBoardTakesNoTapAndOffersNoBox)
     Press(PixelOf(Box(3).GetNode().Position()));
     EXPECT_FALSE(Screw("Free", 2).IsHide);
     EXPECT_FALSE(Screw("Blocked", 1).IsBlockAnim);
-    EXPECT_EQ(Canvas().ContainerOffers(), 0);
+    EXPECT_FALSE(Canvas().buyScreen->blocksInput);
     EXPECT_TRUE(heard.empty());
 }
 

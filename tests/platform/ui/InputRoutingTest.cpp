@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
@@ -191,4 +193,70 @@ TEST(UiInput, TheBoardLearnsWhetherAPressBeganOnTheInterface)
     ui.Press({100, 300});
     EXPECT_FALSE(PointerOverBlockingUi(scene));
     EXPECT_FALSE(PressStartedOnUi(scene));
+}
+
+namespace
+{
+/// Records what game code behind the interface reads of the primary button each frame.
+struct PointerSpy : ComponentOf<PointerSpy>
+{
+    int downs = 0, ups = 0, heldFrames = 0;
+    float axisTravel = 0.0f;
+    void AfterFrame() override
+    {
+        const Input& input = GetScene().Get<Input>();
+        downs += input.GetPointerDown(0) ? 1 : 0;
+        ups += input.GetPointerUp(0) ? 1 : 0;
+        heldFrames += input.GetPointer(0) ? 1 : 0;
+        axisTravel += std::abs(input.GetAxis("Mouse X")) + std::abs(input.GetAxis("Mouse Y"));
+    }
+};
+} // namespace
+
+TEST(UiInput, APressThatBeganOnTheInterfaceNeverReachesTheGameBehindIt)
+{
+    struct Case
+    {
+        const char* name;
+        Vec2 pressAt;
+        bool mouse;
+        bool reachesGame;
+    };
+    // A button, a blocking bar and a switched-off button over the board; the rest is board.
+    const Case cases[] = {
+        {"a press on a button", {100, 100}, true, false},
+        {"a finger on a button", {100, 100}, false, false},
+        {"a press on a blocking bar", {270, 900}, true, false},
+        {"a press on a switched-off button", {400, 100}, true, true},
+        {"a press on the board", {270, 500}, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PointerSpy* spy = nullptr;
+        UiScene ui(
+            [&](Scene& s, Node& canvas)
+            {
+                spy = &s.CreateNode("Board").AddComponent<PointerSpy>();
+                Box(s, canvas, "Button", {50, 50}, {100, 100}).AddComponent<Button>();
+                Box(s, canvas, "Bar", {0, 800}, {540, 160}).AddComponent<UiGroup>().blocksInput = true;
+                Box(s, canvas, "Off", {350, 50}, {100, 100}).AddComponent<Button>().interactable = false;
+            });
+        const Vec2 away = c.pressAt + Vec2(0.0f, 200.0f);
+        ui.Send(c.mouse ? InputEvent::PointerDown(0, c.pressAt) : InputEvent::TouchDown(3, c.pressAt));
+        // Dragged off the interface, over the board, and let go there.
+        ui.Send(c.mouse ? InputEvent::PointerMove(away) : InputEvent::TouchMove(3, away));
+        ui.Send(c.mouse ? InputEvent::PointerUp(0, away) : InputEvent::TouchUp(3, away));
+        EXPECT_EQ(spy->downs, c.reachesGame ? 1 : 0);
+        EXPECT_EQ(spy->ups, c.reachesGame ? 1 : 0);
+        EXPECT_EQ(spy->heldFrames, c.reachesGame ? 2 : 0);
+        EXPECT_EQ(spy->axisTravel > 0.0f, c.reachesGame);
+        ui.Step();
+        EXPECT_FALSE(ui.runtime.GetInput().PointerCaptured()) << "only while the press lasts";
+
+        // The next press on the board is the board's again.
+        ui.Tap({270, 500});
+        EXPECT_EQ(spy->downs, c.reachesGame ? 2 : 1);
+        EXPECT_EQ(spy->ups, c.reachesGame ? 2 : 1);
+    }
 }

@@ -1,0 +1,32 @@
+#pragma once
+// Builds the level's interface: the HUD laid out for a portrait phone screen
+// (title, level strip, coins, screw counter, pause, the two toggles, the zoom
+// slider and the booster row above the boxes), the buy screen, the pause
+// screen, the interim end banner and the screens the level's end will fill,
+// every widget registered under its name for the automation state.
+
+#include "core/LevelManager.h"
+#include "platform/scene/Scene.h"
+#include "ui/CanvasManager.h"
+
+namespace boltworks
+{
+
+/// What each stocked booster costs and what the buy screen says of it.
+struct BoosterOffer
+{
+    AbilityType type;
+    const char* title;
+    const char* info;
+    int price;
+};
+inline constexpr BoosterOffer BoosterOffers[] = {
+    {AbilityType::AddSlot, "EXTRA SLOT", "Opens one more wait slot\nfor a screw to rest in", 300},
+    {AbilityType::Recolor, "RECOLOUR", "Deals the colours of the screws\non the model out anew", 450},
+    {AbilityType::Magnet, "MAGNET", "Pulls screws of the open boxes'\ncolours straight into them", 600},
+};
+
+/// Builds the interface into `scene` and joins it to `level` both ways.
+CanvasManager& BuildLevelInterface(platform::Scene& scene, LevelManager& level);
+
+} // namespace boltworks

@@ -1,0 +1,59 @@
+#include "scenes/PaintKit.h"
+
+#include <memory>
+
+namespace boltworks::paintkit
+{
+
+using platform::Vec2;
+using platform::Vec4;
+using namespace platform::paint;
+
+Vec4 Hex(unsigned rgb, float alpha)
+{
+    return Vec4(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
+                float(rgb & 0xFF) / 255.0f, alpha);
+}
+
+platform::ImagePtr Done(const Painter& p, const char* name)
+{
+    return std::make_shared<platform::Image>(p.Take(name));
+}
+
+void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha)
+{
+    p.Draw(Moved(shape, Vec2(0.0f, -drop)), Fill::Solid(Vec4(0.05f, 0.07f, 0.2f, alpha), blur));
+}
+
+Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
+{
+    return Fill::Vertical(Hex(bottom), y0, Hex(top), y1);
+}
+
+platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, unsigned rim,
+                               const Shape& glyph)
+{
+    Painter p(160, 160);
+    const Vec2 c = p.Centre();
+    Shadow(p, Circle(c, 70), 6, 5);
+    p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
+    p.Draw(Circle(c, 72), Gradient(bottom, 8, top, 152));
+    p.Draw(Capsule(c + Vec2(-34, 40), c + Vec2(-10, 54), 7), Vec4(1, 1, 1, 0.35f));
+    p.Draw(Moved(glyph, Vec2(0, -3)), Vec4(0.05f, 0.1f, 0.35f, 0.3f));
+    p.Draw(glyph, Vec4(1.0f));
+    return Done(p, name);
+}
+
+platform::ImagePtr WideButton(const char* name, unsigned lip, unsigned bottom, unsigned top)
+{
+    Painter p(340, 120);
+    const Vec2 c = p.Centre() + Vec2(0, 4);
+    const Vec2 size(320, 96);
+    Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);
+    p.Draw(RoundedBox(c - Vec2(0, 8), size, 48), Hex(lip));
+    p.Draw(RoundedBox(c, size, 48), Gradient(bottom, c.y - 48, top, c.y + 48));
+    p.Draw(RoundedBox(c + Vec2(0, 22), Vec2(280, 34), 17), Vec4(1, 1, 1, 0.22f));
+    return Done(p, name);
+}
+
+} // namespace boltworks::paintkit
