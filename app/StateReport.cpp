@@ -47,7 +47,10 @@ std::vector<const boltworks::BoltManager*> BoltsOf(const platform::Scene& scene)
         add(bolt);
     return bolts;
 }
-Json Vector(const platform::Vec3& v) { return Json::array({v.x, v.y, v.z}); }
+Json Vector(const platform::Vec3& v)
+{
+    return Json::array({v.x, v.y, v.z});
+}
 
 // A part is falling once its body no longer follows the model.
 bool IsFalling(const platform::Node& node)
@@ -60,8 +63,7 @@ bool IsFalling(const platform::Node& node)
 std::optional<platform::Vec2> BoltTapPoint(const boltworks::BoltManager& bolt, const platform::Screen& screen)
 {
     const platform::Camera* camera = platform::Camera::Main(bolt.GetScene());
-    if (!camera)
-        return std::nullopt;
+    if (!camera) return std::nullopt;
     const platform::Node& node = bolt.GetNode();
     const auto* collider = node.GetComponent<platform::BoxCollider>();
     const platform::Vec3 world = node.TransformPoint(collider ? collider->center : platform::Vec3(0.0f));
@@ -95,8 +97,7 @@ namespace
 {
 Json EndScreenName(const boltworks::LevelManager& level)
 {
-    if (!level.canvasManager)
-        return nullptr;
+    if (!level.canvasManager) return nullptr;
     switch (level.canvasManager->OpenEndScreen())
     {
     case boltworks::CanvasManager::EndScreen::Win:
@@ -162,7 +163,8 @@ Json StateReport::Level() const
     Json parts = Json::array();
     if (const auto* manager = boltworks::ModelManager::Instance; manager && &manager->GetScene() == scene)
     {
-        model = {{"position", Vector(manager->GetNode().Position())}, {"rotation", Vector(manager->GetNode().Euler())}};
+        model = {{"position", Vector(manager->GetNode().Position())},
+                 {"rotation", Vector(manager->GetNode().Euler())}};
         for (const boltworks::PartManager* part : manager->Parts)
             parts.push_back({{"name", part->GetNode().Name()},
                              {"falling", IsFalling(part->GetNode())},
@@ -193,7 +195,9 @@ Json StateReport::Prefs() const
     Json prefs = Json::object();
     for (const platform::Settings::Entry& e : runtime_.GetSettings().All())
         if (!e.key.empty() && e.key.front() == '#')
-            prefs[e.key] = e.kind == platform::Settings::Kind::Int ? Json(e.intValue) : Json(e.stringValue);
+            prefs[e.key] = e.kind == platform::Settings::Kind::Int      ? Json(e.intValue)
+                           : e.kind == platform::Settings::Kind::String ? Json(e.stringValue)
+                                                                        : Json(nullptr);
     return prefs;
 }
 
@@ -222,16 +226,17 @@ Json StateReport::Take()
         eventsSeen_ = analytics->events.size();
     }
 
-    Json state = {{"scene", runtime_.Scenes().ActiveSceneName()},
-                  // Rounded to microseconds: the float frame times add up to a ragged sum.
-                  {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
-                  {"frame", runtime_.GetTime().FrameCount()},
-                  {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
-                  {"level", Level()},
-                  {"prefs", Prefs()},
-                  {"sounds", sounds_},
-                  {"haptics", std::move(impacts)},
-                  {"analytics", std::move(events)}};
+    Json state = {
+        {"scene", runtime_.Scenes().ActiveSceneName()},
+        // Rounded to microseconds: the float frame times add up to a ragged sum.
+        {"time", std::round(runtime_.GetTime().Now() * 1e6) / 1e6},
+        {"frame", runtime_.GetTime().FrameCount()},
+        {"screen", {{"width", runtime_.GetScreen().Width()}, {"height", runtime_.GetScreen().Height()}}},
+        {"level", Level()},
+        {"prefs", Prefs()},
+        {"sounds", sounds_},
+        {"haptics", std::move(impacts)},
+        {"analytics", std::move(events)}};
     sounds_.clear();
     return state;
 }
