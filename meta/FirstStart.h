@@ -15,8 +15,7 @@ inline constexpr int FirstStartMoney = 1000;
 /// "#money" 1000 and "#fake_level" 1 when "#first_game" reads 0; true when it did.
 inline bool StoreFirstStartValues(platform::Settings& settings)
 {
-    if (SaveExtension::GetSave(settings, KeyConstants::FirstStart) != 0)
-        return false;
+    if (SaveExtension::GetSave(settings, KeyConstants::FirstStart) != 0) return false;
     SaveExtension::SetSave(settings, KeyConstants::Vibration, 1);
     SaveExtension::SetSave(settings, KeyConstants::Audio, 1);
     SaveExtension::SetSave(settings, std::string(KeyConstants::Ability) + "AddSlot", 1);
