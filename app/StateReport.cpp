@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <variant>
 
 #include "audio/AudioManager.h"
@@ -121,23 +122,34 @@ Json StateReport::Level() const
     for (ColorType c : level->levelColors)
         colors.push_back(std::string(boltworks::ColorTypeName(c)));
 
+    // Screws a slot holds; the rest of those off their bolts are in flight or finished.
+    std::set<const boltworks::ScrewView*> held;
     Json boxes = Json::array();
     for (const boltworks::SlotBoxView* box : level->slotBoxes)
     {
         if (!box) continue;
         const auto busy = std::count_if(box->slots.begin(), box->slots.end(),
                                         [](const boltworks::SlotView* s) { return s && s->IsBusy; });
+        Json inBox = Json::array();
+        for (const boltworks::SlotView* slot : box->slots)
+            if (slot && slot->TempScrew)
+            {
+                held.insert(slot->TempScrew);
+                inBox.push_back(std::string(boltworks::ColorTypeName(slot->TempScrew->Color)));
+            }
         boxes.push_back({{"color", ColorOrNull(box->ColorType)},
                          {"active", box->IsActive},
                          {"block", box->IsBlock},
                          {"hide", box->IsHide},
-                         {"busy", busy}});
+                         {"busy", busy},
+                         {"screws", std::move(inBox)}});
     }
 
     Json waits = Json::array();
     for (const boltworks::SlotView* slot : level->waitSlots)
     {
         if (!slot) continue;
+        if (slot->TempScrew) held.insert(slot->TempScrew);
         waits.push_back({{"active", slot->IsActive},
                          {"busy", slot->IsBusy},
                          {"color", slot->TempScrew ? ColorOrNull(slot->TempScrew->Color) : Json(nullptr)}});
@@ -158,6 +170,13 @@ Json StateReport::Level() const
                          {"screws", std::move(screws)},
                          {"screen", std::move(screen)}});
     }
+
+    Json flying = Json::array();
+    Json done = Json::array();
+    for (const boltworks::ScrewView* screw : scene->FindAll<boltworks::ScrewView>(true))
+        if (screw->IsHide && !held.count(screw))
+            (screw->GetNode().ActiveInHierarchy() ? flying : done)
+                .push_back(std::string(boltworks::ColorTypeName(screw->Color)));
 
     Json model = nullptr;
     Json parts = Json::array();
@@ -185,6 +204,8 @@ Json StateReport::Level() const
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},
             {"bolts", std::move(bolts)},
+            {"screwsFlying", std::move(flying)},
+            {"screwsDone", std::move(done)},
             {"model", std::move(model)},
             {"parts", std::move(parts)},
             {"rails", std::move(rails)}};
