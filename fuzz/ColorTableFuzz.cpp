@@ -12,11 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view source = "content/colors.json";
     const auto table =
         boltworks::ParseColorTable(std::string_view(reinterpret_cast<const char*>(data), size), source);
-    if (!table)
-    {
-        fuzz::CheckMessage(table.Error(), source);
-        return 0;
-    }
+    if (fuzz::Refused(table, source)) return 0;
     for (const auto* rows :
          {&table.Value().ScrewColors, &table.Value().ContainerColors, &table.Value().LidColors})
     {

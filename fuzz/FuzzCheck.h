@@ -44,6 +44,14 @@ inline void CheckMessage(std::string_view message, std::string_view source)
     Check(message.size() < 4096, "a message longer than 4 KiB", message.substr(0, 200));
 }
 
+/// True when a reader refused its input, after checking the refusal's message.
+template <class Result> bool Refused(const Result& result, std::string_view source)
+{
+    if (result) return false;
+    CheckMessage(result.Error(), source);
+    return true;
+}
+
 inline void CheckFinite(float v, std::string_view what)
 {
     Check(std::isfinite(v), "an accepted number that is not finite", what);

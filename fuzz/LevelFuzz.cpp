@@ -32,11 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view source = "levels/fuzz.json";
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const boltworks::Result<boltworks::LevelFile> level = boltworks::ParseLevel(text, source);
-    if (!level)
-    {
-        fuzz::CheckMessage(level.Error(), source);
-        return 0;
-    }
+    if (fuzz::Refused(level, source)) return 0;
     const boltworks::LevelFile& l = level.Value();
     fuzz::Check(!l.Name.empty(), "an accepted level without a name");
     fuzz::CheckFinite(l.Settings.MinZoom, "MinZoom");

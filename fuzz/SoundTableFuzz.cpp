@@ -26,11 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr std::string_view source = "content/sounds.json";
     const auto table =
         boltworks::ParseSoundTable(std::string_view(reinterpret_cast<const char*>(data), size), source);
-    if (!table)
-    {
-        fuzz::CheckMessage(table.Error(), source);
-        return 0;
-    }
+    if (fuzz::Refused(table, source)) return 0;
     const boltworks::SoundTable& t = table.Value();
     fuzz::Check(t.Sounds.size() == boltworks::SoundTypeNames.size(),
                 "an accepted table without one row per sound");

@@ -421,36 +421,33 @@ void Settings::SetInt(const std::string& key, int value)
     impl_->Put(key, value);
 }
 
-Settings::IntRead Settings::ReadInt(const std::string& key) const
+namespace
 {
-    IntRead read;
-    auto it = impl_->table.find(key);
-    if (it == impl_->table.end()) return read;
-    if (const int* number = std::get_if<int>(&it->second))
+template <class T> Settings::TypedRead<T> ReadAs(const Table& table, const std::string& key)
+{
+    Settings::TypedRead<T> read;
+    auto it = table.find(key);
+    if (it == table.end()) return read;
+    if (const T* value = std::get_if<T>(&it->second))
     {
-        read.status = ReadStatus::Found;
-        read.value = *number;
+        read.status = Settings::ReadStatus::Found;
+        read.value = *value;
         return read;
     }
-    read.status = ReadStatus::OtherKind;
+    read.status = Settings::ReadStatus::OtherKind;
     read.found = Describe(it->second);
     return read;
+}
+} // namespace
+
+Settings::IntRead Settings::ReadInt(const std::string& key) const
+{
+    return ReadAs<int>(impl_->table, key);
 }
 
 Settings::StringRead Settings::ReadString(const std::string& key) const
 {
-    StringRead read;
-    auto it = impl_->table.find(key);
-    if (it == impl_->table.end()) return read;
-    if (const std::string* text = std::get_if<std::string>(&it->second))
-    {
-        read.status = ReadStatus::Found;
-        read.value = *text;
-        return read;
-    }
-    read.status = ReadStatus::OtherKind;
-    read.found = Describe(it->second);
-    return read;
+    return ReadAs<std::string>(impl_->table, key);
 }
 
 void Settings::ReportBadValue(const std::string& key, std::string_view problem) const

@@ -56,20 +56,15 @@ public:
         Found,
         OtherKind
     };
-    /// An integer read: the value when Found; `found` describes what is there when OtherKind.
-    struct IntRead
+    /// A typed read: the value when Found; `found` describes what is there when OtherKind.
+    template <class T> struct TypedRead
     {
         ReadStatus status = ReadStatus::Absent;
-        int value = 0;
+        T value{};
         std::string found;
     };
-    /// A string read, the same way.
-    struct StringRead
-    {
-        ReadStatus status = ReadStatus::Absent;
-        std::string value;
-        std::string found;
-    };
+    using IntRead = TypedRead<int>;
+    using StringRead = TypedRead<std::string>;
     /// The integer under `key`, or what stands there instead.
     IntRead ReadInt(const std::string& key) const;
     /// The string under `key`, or what stands there instead.
