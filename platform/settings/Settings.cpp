@@ -1,6 +1,7 @@
 #include "platform/settings/Settings.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/base/Diagnostics.h"
 
@@ -162,45 +163,10 @@ Failure CheckContents(sqlite3* db, std::string& reason)
     return Failure::None;
 }
 
-Connection Connect(const fs::path& file)
+// Loads the settings table into `c.table`; SQLITE_OK when it was read to the end.
+int ReadRows(sqlite3* raw, Connection& c)
 {
-    Connection c;
-    auto fail = [&](Failure failure, std::string reason)
-    {
-        c.failure = failure;
-        c.reason = std::move(reason);
-        return std::move(c);
-    };
-
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    c.db.reset(raw);
-    if (rc != SQLITE_OK) return fail(Failure::Unavailable, ErrorText(raw, rc));
-    sqlite3_extended_result_codes(raw, 1);
-    // Another copy of the game may hold the file for a moment; wait rather than give up.
-    sqlite3_busy_timeout(raw, 2000);
-    // Looking at a damaged file must not change it, so closing does not fold the log back in.
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    std::string reason;
-    if (Failure f = CheckContents(raw, reason); f != Failure::None) return fail(f, reason);
-    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-    std::string mode;
-    rc = ForEachRow(raw, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
-    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
-    if (mode != "wal") return fail(Failure::Unavailable, "write-ahead logging is not available there");
-    // Each commit reaches the disk before the call returns.
-    if ((rc = Execute(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
-        (rc = Execute(raw, kCreateTable)) != SQLITE_OK)
-        return fail(Classify(rc), ErrorText(raw, rc));
-
-    c.put = Prepare(raw, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", rc);
-    if (rc == SQLITE_OK) c.erase = Prepare(raw, "DELETE FROM settings WHERE key = ?1", rc);
-    if (rc == SQLITE_OK) c.eraseAll = Prepare(raw, "DELETE FROM settings", rc);
-    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
-
-    rc = ForEachRow(
+    return ForEachRow(
         raw, "SELECT key, value FROM settings",
         [&](sqlite3_stmt* s)
         {
@@ -223,6 +189,57 @@ Connection Connect(const fs::path& file)
                     ColumnText(s, 0),
                     Unreadable{"a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes"});
         });
+}
+
+Connection Connect(const fs::path& file)
+{
+    Connection c;
+    auto fail = [&](Failure failure, std::string reason)
+    {
+        c.failure = failure;
+        c.reason = std::move(reason);
+        return std::move(c);
+    };
+
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) return fail(Failure::Unavailable, ErrorText(raw, rc));
+    sqlite3_extended_result_codes(raw, 1);
+    // Another copy of the game may hold the file for a moment; wait rather than give up.
+    sqlite3_busy_timeout(raw, 2000);
+    // Looking at a damaged file must not change it, so closing does not fold the log back in.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string reason;
+    if (Failure f = CheckContents(raw, reason); f != Failure::None) return fail(f, reason);
+    // A file that cannot be written reads well but would keep nothing of this run: say so now, with the
+    // values it holds, so they can be carried over. A writable file whose own header forbids writing is
+    // damaged; one the system will not let us write is unavailable.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+    {
+        ReadRows(raw, c);
+        const bool writable = access(file.c_str(), W_OK) == 0;
+        return fail(writable ? Failure::Damaged : Failure::Unavailable,
+                    writable ? "its header forbids writing" : "it is read-only");
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+    std::string mode;
+    rc = ForEachRow(raw, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { mode = ColumnText(s, 0); });
+    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
+    if (mode != "wal") return fail(Failure::Unavailable, "write-ahead logging is not available there");
+    // Each commit reaches the disk before the call returns.
+    if ((rc = Execute(raw, "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+        (rc = Execute(raw, kCreateTable)) != SQLITE_OK)
+        return fail(Classify(rc), ErrorText(raw, rc));
+
+    c.put = Prepare(raw, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", rc);
+    if (rc == SQLITE_OK) c.erase = Prepare(raw, "DELETE FROM settings WHERE key = ?1", rc);
+    if (rc == SQLITE_OK) c.eraseAll = Prepare(raw, "DELETE FROM settings", rc);
+    if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
+
+    rc = ReadRows(raw, c);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
     return c;
 }
@@ -370,10 +387,21 @@ std::unique_ptr<Settings> Settings::InMemory(std::ostream* log)
 
 std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log)
 {
+    // Values read from a file that cannot keep them; they live on in whatever store comes out.
+    Table salvaged;
+    const auto kept = [&]
+    {
+        return salvaged.empty()
+                   ? std::string()
+                   : ", keeping the " + std::to_string(salvaged.size()) + " values it still held";
+    };
     auto memoryOnly = [&](const std::string& why)
     {
-        WriteDiagnostic(log, file.string(), "", why + "; the settings are kept in memory for this run");
-        return InMemory(&log);
+        WriteDiagnostic(log, file.string(), "",
+                        why + "; the settings are kept in memory for this run" + kept());
+        std::unique_ptr<Settings> settings = InMemory(&log);
+        settings->impl_->table = std::move(salvaged);
+        return settings;
     };
 
     std::error_code ec;
@@ -386,16 +414,22 @@ std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log
     if (connection.failure == Failure::Damaged)
     {
         const std::string problem = "unusable (" + connection.reason + ")";
+        salvaged = std::move(connection.table);
         connection = Connection();
         fs::path aside;
         std::string error;
         if (!MoveAside(file, aside, error))
             return memoryOnly(problem + " and could not be moved aside (" + error + ")");
-        WriteDiagnostic(log, file.string(), "",
-                        problem + "; moved it to " + aside.string() + " and started afresh");
         connection = Connect(file);
+        if (connection.failure == Failure::None)
+            WriteDiagnostic(log, file.string(), "",
+                            problem + "; moved it to " + aside.string() + " and started afresh" + kept());
     }
-    if (connection.failure != Failure::None) return memoryOnly("cannot be used (" + connection.reason + ")");
+    if (connection.failure != Failure::None)
+    {
+        if (salvaged.empty()) salvaged = std::move(connection.table);
+        return memoryOnly("cannot be used (" + connection.reason + ")");
+    }
     if (connection.unusableRows > 0)
         WriteDiagnostic(log, file.string(), "",
                         "ignored " + std::to_string(connection.unusableRows) +
@@ -406,6 +440,8 @@ std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log
     impl->file = file;
     impl->log = &log;
     impl->connection = std::move(connection);
+    for (auto& [key, value] : salvaged)
+        if (!std::holds_alternative<Unreadable>(value)) impl->Put(key, std::move(value));
     return std::unique_ptr<Settings>(new Settings(std::move(impl)));
 }
 

@@ -427,6 +427,37 @@ TEST_F(SettingsTest, FailedWriteIsReportedOnceAndTheValueKeptForTheRun)
     EXPECT_FALSE(settings->HasKey("big"));
 }
 
+TEST_F(SettingsTest, AFileWhoseHeaderForbidsWritingIsReplacedAndItsValuesCarriedOver)
+{
+    {
+        auto settings = Open();
+        settings->SetInt("#money", 1200);
+        settings->SetString("#levels", "Level 2,Level 1");
+    }
+    // Byte 18 is the format's write version; above 2 the file opens read-only, so nothing of a run would be
+    // kept.
+    {
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(18);
+        io.put('\x06');
+    }
+    auto settings = Open();
+    const std::vector<fs::path> moved = MovedAside();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(Lines(log.str()),
+              std::vector<std::string>{
+                  "boltworks: " + file.string() + ": unusable (its header forbids writing); moved it to " +
+                  moved[0].string() + " and started afresh, keeping the 2 values it still held"});
+    EXPECT_EQ(settings->GetInt("#money"), 1200);
+    settings->SetInt("#money", 1400);
+    settings.reset();
+    log.str("");
+    settings = Open();
+    EXPECT_EQ(settings->GetInt("#money"), 1400);
+    EXPECT_EQ(settings->GetString("#levels"), "Level 2,Level 1");
+    EXPECT_EQ(log.str(), "");
+}
+
 TEST_F(SettingsTest, ValuesOfNeitherKindAreKeptAsUnreadableAndReplacedByTheNextWrite)
 {
     {
