@@ -20,8 +20,11 @@ scripts/install-deps.sh clang libclang-rt-14-dev llvm-14
 if [[ ! -f build/fuzz/build.ninja ]]; then
   cmake --preset fuzz >/dev/null
 fi
-cmake --build --preset fuzz -j "$(nproc)" | grep -v '^\[' || true
-cmake --build --preset fuzz -j "$(nproc)" >/dev/null
+mkdir -p build/fuzz/logs
+if ! cmake --build --preset fuzz -j "$(nproc)" >build/fuzz/logs/build.log 2>&1; then
+  cat build/fuzz/logs/build.log
+  exit 1
+fi
 
 all=(level level_index color_table sound_table wav script stored_values settings_file)
 targets=("$@")
@@ -40,7 +43,6 @@ fi
 
 export ASAN_OPTIONS=detect_leaks=1:symbolize=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-mkdir -p build/fuzz/logs
 jobs=$(nproc)
 
 run() {
