@@ -113,10 +113,13 @@ Statement Prepare(sqlite3* db, const char* sql, int& rc)
 }
 
 // Whether the file holds a usable settings table, or nothing yet; fills `reason` otherwise.
+// The full check, not the quick one: the quick check passes a table whose keys are out of order, where a
+// lookup misses the stored row and every later write of that key is lost on the next start.
 Failure CheckContents(sqlite3* db, std::string& reason)
 {
     std::string verdict;
-    int rc = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { verdict = ColumnText(s, 0); });
+    int rc =
+        ForEachRow(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { verdict = ColumnText(s, 0); });
     if (rc != SQLITE_OK)
     {
         reason = ErrorText(db, rc);
@@ -184,10 +187,12 @@ int ReadRows(sqlite3* raw, Connection& c)
                                                              ", beyond 32 bits"});
             else if (type == SQLITE_FLOAT)
                 c.table.emplace(ColumnText(s, 0), Unreadable{"the real number " + ColumnText(s, 1)});
-            else
+            else if (type == SQLITE_BLOB)
                 c.table.emplace(
                     ColumnText(s, 0),
                     Unreadable{"a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes"});
+            else
+                c.table.emplace(ColumnText(s, 0), Unreadable{"no value (null)"});
         });
 }
 
