@@ -195,13 +195,37 @@ TEST_F(Automation, ScriptedRunOfARealLevelReportsItsBoard)
         EXPECT_NE(event["name"], "game_started");
 }
 
+TEST_F(Automation, TextInTheStoredSoundSettingLeavesTheGameAudibleAndIsReportedOnce)
+{
+    const Json file = Json::parse(ReadFile(FirstLevelFile()));
+    const std::string tap = R"({"do":"tap","bolt":")" + file["bolts"][0]["name"].get<std::string>() + "\"}\n";
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+                                  "{\"do\":\"set\",\"key\":\"#audio\",\"string\":\"on\"}\n" + tap +
+                                      "{\"do\":\"wait\",\"seconds\":1}\n" + tap +
+                                      "{\"do\":\"wait\",\"seconds\":1}\n{\"do\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_THAT(r.states[0]["sounds"].get<std::vector<std::string>>(), ::testing::Contains("ScrewUp"));
+    EXPECT_EQ(r.err,
+              "boltworks: " + platform::SettingsFileIn(data_).string() +
+                  ": #audio: expected a whole number, got the text \"on\"; it reads as 1 until the game stores "
+                  "it again\n");
+}
+
 // A whole level played by taps through the binary, to its win and to its loss.
 std::string TapScript(const std::vector<std::string>& bolts, const std::string& first = "")
 {
     std::string script = first;
     for (const std::string& bolt : bolts)
-        script += R"({"do":"tap","bolt":")" + bolt + R"("})" "\n" R"({"do":"wait","seconds":0.2})" "\n";
-    return script + R"({"do":"wait","seconds":4})" "\n" R"({"do":"state"})" "\n";
+        script += R"({"do":"tap","bolt":")" + bolt +
+                  R"("})"
+                  "\n"
+                  R"({"do":"wait","seconds":0.2})"
+                  "\n";
+    return script + R"({"do":"wait","seconds":4})"
+                    "\n"
+                    R"({"do":"state"})"
+                    "\n";
 }
 
 TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
@@ -210,7 +234,8 @@ TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
                                            "PlateTopRight", "PlateTopRight", "PlateTopRight",
                                            "PlateBottom",   "PlateBottom",   "PlateBottom"};
     const RunResult run =
-        Boltworks({"--level", FirstLevelFile()}, TapScript(taps, R"({"do":"set","key":"#fake_level","int":1})" "\n"));
+        Boltworks({"--level", FirstLevelFile()}, TapScript(taps, R"({"do":"set","key":"#fake_level","int":1})"
+                                                                 "\n"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
     const Json& level = run.states[0]["level"];
@@ -229,10 +254,11 @@ TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
 TEST_F(Automation, ARealLevelIsLostWhenTheWaitRowFills)
 {
     // On the car: red and green screws, whose boxes come later, fill the five wait slots.
-    const std::vector<std::string> taps = {"WindowRight", "WindowRight",  "HubFrontRight",
-                                           "WindowLeft",  "WindowLeft",   "HubFrontLeft",
+    const std::vector<std::string> taps = {"WindowRight",  "WindowRight",  "HubFrontRight",
+                                           "WindowLeft",   "WindowLeft",   "HubFrontLeft",
                                            "HubFrontLeft", "HubFrontLeft", "CabinLeft"};
-    const RunResult run = Boltworks({"--level", (Content / "levels" / "level-03.json").string()}, TapScript(taps));
+    const RunResult run =
+        Boltworks({"--level", (Content / "levels" / "level-03.json").string()}, TapScript(taps));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
     const Json& level = run.states[0]["level"];
