@@ -19,7 +19,8 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
     std::vector<ColorData> table;
     for (const ColorRow& row : rows)
         table.push_back(
-            {row.Type, platform::TintedCopy(*geometry, row.Color, geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
+            {row.Type, platform::TintedCopy(*geometry, row.Color,
+                                            geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
     return table;
 }
 
@@ -83,11 +84,25 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     if (!sounds) return platform::Result<GameContent>::Failure(sounds.Error());
     auto list = LoadLevelList(index.Value());
     if (!list) return platform::Result<GameContent>::Failure(list.Error());
+    // A build may leave the debug panel's settings out: the panel then stays locked.
+    const std::filesystem::path debugFile = contentDirectory / DebugFileName;
+    std::optional<DebugSettings> debug;
+    std::error_code ec;
+    if (std::filesystem::exists(debugFile, ec))
+    {
+        auto loaded = LoadDebugSettings(debugFile);
+        if (!loaded) return platform::Result<GameContent>::Failure(loaded.Error());
+        debug = std::move(loaded).Value();
+    }
 
     GameContent content;
     content.warnings = index.Value().Problems();
     content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
                             list.Value().Warnings.end());
+    content.debug = std::move(debug);
+    if (!content.debug)
+        content.warnings.push_back(debugFile.generic_string() +
+                                   ": missing; the debug panel cannot be unlocked");
     content.levelController = std::make_shared<LevelControllerSO>(
         SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
     content.index = std::move(index).Value();
@@ -104,7 +119,8 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.musicVolume = music.Volume;
 
     content.screwMaterial = std::make_shared<platform::Material>("Color");
-    content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
+    content.unknownMaterial =
+        std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
     content.unknownMaterial->SetUsesVertexColors(false);
     content.transparentMaterial =
         std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1, 1, 1, 0.35f), true);
