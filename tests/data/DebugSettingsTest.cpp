@@ -48,7 +48,8 @@ TEST(DebugSettings, TheShippedFileHoldsOnlyTheDocumentedFieldsAndNoClearPassword
     // Exactly what debughash writes: no further field, comment or spacing could hide anything.
     EXPECT_EQ(text, DebugSettingsText(loaded.Value()));
 
-    // Outside the salt and the hash (random base64), no run of digits as long as the password.
+    // Outside the salt and the hash (random base64), no run of digits as long as the password: a
+    // password typed into the file by mistake would show as one.
     const Json root = Json::parse(text);
     std::string rest = text;
     for (const char* key : {"salt", "hash"})
