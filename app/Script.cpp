@@ -41,7 +41,8 @@ struct Reader
         if (const auto name = boltworks::fields::FirstUnknownField(object, known))
         {
             const std::string list = boltworks::fields::JoinNames({fields.begin(), fields.size()});
-            Fail("", "\"" + std::string(command) + "\" takes no field \"" + *name + "\"" +
+            Fail("", "\"" + std::string(command) + "\" takes no field \"" +
+                         boltworks::fields::Shortened(*name, 40) + "\"" +
                          (list.empty() ? "; it takes none" : "; it takes " + list));
         }
     }
@@ -65,9 +66,10 @@ struct Reader
         return boltworks::fields::ReadInt(Require(field, what), Place(field), min, max, what);
     }
 
-    std::string Text(std::string_view field, std::string_view what) const
+    // A name: printable, at most MaxNameLength bytes.
+    std::string Name(std::string_view field, std::string_view what) const
     {
-        return boltworks::fields::ReadString(Require(field, what), Place(field), what, true);
+        return boltworks::fields::ReadName(Require(field, what), Place(field), what);
     }
 
     // Fails as "field of command: expected what, got the value".
@@ -123,7 +125,7 @@ Command ReadCommand(const Json& json)
             Fail("", "\"tap\" needs either \"bolt\" (a bolt's name) or both \"x\" and \"y\" (screen pixels)");
         c.kind = Command::Kind::Tap;
         if (byBolt)
-            c.bolt = r.Text("bolt", "a bolt's name");
+            c.bolt = r.Name("bolt", "a bolt's name");
         else
             c.point = r.Point();
     }
@@ -142,14 +144,14 @@ Command ReadCommand(const Json& json)
     {
         r.AllowOnly({"scene"});
         c.kind = Command::Kind::Load;
-        c.scene = r.Text("scene", "a scene name");
+        c.scene = r.Name("scene", "a scene name");
     }
     else if (what == "set")
     {
         r.AllowOnly({"key", "int", "string"});
         c.kind = Command::Kind::Set;
         constexpr std::string_view keyWhat = "a stored key starting with \"#\" (such as \"#money\")";
-        c.key = r.Text("key", keyWhat);
+        c.key = r.Name("key", keyWhat);
         if (c.key.front() != '#') r.Expected("key", keyWhat);
         if (r.Has("int") == r.Has("string"))
             Fail("", "\"set\" needs one value: \"int\" (a whole number) or \"string\"");
@@ -167,6 +169,20 @@ Command ReadCommand(const Json& json)
     else
         Fail("", "unknown command " + Describe(*name) + "; expected one of " + std::string(CommandList));
     return c;
+}
+
+// One line's JSON; a syntax error also says what a line should hold.
+Json ParseLine(std::string_view line)
+{
+    try
+    {
+        return boltworks::fields::ParseJson(line);
+    }
+    catch (FieldError& e)
+    {
+        if (e.path.empty()) e.problem += "; expected one command object per line, such as {\"do\":\"state\"}";
+        throw;
+    }
 }
 
 bool IsBlankOrComment(std::string_view line)
@@ -197,21 +213,10 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
         start = end + 1;
         if (IsBlankOrComment(line)) continue;
         const std::string at = script.source + ":" + std::to_string(lineNumber);
-        const auto fail = [&](const std::string& message)
-        { return platform::Result<Script>::Failure(at + ": " + message); };
-        Json json;
+        // Nothing the JSON library or the readers throw leaves this loop: each becomes the line's message.
         try
         {
-            json = Json::parse(line);
-        }
-        catch (const Json::parse_error& e)
-        {
-            return fail("not valid JSON (at character " + std::to_string(e.byte) +
-                        "); expected one command object per line, such as {\"do\":\"state\"}");
-        }
-        try
-        {
-            Command command = ReadCommand(json);
+            Command command = ReadCommand(ParseLine(line));
             command.line = lineNumber;
             script.commands.push_back(std::move(command));
         }
@@ -219,9 +224,15 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
         {
             return platform::Result<Script>::Failure(boltworks::fields::Format(at, e));
         }
-        catch (const Json::exception& e)
+        catch (const std::exception& e)
         {
-            return fail(std::string("could not be read: ") + e.what());
+            return platform::Result<Script>::Failure(
+                boltworks::fields::Format(at, {"", std::string("could not be read: ") + e.what()}));
+        }
+        catch (...)
+        {
+            return platform::Result<Script>::Failure(
+                boltworks::fields::Format(at, {"", "could not be read"}));
         }
     }
     return script;

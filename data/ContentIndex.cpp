@@ -18,7 +18,7 @@ std::string ReadNameOnly(const Json& root)
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
     const Json& name = Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")");
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
-    std::string text = ReadString(name, "name", what, true);
+    std::string text = ReadName(name, "name", what);
     if (HasPathCharacters(text)) Expected("name", what, name);
     return text;
 }
@@ -55,7 +55,7 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
         const platform::Result<std::string> text = platform::ReadFile(file);
         if (!text)
         {
-            index.problems_.push_back(text.Error() + "; the level is left out");
+            index.problems_.push_back(Escaped(text.Error()) + "; the level is left out");
             continue;
         }
         platform::Result<std::string> name = ParseGuarded<std::string>(text.Value(), source, ReadNameOnly);
@@ -67,9 +67,9 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
         const auto [at, added] = index.levels_.emplace(name.Value(), file);
         if (!added)
         {
-            index.problems_.push_back(source + ": name: scene name \"" + name.Value() +
-                                      "\" is already used by " + at->second.generic_string() +
-                                      "; this file is left out");
+            index.problems_.push_back(
+                Format(source, {"name", "scene name \"" + name.Value() + "\" is already used by " +
+                                            at->second.generic_string() + "; this file is left out"}));
             continue;
         }
         index.names_.push_back(name.Value());
@@ -80,15 +80,14 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
 platform::Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view sceneName) const
 {
     if (HasPathCharacters(sceneName))
-        return platform::Result<std::filesystem::path>::Failure(
+        return platform::Result<std::filesystem::path>::Failure(Escaped(
             "scene name \"" + std::string(sceneName) +
-            "\" refused: it holds '/', '\\' or '..'; expected a level's "
-            "scene name such as \"Level 1\"");
+            "\" refused: it holds '/', '\\' or '..'; expected a level's scene name such as \"Level 1\""));
     const auto it = levels_.find(sceneName);
     if (it == levels_.end())
-        return platform::Result<std::filesystem::path>::Failure("no level is named \"" +
-                                                                std::string(sceneName) + "\" in " +
-                                                                (directory_ / "levels").generic_string());
+        return platform::Result<std::filesystem::path>::Failure(
+            Escaped("no level is named \"" + std::string(sceneName) + "\" in " +
+                    (directory_ / "levels").generic_string()));
     return it->second;
 }
 
@@ -100,8 +99,9 @@ platform::Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) 
     // The index found the file under its name; a file changed since then must not load as another scene.
     if (level && level.Value().Name != sceneName)
         return platform::Result<LevelFile>::Failure(
-            path.Value().generic_string() + ": name: expected \"" + std::string(sceneName) +
-            "\" as when the folder was scanned, got \"" + level.Value().Name + "\"");
+            Format(path.Value().generic_string(),
+                   {"name", "expected \"" + std::string(sceneName) +
+                                "\" as when the folder was scanned, got \"" + level.Value().Name + "\""}));
     return level;
 }
 

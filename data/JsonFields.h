@@ -2,7 +2,9 @@
 // The one JSON field reader: shared by the content loaders and the automation script parser, not
 // for game code. Each reader returns the value or throws FieldError; the loaders catch it (nothing
 // escapes them) and turn it into one message "file: field.path: what was expected, got what".
+// The limits every JSON file shares live here; docs/level-format.md ("Limits") lists them all.
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -21,12 +23,30 @@ namespace boltworks::fields
 
 using Json = nlohmann::json;
 
+/// Objects and arrays nest at most this deep (the top-level value is level 1).
+inline constexpr std::size_t MaxNesting = 16;
+/// A name (of a level, part, bolt, rail, clip, stored key) holds at most this many bytes.
+inline constexpr std::size_t MaxNameLength = 64;
+
 /// One bad field: where it is ("parts[2].size[1]", empty for the whole file) and what is wrong.
 struct FieldError
 {
     std::string path;
     std::string problem;
 };
+
+/// Parses JSON text: at most MaxNesting levels deep, each field once in its object, every number within
+/// the range of doubles. Nothing but a FieldError leaves it: a syntax error has an empty path and says
+/// where ("not valid JSON at line 3, column 5: ..."); a number out of range, nesting too deep or a field
+/// given twice names its field.
+Json ParseJson(std::string_view text);
+
+/// `text` made fit for one line of a message: line breaks, control characters and Unicode line
+/// separators written as escapes (\n, \x1b, \u2028), bytes that are not UTF-8 as \xNN; longer than
+/// `limit` bytes it is cut at a whole character and ends in "...".
+std::string Escaped(std::string_view text, std::size_t limit = 1000);
+/// `text` cut to at most `limit` bytes at a whole UTF-8 character, with "..." when cut.
+std::string Shortened(std::string_view text, std::size_t limit);
 
 /// Throws a FieldError.
 [[noreturn]] void Fail(std::string path, std::string problem);
@@ -55,6 +75,8 @@ const Json* Find(const Json& object, std::string_view key);
 const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
 const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
 std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
+/// A name: 1 to MaxNameLength bytes, no control characters (so that it prints on one line).
+std::string ReadName(const Json& value, const std::string& path, std::string_view what);
 /// A finite number.
 double ReadNumber(const Json& value, const std::string& path, std::string_view what = "a number");
 /// A number > 0.
@@ -76,7 +98,8 @@ std::string ReadFileName(const Json& value, const std::string& path);
 /// Whether a name could be used to climb out of a folder: holds '/', '\' or "..".
 bool HasPathCharacters(std::string_view name);
 
-/// Formats a FieldError as "source: path: problem" (or "source: problem").
+/// Formats a FieldError as "source: path: problem" (or "source: problem"), each part Escaped: one line
+/// whatever the input held.
 std::string Format(std::string_view source, const FieldError& error);
 
 /// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
@@ -85,19 +108,7 @@ platform::Result<T> ParseGuarded(std::string_view text, std::string_view source,
 {
     try
     {
-        Json root;
-        try
-        {
-            root = Json::parse(text);
-        }
-        catch (const Json::exception& e)
-        {
-            // The parser's message carries the line and column; drop its "[json.exception...]" tag.
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-            return platform::Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
-        }
-        return platform::Result<T>(read(root));
+        return platform::Result<T>(read(ParseJson(text)));
     }
     catch (const FieldError& e)
     {
@@ -108,6 +119,10 @@ platform::Result<T> ParseGuarded(std::string_view text, std::string_view source,
         return platform::Result<T>::Failure(
             Format(source, {"", std::string("could not be read: ") + e.what()}));
     }
+    catch (...)
+    {
+        return platform::Result<T>::Failure(Format(source, {"", "could not be read"}));
+    }
 }
 
 /// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read (why)".
@@ -115,7 +130,7 @@ template <class T, class Reader>
 platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
 {
     platform::Result<std::string> text = platform::ReadFile(file);
-    if (!text) return platform::Result<T>::Failure(text.Error());
+    if (!text) return platform::Result<T>::Failure(Escaped(text.Error()));
     return ParseGuarded<T>(text.Value(), file.generic_string(), read);
 }
 

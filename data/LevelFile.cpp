@@ -66,8 +66,8 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
 template <class Piece>
 void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpace& names)
 {
-    const Json& name = Require(value, path, "name", "a non-empty string");
-    piece.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    const Json& name = Require(value, path, "name", "a name");
+    piece.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(piece.Name, Member(path, "name"), name);
     piece.Shape = ReadShape(Require(value, path, "shape", "\"box\" or \"cylinder\""), Member(path, "shape"));
     piece.Size =
@@ -92,7 +92,7 @@ PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
     for (std::size_t i = 0; i < bolts.size(); ++i)
     {
         const std::string at = Element(boltsPath, i);
-        std::string name = ReadString(bolts[i], at, "a bolt name", true);
+        std::string name = ReadName(bolts[i], at, "a bolt name");
         for (const std::string& earlier : part.Bolts)
             if (earlier == name) Expected(at, "each bolt listed once", bolts[i]);
         part.Bolts.push_back(std::move(name));
@@ -114,8 +114,8 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
     ReadObject(value, path, "an object describing a bolt");
     CheckFields(value, path, {"name", "position", "rotation", "screws", "offsetZ"});
     BoltData bolt;
-    const Json& name = Require(value, path, "name", "a non-empty string");
-    bolt.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    const Json& name = Require(value, path, "name", "a name");
+    bolt.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(bolt.Name, Member(path, "name"), name);
     bolt.Position =
         ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
@@ -161,8 +161,8 @@ TutorialData ReadTutorial(const Json& value, const std::string& path)
     {
         CheckFields(value, path, {"kind", "bolt"});
         tutorial.Kind = TutorialKind::Tap;
-        tutorial.Bolt = ReadString(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"),
-                                   "a bolt name", true);
+        tutorial.Bolt =
+            ReadName(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"), "a bolt name");
     }
     else if (kind == "booster")
     {
@@ -187,7 +187,7 @@ TutorialData ReadTutorial(const Json& value, const std::string& path)
 std::string ReadSceneName(const Json& value)
 {
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
-    std::string name = ReadString(value, "name", what, true);
+    std::string name = ReadName(value, "name", what);
     if (HasPathCharacters(name)) Expected("name", what, value);
     if (name == "Main Menu") Expected("name", "a level's scene name (\"Main Menu\" is the menu's)", value);
     return name;
@@ -196,7 +196,8 @@ std::string ReadSceneName(const Json& value)
 LevelFile ReadLevel(const Json& root)
 {
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
-    CheckFields(root, "", {"name", "settings", "parts", "bolts", "rails", "camera", "freeCamera", "tutorial"});
+    CheckFields(root, "",
+                {"name", "settings", "parts", "bolts", "rails", "camera", "freeCamera", "tutorial"});
 
     LevelFile level;
     level.Name = ReadSceneName(Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")"));

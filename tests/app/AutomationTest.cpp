@@ -145,6 +145,14 @@ TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
         {R"({"do":"set","key":"#money","int":"500"})",
          R"("int" of "set": expected a whole number, got "500")"},
         {R"({"do":"set","key":"#money"})", R"("set" needs one value: "int" (a whole number) or "string")"},
+        // Numbers beyond the range of doubles, nesting, and names that would break the message's line.
+        {R"({"do":"wait","seconds":1e400})", "seconds: expected a number, got 1e400"},
+        {R"({"do":"frames","count":-1e400})", "count: expected a number, got -1e400"},
+        {R"({"do":"set","key":"#money","int":1e400})", "int: expected a number, got 1e400"},
+        {"[" + std::string(40, '[') + std::string(41, ']'), "[0][0][0][0]"},
+        {R"({"do":"wait","\n":6})", R"("wait" takes no field "\n"; it takes seconds)"},
+        {R"({"do":"tap","bolt":"B1\nboltworks: forged"})",
+         R"("bolt" of "tap": expected a bolt's name without control characters)"},
     };
     StoreProgress();
     const auto before = Stored();
@@ -207,6 +215,27 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
         EXPECT_TRUE(r.states.empty()) << c.message;
         EXPECT_EQ(Stored(), before) << c.message;
     }
+}
+
+// A hostile file in the level folder is left out with a warning, and a script that taps a bolt (so
+// reads every level of the index to check the name) still runs.
+TEST_F(Automation, AHostileLevelInTheIndexIsLeftOutAndTheScriptRuns)
+{
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "levels");
+    for (const char* shared : {"colors.json", "sounds.json", "sounds", "levels.json"})
+        if (fs::exists(Content / shared)) fs::create_symlink(Content / shared, content / shared);
+    fs::copy_file(FirstLevelFile(), content / "levels" / "level-01.json");
+    std::ofstream(content / "levels" / "level-02.json")
+        << "{\"name\": \"Level 2\", \"tutorial\": " << std::string(300000, '[') << std::string(300000, ']')
+        << "}";
+    const RunResult r = Boltworks({"--content", content.string(), "--scene", "Level 1"},
+                                  "{\"do\":\"tap\",\"bolt\":\"PlateTopLeft\"}\n{\"do\":\"state\"}\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.states.size(), 1u);
+    EXPECT_THAT(r.err, StartsWith("boltworks: warning: " + (content / "levels" / "level-02.json").string() +
+                                  ": tutorial[0][0][0]"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 TEST_F(Automation, WithoutAScriptRunsSixtyFramesAndReportsOnce)

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,33 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
     const platform::Result<LevelFile> level = index.Value().LoadLevel("Level 1");
     ASSERT_TRUE(level) << level.Error();
     EXPECT_EQ(level.Value().Bolts.size(), 1u);
+}
+
+// Hostile files among the levels are left out with one clean line each; the rest of the index stands.
+TEST_F(ContentIndexTest, HostileFilesAreLeftOutWithOneCleanLineEach)
+{
+    Write("levels/level-07.json", "{\"name\": \"Level 7\", \"tutorial\": " + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}");
+    Write("levels/level-08.json", MinimalLevel("Level\\n8"));
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2"}));
+
+    const std::vector<std::string>& problems = index.Value().Problems();
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_THAT(problems[2], HasSubstr("level-07.json: tutorial[0][0]"));
+    EXPECT_THAT(problems[2], HasSubstr("expected at most 16 levels of nested objects and arrays"));
+    EXPECT_THAT(problems[3], HasSubstr("level-08.json: name: expected"));
+    EXPECT_THAT(problems[3], HasSubstr("got \"Level\\n8\""));
+    const platform::Result<fs::path> path = index.Value().LevelPath("Level\n8");
+    ASSERT_FALSE(path);
+    std::vector<std::string> lines = problems;
+    lines.push_back(path.Error());
+    for (const std::string& problem : lines)
+        EXPECT_EQ(std::count_if(problem.begin(), problem.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  0)
+            << problem;
 }
 
 TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)

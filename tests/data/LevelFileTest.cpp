@@ -117,7 +117,7 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         const char* message; // what must follow "levels/test.json: "
     };
     const Case cases[] = {
-        {"{\"name\": \"Level 9\",\n \"settings\": }", "not valid JSON: parse error at line 2, column 14"},
+        {"{\"name\": \"Level 9\",\n \"settings\": }", "not valid JSON at line 2, column 14: syntax error while parsing value"},
         {"[1, 2]", "expected a JSON object holding the level's fields at the top level, got an array of 2"},
         {Patched(R"([{"op": "remove", "path": "/name"}])"),
          "name: missing; expected a non-empty scene name (e.g. \"Level 1\")"},
