@@ -93,8 +93,9 @@ Command ReadCommand(const Json& json)
         Fail("", "expected a JSON object such as {\"do\":\"state\"}, got " + Describe(json));
     const Json* name = boltworks::fields::Find(json, "do");
     if (!name) Fail("", "missing \"do\"; expected one of " + std::string(CommandList));
-    const std::string what = boltworks::fields::ReadString(
-        *name, "\"do\"", "a command name (" + std::string(CommandList) + ")", false);
+    const std::string what =
+        boltworks::fields::ReadString(*name, "\"do\"", "a command name (" + std::string(CommandList) + ")",
+                                      false, boltworks::fields::MaxNameLength);
     const Reader r{json, what};
 
     Command c;
@@ -159,7 +160,8 @@ Command ReadCommand(const Json& json)
             c.value = static_cast<int>(r.WholeNumber("int", std::numeric_limits<int>::min(),
                                                      std::numeric_limits<int>::max(), "a whole number"));
         else
-            c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false);
+            c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false,
+                                                    MaxSetStringBytes);
     }
     else if (what == "state" || what == "quit")
     {
@@ -203,6 +205,9 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
 {
     Script script;
     script.source = std::move(source);
+    if (text.size() > MaxScriptBytes)
+        return platform::Result<Script>::Failure(
+            boltworks::fields::Format(script.source, {"", boltworks::fields::LargerThan(MaxScriptBytes)}));
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size())

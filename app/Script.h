@@ -2,6 +2,7 @@
 // Automation scripts: JSON Lines, one command per line, read and checked as a
 // whole before any of it runs, so a bad line stops the run before it starts.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +13,11 @@
 
 namespace app
 {
+
+/// The largest script read (README, "Headless automation").
+inline constexpr std::size_t MaxScriptBytes = 4u << 20;
+/// The longest string a "set" command stores.
+inline constexpr std::size_t MaxSetStringBytes = 65536;
 
 /// Scripted runs advance the game in frames of this length.
 inline constexpr int FramesPerSecond = 60;

@@ -36,7 +36,8 @@ int Fail(int code, const std::string& message)
 
 platform::Result<std::string> ReadAll(const std::string& file)
 {
-    return file == "-" ? platform::ReadStream(std::cin, "<stdin>") : platform::ReadFile(file);
+    return file == "-" ? platform::ReadStream(std::cin, "<stdin>", app::MaxScriptBytes)
+                       : platform::ReadFile(file, app::MaxScriptBytes);
 }
 
 // A short list of names for messages.

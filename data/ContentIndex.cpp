@@ -48,17 +48,26 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
     }
     // The listing order of a folder is arbitrary; file names make it stable.
     std::sort(files.begin(), files.end());
+    if (files.size() > MaxLevelFiles)
+    {
+        index.problems_.push_back(
+            Format(levels.generic_string(),
+                   {"", "holds " + std::to_string(files.size()) + " level files; the first " +
+                            std::to_string(MaxLevelFiles) + " are read, the rest left out"}));
+        files.resize(MaxLevelFiles);
+    }
 
     for (const fs::path& file : files)
     {
         const std::string source = file.generic_string();
-        const platform::Result<std::string> text = platform::ReadFile(file);
+        const platform::Result<std::string> text = platform::ReadFile(file, MaxLevelFileBytes);
         if (!text)
         {
             index.problems_.push_back(Escaped(text.Error()) + "; the level is left out");
             continue;
         }
-        platform::Result<std::string> name = ParseGuarded<std::string>(text.Value(), source, ReadNameOnly);
+        platform::Result<std::string> name =
+            ParseGuarded<std::string>(text.Value(), source, MaxLevelFileBytes, ReadNameOnly);
         if (!name)
         {
             index.problems_.push_back(name.Error() + "; the level is left out");

@@ -328,25 +328,30 @@ const Json& ReadObject(const Json& value, const std::string& path, std::string_v
     return value;
 }
 
-const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty)
+const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                      std::size_t maxSize)
 {
     if (!value.is_array() || (nonEmpty && value.empty())) Expected(path, what, value);
+    if (value.size() > maxSize)
+        Expected(path, std::string(what) + " (at most " + std::to_string(maxSize) + ")", value);
     return value;
 }
 
-std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty)
+std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                       std::size_t maxLength)
 {
     if (!value.is_string() || (nonEmpty && value.get_ref<const std::string&>().empty()))
         Expected(path, what, value);
-    return value.get<std::string>();
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() > maxLength)
+        Fail(path, "expected " + std::string(what) + " of at most " + std::to_string(maxLength) +
+                       " bytes, got one of " + std::to_string(text.size()));
+    return text;
 }
 
 std::string ReadName(const Json& value, const std::string& path, std::string_view what)
 {
-    std::string name = ReadString(value, path, what, true);
-    if (name.size() > MaxNameLength)
-        Fail(path, "expected " + std::string(what) + " of at most " + std::to_string(MaxNameLength) +
-                       " bytes, got one of " + std::to_string(name.size()));
+    std::string name = ReadString(value, path, what, true, MaxNameLength);
     if (Escaped(name, name.size() * 6) != name)
         Expected(path, std::string(what) + " without control characters", value);
     return name;
@@ -445,6 +450,11 @@ std::string ReadFileName(const Json& value, const std::string& path)
     const std::string name = ReadName(value, path, what);
     if (HasPathCharacters(name)) Expected(path, what, value);
     return name;
+}
+
+std::string LargerThan(std::size_t maxBytes)
+{
+    return "cannot be read (larger than " + std::to_string(maxBytes) + " bytes)";
 }
 
 std::string Format(std::string_view source, const FieldError& error)

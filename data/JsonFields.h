@@ -73,8 +73,12 @@ const Json* Find(const Json& object, std::string_view key);
 
 /// Each reader checks one value at `path`.
 const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
-const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
-std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
+/// An array of at most `maxSize` elements (at least one when `nonEmpty`).
+const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                      std::size_t maxSize);
+/// A string of at most `maxLength` bytes (at least one when `nonEmpty`).
+std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                       std::size_t maxLength);
 /// A name: 1 to MaxNameLength bytes, no control characters (so that it prints on one line).
 std::string ReadName(const Json& value, const std::string& path, std::string_view what);
 /// A finite number.
@@ -102,12 +106,18 @@ bool HasPathCharacters(std::string_view name);
 /// whatever the input held.
 std::string Format(std::string_view source, const FieldError& error);
 
-/// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
+/// "cannot be read (larger than N bytes)", as the bounded file read says it.
+std::string LargerThan(std::size_t maxBytes);
+
+/// Parses `text` (at most `maxBytes`) and runs `read` on it; every failure becomes one message naming
+/// `source`.
 template <class T, class Reader>
-platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
+platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, std::size_t maxBytes,
+                                 Reader read)
 {
     try
     {
+        if (text.size() > maxBytes) Fail("", LargerThan(maxBytes));
         return platform::Result<T>(read(ParseJson(text)));
     }
     catch (const FieldError& e)
@@ -125,13 +135,14 @@ platform::Result<T> ParseGuarded(std::string_view text, std::string_view source,
     }
 }
 
-/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read (why)".
+/// Reads `file` (at most `maxBytes`) and parses it with `read`; an unreadable file gives
+/// "file: cannot be read (why)".
 template <class T, class Reader>
-platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
+platform::Result<T> LoadGuarded(const std::filesystem::path& file, std::size_t maxBytes, Reader read)
 {
-    platform::Result<std::string> text = platform::ReadFile(file);
+    platform::Result<std::string> text = platform::ReadFile(file, maxBytes);
     if (!text) return platform::Result<T>::Failure(Escaped(text.Error()));
-    return ParseGuarded<T>(text.Value(), file.generic_string(), read);
+    return ParseGuarded<T>(text.Value(), file.generic_string(), maxBytes, read);
 }
 
 } // namespace boltworks::fields

@@ -1,6 +1,8 @@
 #include "data/LevelFile.h"
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data/JsonFields.h"
 
@@ -88,14 +90,15 @@ PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
     ReadPiece(value, path, part, names);
     const std::string boltsPath = Member(path, "bolts");
     const Json& bolts = ReadArray(Require(value, path, "bolts", "an array of bolt names"), boltsPath,
-                                  "an array of bolt names", false);
+                                  "an array of bolt names", false, MaxBolts);
+    // The names are looked up in the parsed text, which outlives this check.
+    std::unordered_set<std::string_view> listed;
     for (std::size_t i = 0; i < bolts.size(); ++i)
     {
         const std::string at = Element(boltsPath, i);
-        std::string name = ReadName(bolts[i], at, "a bolt name");
-        for (const std::string& earlier : part.Bolts)
-            if (earlier == name) Expected(at, "each bolt listed once", bolts[i]);
-        part.Bolts.push_back(std::move(name));
+        part.Bolts.push_back(ReadName(bolts[i], at, "a bolt name"));
+        if (!listed.insert(bolts[i].get_ref<const std::string&>()).second)
+            Expected(at, "each bolt listed once", bolts[i]);
     }
     return part;
 }
@@ -124,7 +127,7 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
     // An empty bolt could never be tapped away, so its part could never fall.
     const std::string screwsPath = Member(path, "screws");
     const Json& screws = ReadArray(Require(value, path, "screws", "a non-empty array of colour names"),
-                                   screwsPath, "a non-empty array of colour names", true);
+                                   screwsPath, "a non-empty array of colour names", true, MaxScrewsPerBolt);
     for (std::size_t i = 0; i < screws.size(); ++i)
     {
         const std::string at = Element(screwsPath, i);
@@ -205,18 +208,18 @@ LevelFile ReadLevel(const Json& root)
 
     NameSpace names;
     const Json& parts = ReadArray(Require(root, "", "parts", "a non-empty array of parts"), "parts",
-                                  "a non-empty array of parts", true);
+                                  "a non-empty array of parts", true, MaxParts);
     for (std::size_t i = 0; i < parts.size(); ++i)
         level.Parts.push_back(ReadPart(parts[i], Element("parts", i), names));
 
-    const Json& bolts =
-        ReadArray(Require(root, "", "bolts", "an array of bolts"), "bolts", "an array of bolts", false);
+    const Json& bolts = ReadArray(Require(root, "", "bolts", "an array of bolts"), "bolts",
+                                  "an array of bolts", false, MaxBolts);
     for (std::size_t i = 0; i < bolts.size(); ++i)
         level.Bolts.push_back(ReadBolt(bolts[i], Element("bolts", i), names));
 
     if (const Json* rails = Find(root, "rails"))
     {
-        ReadArray(*rails, "rails", "an array of rails", false);
+        ReadArray(*rails, "rails", "an array of rails", false, MaxRails);
         for (std::size_t i = 0; i < rails->size(); ++i)
             level.Rails.push_back(ReadRail((*rails)[i], Element("rails", i), names));
     }
@@ -231,23 +234,26 @@ LevelFile ReadLevel(const Json& root)
     if (const Json* tutorial = Find(root, "tutorial"); tutorial && !tutorial->is_null())
         level.Tutorial = ReadTutorial(*tutorial, "tutorial");
 
-    // Cross references: every bolt a part names exists, and every bolt holds some part.
+    // Cross references: every bolt a part names exists, and every bolt holds some part. One pass over
+    // the names with a look-up table, however long the lists.
+    std::unordered_map<std::string_view, std::size_t> boltIndex;
+    for (std::size_t b = 0; b < level.Bolts.size(); ++b)
+        boltIndex.emplace(level.Bolts[b].Name, b);
+    std::vector<bool> held(level.Bolts.size(), false);
     for (std::size_t p = 0; p < level.Parts.size(); ++p)
         for (std::size_t b = 0; b < level.Parts[p].Bolts.size(); ++b)
-            if (!FindBolt(level, level.Parts[p].Bolts[b]))
+        {
+            const auto bolt = boltIndex.find(level.Parts[p].Bolts[b]);
+            if (bolt == boltIndex.end())
                 Expected(Element(Member(Element("parts", p), "bolts"), b), "the name of a bolt in \"bolts\"",
                          Json(level.Parts[p].Bolts[b]));
+            held[bolt->second] = true;
+        }
     for (std::size_t b = 0; b < level.Bolts.size(); ++b)
-    {
-        bool held = false;
-        for (const PartData& part : level.Parts)
-            for (const std::string& name : part.Bolts)
-                held = held || name == level.Bolts[b].Name;
-        if (!held)
+        if (!held[b])
             Expected(Member(Element("bolts", b), "name"), "a bolt that some part lists in its \"bolts\"",
                      Json(level.Bolts[b].Name));
-    }
-    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !FindBolt(level, level.Tutorial->Bolt))
+    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !boltIndex.count(level.Tutorial->Bolt))
         Expected("tutorial.bolt", "the name of a bolt in \"bolts\"", Json(level.Tutorial->Bolt));
     return level;
 }
@@ -256,12 +262,12 @@ LevelFile ReadLevel(const Json& root)
 
 platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
 {
-    return ParseGuarded<LevelFile>(text, source, ReadLevel);
+    return ParseGuarded<LevelFile>(text, source, MaxLevelFileBytes, ReadLevel);
 }
 
 platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
 {
-    return LoadGuarded<LevelFile>(file, ReadLevel);
+    return LoadGuarded<LevelFile>(file, MaxLevelFileBytes, ReadLevel);
 }
 
 std::vector<std::string> LevelWarnings(const LevelFile& level)

@@ -3,6 +3,7 @@
 // screws, rails) and its tutorial. Poses are in the model root's space; docs/level-format.md has
 // every field and convention.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,15 @@
 
 namespace boltworks
 {
+
+/// Limits of a level file, beside the limits every JSON file shares (data/JsonFields.h); the list
+/// with its reasons is in docs/level-format.md, "Limits".
+inline constexpr std::size_t MaxLevelFileBytes = 4u << 20;
+inline constexpr std::size_t MaxParts = 1024;
+inline constexpr std::size_t MaxRails = 1024;
+/// Also the most bolts one part can list (each once).
+inline constexpr std::size_t MaxBolts = 4096;
+inline constexpr std::size_t MaxScrewsPerBolt = 32;
 
 /// The per-level numbers of the board.
 struct LevelSettingsData
@@ -99,7 +109,7 @@ struct LevelFile
     std::vector<BoltData> Bolts;
     std::vector<RailData> Rails;
     std::optional<CameraData> Camera;
-    bool FreeCamera = false; ///< the camera can be flown and turned (for looking the model over)
+    bool FreeCamera = false;              ///< the camera can be flown and turned (for looking the model over)
     std::optional<TutorialData> Tutorial; ///< none when the file has null or no tutorial
 };
 
@@ -112,7 +122,7 @@ platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
 /// (the rest gets no box), parts that list no bolt (they never fall).
 std::vector<std::string> LevelWarnings(const LevelFile& level);
 
-/// The bolt of that name, or null.
+/// The bolt of that name, or null (a walk over the bolts: for single look-ups, not for loops over names).
 const BoltData* FindBolt(const LevelFile& level, std::string_view name);
 
 /// "box" or "cylinder".

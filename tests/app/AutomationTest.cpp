@@ -153,6 +153,10 @@ TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
         {R"({"do":"wait","\n":6})", R"("wait" takes no field "\n"; it takes seconds)"},
         {R"({"do":"tap","bolt":"B1\nboltworks: forged"})",
          R"("bolt" of "tap": expected a bolt's name without control characters)"},
+        {R"({"do":"set","key":"#levels","string":")" + std::string(65537, '1') + "\"}",
+         R"("string" of "set": expected a string of at most 65536 bytes, got one of 65537)"},
+        {R"({"do":"set","key":"#)" + std::string(64, 'k') + R"(","int":1})",
+         R"("key" of "set": expected a stored key starting with "#" (such as "#money") of at most 64 bytes)"},
     };
     StoreProgress();
     const auto before = Stored();
@@ -200,6 +204,7 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
          R"({"do":"load","scene":"Level 99"})",
          1,
          ":2: \"load\": no scene is called \"Level 99\""},
+        {{"--level", FirstLevelFile()}, std::string(4 << 20, '#'), 2, "cannot be read (larger than 4194304 bytes)"},
         {{"--level", FirstLevelFile()},
          R"({"do":"tap","bolt":"NoSuchBolt"})",
          1,

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonFields.h"
 #include "data/LevelFile.h"
 
 using namespace boltworks;
@@ -117,7 +118,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         const char* message; // what must follow "levels/test.json: "
     };
     const Case cases[] = {
-        {"{\"name\": \"Level 9\",\n \"settings\": }", "not valid JSON at line 2, column 14: syntax error while parsing value"},
+        {"{\"name\": \"Level 9\",\n \"settings\": }",
+         "not valid JSON at line 2, column 14: syntax error while parsing value"},
         {"[1, 2]", "expected a JSON object holding the level's fields at the top level, got an array of 2"},
         {Patched(R"([{"op": "remove", "path": "/name"}])"),
          "name: missing; expected a non-empty scene name (e.g. \"Level 1\")"},
@@ -234,4 +236,90 @@ TEST(LevelFile, WarningsReportColourCountsAndPartsThatNeverFall)
     EXPECT_THAT(warnings[0], HasSubstr("Level 9: Red has 4 screws, not a multiple of 3"));
     EXPECT_THAT(warnings[1], HasSubstr("Level 9: Blue has 2 screws, not a multiple of 3"));
     EXPECT_THAT(warnings[2], HasSubstr("part \"P2\" lists no bolts"));
+}
+
+namespace
+{
+// A level of `bolts` bolts of `screws` screws each, all held by one part; big lists are made in memory.
+nlohmann::json LevelOfBolts(std::size_t bolts, std::size_t screws = 3)
+{
+    nlohmann::json level = nlohmann::json::parse(GoodLevel);
+    level.erase("rails");
+    nlohmann::json list = nlohmann::json::array(), boltRows = nlohmann::json::array();
+    for (std::size_t i = 0; i < bolts; ++i)
+    {
+        const std::string name = "B" + std::to_string(i);
+        list.push_back(name);
+        boltRows.push_back({{"name", name},
+                            {"position", {0, 0, -0.04}},
+                            {"rotation", {0, 180, 0}},
+                            {"screws", std::vector<std::string>(screws, "Red")}});
+    }
+    level["parts"] = nlohmann::json::array({level["parts"][0]});
+    level["parts"][0]["bolts"] = list;
+    level["bolts"] = boltRows;
+    return level;
+}
+
+nlohmann::json Copies(const nlohmann::json& row, std::size_t count)
+{
+    nlohmann::json rows = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        rows.push_back(row);
+        rows.back()["name"] = row["name"].get<std::string>() + std::to_string(i);
+    }
+    return rows;
+}
+} // namespace
+
+// Every list has a cap and every check over names is linear or n log n: a list at its cap is read in
+// about a millisecond per thousand names, a longer one is refused before any name is looked at.
+TEST(LevelFile, ListsAreCappedAndChecksOverNamesStayLinear)
+{
+    const nlohmann::json full = LevelOfBolts(MaxBolts);
+    const platform::Result<LevelFile> accepted = ParseLevel(full.dump(), Source);
+    ASSERT_TRUE(accepted) << accepted.Error();
+    EXPECT_EQ(accepted.Value().Bolts.size(), MaxBolts);
+
+    nlohmann::json duplicate = full;
+    duplicate["parts"][0]["bolts"].back() = "B7";
+
+    nlohmann::json longList = LevelOfBolts(1);
+    for (int i = 0; i < 100000; ++i)
+        longList["parts"][0]["bolts"].push_back("N" + std::to_string(i));
+
+    nlohmann::json manyBolts = LevelOfBolts(MaxBolts + 1);
+    manyBolts["parts"][0]["bolts"] = {"B0"};
+    nlohmann::json manyParts = nlohmann::json::parse(GoodLevel);
+    manyParts["parts"] = Copies(manyParts["parts"][0], MaxParts + 1);
+    nlohmann::json manyRails = nlohmann::json::parse(GoodLevel);
+    manyRails["rails"] = Copies(manyRails["rails"][0], MaxRails + 1);
+    nlohmann::json longName = nlohmann::json::parse(GoodLevel);
+    longName["rails"][0]["name"] = std::string(fields::MaxNameLength + 1, 'r');
+
+    struct Case
+    {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {duplicate.dump(),
+         "parts[0].bolts[" + std::to_string(MaxBolts - 1) + "]: expected each bolt listed once, got \"B7\""},
+        {longList.dump(),
+         "parts[0].bolts: expected an array of bolt names (at most 4096), got an array of 100001"},
+        {manyBolts.dump(), "bolts: expected an array of bolts (at most 4096), got an array of 4097"},
+        {LevelOfBolts(1, MaxScrewsPerBolt + 1).dump(),
+         "bolts[0].screws: expected a non-empty array of colour names (at most 32), got an array of 33"},
+        {manyParts.dump(), "parts: expected a non-empty array of parts (at most 1024), got an array of 1025"},
+        {manyRails.dump(), "rails: expected an array of rails (at most 1024), got an array of 1025"},
+        {longName.dump(), "rails[0].name: expected a name of at most 64 bytes, got one of 65"},
+        {std::string(MaxLevelFileBytes + 1, ' '), "cannot be read (larger than 4194304 bytes)"},
+    };
+    for (const Case& c : cases)
+    {
+        const platform::Result<LevelFile> r = ParseLevel(c.text, Source);
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_EQ(r.Error(), std::string(Source) + ": " + c.message);
+    }
 }
