@@ -56,9 +56,9 @@ struct Reader
         return *value;
     }
 
-    double Number(std::string_view field, std::string_view what) const
+    double Number(std::string_view field, double min, double max, std::string_view what) const
     {
-        return boltworks::fields::ReadNumber(Require(field, what), Place(field), what);
+        return boltworks::fields::ReadNumber(Require(field, what), Place(field), min, max, what);
     }
 
     long long WholeNumber(std::string_view field, long long min, long long max, std::string_view what) const
@@ -80,12 +80,12 @@ struct Reader
 
     platform::Vec2 Point() const
     {
-        constexpr std::string_view what = "a number of screen pixels (origin bottom-left)";
-        return {static_cast<float>(Number("x", what)), static_cast<float>(Number("y", what))};
+        const std::string what = "a number of screen pixels from " + std::to_string(-MaxPixel) + " to " +
+                                 std::to_string(MaxPixel) + " (origin bottom-left)";
+        return {static_cast<float>(Number("x", -MaxPixel, MaxPixel, what)),
+                static_cast<float>(Number("y", -MaxPixel, MaxPixel, what))};
     }
 };
-
-constexpr long long MaxFrames = std::numeric_limits<int>::max();
 
 Command ReadCommand(const Json& json)
 {
@@ -102,21 +102,18 @@ Command ReadCommand(const Json& json)
     if (what == "wait")
     {
         r.AllowOnly({"seconds"});
-        constexpr std::string_view expected = "a number of seconds of at least 0";
-        const double seconds = r.Number("seconds", expected);
-        if (seconds < 0.0) r.Expected("seconds", expected);
-        const long long frames = FramesFor(seconds);
-        if (frames > MaxFrames)
-            r.Expected("seconds", "at most " + std::to_string(MaxFrames / FramesPerSecond) + " seconds");
+        const std::string expected = "a number of seconds from 0 to " + std::to_string(MaxWaitSeconds);
+        const double seconds = r.Number("seconds", 0.0, MaxWaitSeconds, expected);
         c.kind = Command::Kind::Wait;
-        c.frames = static_cast<int>(frames);
+        c.frames = static_cast<int>(FramesFor(seconds));
     }
     else if (what == "frames")
     {
         r.AllowOnly({"count"});
         c.kind = Command::Kind::Frames;
-        c.frames =
-            static_cast<int>(r.WholeNumber("count", 0, MaxFrames, "a whole number of frames of at least 0"));
+        c.frames = static_cast<int>(
+            r.WholeNumber("count", 0, MaxScriptFrames,
+                          "a whole number of frames from 0 to " + std::to_string(MaxScriptFrames)));
     }
     else if (what == "tap")
     {
@@ -157,8 +154,11 @@ Command ReadCommand(const Json& json)
         if (r.Has("int") == r.Has("string"))
             Fail("", "\"set\" needs one value: \"int\" (a whole number) or \"string\"");
         if (r.Has("int"))
-            c.value = static_cast<int>(r.WholeNumber("int", std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max(), "a whole number"));
+        {
+            constexpr int min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+            c.value =
+                static_cast<int>(r.WholeNumber("int", min, max, boltworks::fields::WholeNumberIn(min, max)));
+        }
         else
             c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false,
                                                     MaxSetStringBytes);

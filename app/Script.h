@@ -22,6 +22,11 @@ inline constexpr std::size_t MaxSetStringBytes = 65536;
 /// Scripted runs advance the game in frames of this length.
 inline constexpr int FramesPerSecond = 60;
 inline constexpr float FrameSeconds = 1.0f / FramesPerSecond;
+/// A "wait" lasts at most ten hours of game time, a "frames" as many frames.
+inline constexpr int MaxWaitSeconds = 36000;
+inline constexpr long long MaxScriptFrames = static_cast<long long>(MaxWaitSeconds) * FramesPerSecond;
+/// Pixel coordinates lie within ±MaxPixel: twice the largest screen, so drags may leave it.
+inline constexpr int MaxPixel = 16384;
 
 struct Command
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <vector>
 
@@ -357,27 +358,31 @@ std::string ReadName(const Json& value, const std::string& path, std::string_vie
     return name;
 }
 
-double ReadNumber(const Json& value, const std::string& path, std::string_view what)
+std::string NumberIn(double min, double max)
 {
-    if (!value.is_number() || !std::isfinite(value.get<double>())) Expected(path, what, value);
+    std::ostringstream what;
+    what << "a number from " << min << " to " << max;
+    return what.str();
+}
+
+double ReadNumber(const Json& value, const std::string& path, double min, double max, std::string_view what)
+{
+    if (!value.is_number() || !(value.get<double>() >= min && value.get<double>() <= max))
+        Expected(path, what, value);
     return value.get<double>();
 }
 
-float ReadPositive(const Json& value, const std::string& path)
+float ReadFloat(const Json& value, const std::string& path, float min, float max, std::string_view what)
 {
-    if (!value.is_number() || !(value.get<double>() > 0.0)) Expected(path, "a number > 0", value);
-    return value.get<float>();
-}
-
-float ReadNumberIn(const Json& value, const std::string& path, float min, float max)
-{
-    if (!value.is_number() || value.get<double>() < min || value.get<double>() > max)
-    {
-        std::ostringstream what;
-        what << "a number from " << min << " to " << max;
-        Expected(path, what.str(), value);
-    }
-    return value.get<float>();
+    const std::string expected = what.empty() ? NumberIn(min, max) : std::string(what);
+    if (!value.is_number()) Expected(path, expected, value);
+    const double number = value.get<double>();
+    // A double beyond the range of floats is infinity here (converting it would be undefined).
+    const float stored = std::fabs(number) <= std::numeric_limits<float>::max()
+                             ? static_cast<float>(number)
+                             : std::numeric_limits<float>::infinity();
+    if (!(std::isfinite(stored) && stored >= min && stored <= max)) Expected(path, expected, value);
+    return stored;
 }
 
 long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
@@ -398,14 +403,17 @@ std::string WholeNumberIn(long long min, long long max, std::string_view why)
     return what;
 }
 
-platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive)
+std::string Vec3In(float min, float max)
 {
-    if (!value.is_array() || value.size() != 3)
-        Expected(path, positive ? "an array of 3 numbers > 0" : "an array of 3 numbers", value);
+    return "an array of 3 numbers" + NumberIn(min, max).substr(std::string_view("a number").size());
+}
+
+platform::Vec3 ReadVec3(const Json& value, const std::string& path, float min, float max)
+{
+    if (!value.is_array() || value.size() != 3) Expected(path, Vec3In(min, max), value);
     platform::Vec3 v;
     for (std::size_t i = 0; i < 3; ++i)
-        v[static_cast<int>(i)] = positive ? ReadPositive(value[i], Element(path, i))
-                                          : static_cast<float>(ReadNumber(value[i], Element(path, i)));
+        v[static_cast<int>(i)] = ReadFloat(value[i], Element(path, i), min, max);
     return v;
 }
 

@@ -81,19 +81,22 @@ std::string ReadString(const Json& value, const std::string& path, std::string_v
                        std::size_t maxLength);
 /// A name: 1 to MaxNameLength bytes, no control characters (so that it prints on one line).
 std::string ReadName(const Json& value, const std::string& path, std::string_view what);
-/// A finite number.
-double ReadNumber(const Json& value, const std::string& path, std::string_view what = "a number");
-/// A number > 0.
-float ReadPositive(const Json& value, const std::string& path);
-/// A number within [min, max].
-float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
+/// "a number from min to max".
+std::string NumberIn(double min, double max);
+/// A number within [min, max] (both finite); `what` is the expectation in messages.
+double ReadNumber(const Json& value, const std::string& path, double min, double max, std::string_view what);
+/// A number that, converted to the float the game keeps, is finite and within [min, max]: 1e-50 is 0
+/// and 1e39 infinity as a float, whatever they are as doubles. `what` defaults to NumberIn(min, max).
+float ReadFloat(const Json& value, const std::string& path, float min, float max, std::string_view what = {});
 /// A whole number within [min, max] (2.0 counts as 2); `what` is the expectation in messages.
 long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
                   std::string_view what);
 /// "a whole number from min to max", with `why` in brackets when given ("the row has 4 boxes").
 std::string WholeNumberIn(long long min, long long max, std::string_view why = {});
-/// An array of three numbers; with `positive` every one must be > 0.
-platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);
+/// "an array of 3 numbers from min to max".
+std::string Vec3In(float min, float max);
+/// An array of three numbers, each read as ReadFloat within [min, max].
+platform::Vec3 ReadVec3(const Json& value, const std::string& path, float min, float max);
 /// "#RRGGBB" or "#RRGGBBAA" as a colour with components in [0, 1].
 platform::Vec4 ReadColor(const Json& value, const std::string& path);
 /// A plain file name: not empty, no '/', '\' or "..".

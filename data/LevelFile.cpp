@@ -38,6 +38,23 @@ private:
     std::map<std::string, std::string, std::less<>> owners_;
 };
 
+// The required field `key` of `object`: three numbers within [min, max].
+platform::Vec3 RequireVec3(const Json& object, const std::string& path, std::string_view key, float min,
+                           float max)
+{
+    return ReadVec3(Require(object, path, key, Vec3In(min, max)), Member(path, key), min, max);
+}
+
+platform::Vec3 RequirePosition(const Json& object, const std::string& path)
+{
+    return RequireVec3(object, path, "position", -MaxCoordinate, MaxCoordinate);
+}
+
+platform::Vec3 RequireRotation(const Json& object, const std::string& path)
+{
+    return RequireVec3(object, path, "rotation", -MaxAngle, MaxAngle);
+}
+
 PartShape ReadShape(const Json& value, const std::string& path)
 {
     if (value == "box") return PartShape::Box;
@@ -57,10 +74,13 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
         Require(value, path, "OpenWaitSlots", WholeNumberIn(1, WaitSlotCount)), Member(path, "OpenWaitSlots"),
         1, WaitSlotCount,
         WholeNumberIn(1, WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots")));
+    // Distances the model moves towards the camera; zooming in never moves it away.
+    const std::string minWhat = NumberIn(0, MaxZoomDistance);
+    const std::string maxWhat = minWhat + " and not below MinZoom";
     s.MinZoom =
-        static_cast<float>(ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom")));
-    s.MaxZoom =
-        static_cast<float>(ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom")));
+        ReadFloat(Require(value, path, "MinZoom", minWhat), Member(path, "MinZoom"), 0.0f, MaxZoomDistance);
+    s.MaxZoom = ReadFloat(Require(value, path, "MaxZoom", maxWhat), Member(path, "MaxZoom"), s.MinZoom,
+                          MaxZoomDistance, maxWhat);
     return s;
 }
 
@@ -72,12 +92,9 @@ void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpa
     piece.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(piece.Name, Member(path, "name"), name);
     piece.Shape = ReadShape(Require(value, path, "shape", "\"box\" or \"cylinder\""), Member(path, "shape"));
-    piece.Size =
-        ReadVec3(Require(value, path, "size", "an array of 3 numbers > 0"), Member(path, "size"), true);
-    piece.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    piece.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    piece.Size = RequireVec3(value, path, "size", MinPartSize, MaxPartSize);
+    piece.Position = RequirePosition(value, path);
+    piece.Rotation = RequireRotation(value, path);
     piece.Color = ReadColor(Require(value, path, "color", "a colour \"#RRGGBB\" or \"#RRGGBBAA\""),
                             Member(path, "color"));
 }
@@ -120,10 +137,8 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
     const Json& name = Require(value, path, "name", "a name");
     bolt.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(bolt.Name, Member(path, "name"), name);
-    bolt.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    bolt.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    bolt.Position = RequirePosition(value, path);
+    bolt.Rotation = RequireRotation(value, path);
     // An empty bolt could never be tapped away, so its part could never fall.
     const std::string screwsPath = Member(path, "screws");
     const Json& screws = ReadArray(Require(value, path, "screws", "a non-empty array of colour names"),
@@ -138,7 +153,7 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
         bolt.Screws.push_back(*color);
     }
     if (const Json* offset = Find(value, "offsetZ"))
-        bolt.OffsetZ = ReadPositive(*offset, Member(path, "offsetZ"));
+        bolt.OffsetZ = ReadFloat(*offset, Member(path, "offsetZ"), MinScrewSpacing, MaxScrewSpacing);
     return bolt;
 }
 
@@ -147,10 +162,8 @@ CameraData ReadCamera(const Json& value, const std::string& path)
     ReadObject(value, path, "an object with position and rotation");
     CheckFields(value, path, {"position", "rotation"});
     CameraData camera;
-    camera.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    camera.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    camera.Position = RequirePosition(value, path);
+    camera.Rotation = RequireRotation(value, path);
     return camera;
 }
 

@@ -26,6 +26,17 @@ inline constexpr std::size_t MaxRails = 1024;
 /// Also the most bolts one part can list (each once).
 inline constexpr std::size_t MaxBolts = 4096;
 inline constexpr std::size_t MaxScrewsPerBolt = 32;
+/// Every coordinate of a position (parts, rails, bolts, the camera) lies within ±MaxCoordinate: a model
+/// is about one unit across.
+inline constexpr float MaxCoordinate = 10.0f;
+inline constexpr float MinPartSize = 0.001f;
+inline constexpr float MaxPartSize = 10.0f;
+/// Euler angles lie within ±MaxAngle degrees (ten turns).
+inline constexpr float MaxAngle = 3600.0f;
+inline constexpr float MinScrewSpacing = 0.001f;
+inline constexpr float MaxScrewSpacing = 1.0f;
+/// MinZoom and MaxZoom lie within [0, MaxZoomDistance], MinZoom not above MaxZoom.
+inline constexpr float MaxZoomDistance = 10.0f;
 
 /// The per-level numbers of the board.
 struct LevelSettingsData

@@ -18,8 +18,7 @@ std::string SoundNameList()
 
 float ReadVolume(const Json& object, const std::string& path)
 {
-    return ReadNumberIn(Require(object, path, "volume", "a number from 0 to 1"), Member(path, "volume"), 0.0f,
-                        1.0f);
+    return ReadFloat(Require(object, path, "volume", NumberIn(0, 1)), Member(path, "volume"), 0.0f, 1.0f);
 }
 
 SoundTable ReadTable(const Json& root)

@@ -131,13 +131,13 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, "
          "tutorial"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
-         "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
+         "parts[0].size: expected an array of 3 numbers from 0.001 to 10, got an array of 2"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
-         "parts[1].size[1]: expected a number > 0, got -0.2"},
+         "parts[1].size[1]: expected a number from 0.001 to 10, got -0.2"},
         {Patched(R"([{"op": "replace", "path": "/rails/0/size/2", "value": 0}])"),
-         "rails[0].size[2]: expected a number > 0, got 0"},
+         "rails[0].size[2]: expected a number from 0.001 to 10, got 0"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/position/1", "value": "0.5"}])"),
-         "parts[0].position[1]: expected a number, got \"0.5\""},
+         "parts[0].position[1]: expected a number from -10 to 10, got \"0.5\""},
         {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "sphere"}])"),
          "parts[0].shape: expected \"box\" or \"cylinder\", got \"sphere\""},
         {Patched(R"([{"op": "replace", "path": "/parts/1/color", "value": "#8ecae"}])"),
@@ -152,7 +152,7 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/bolts/0/screws", "value": []}])"),
          "bolts[0].screws: expected a non-empty array of colour names, got an empty array"},
         {Patched(R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 0}])"),
-         "bolts[1].offsetZ: expected a number > 0, got 0"},
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 0"},
         {Patched(R"([{"op": "add", "path": "/bolts/0/offsetz", "value": 0.03}])"),
          "bolts[0].offsetz: unknown field; expected one of name, position, rotation, screws, offsetZ"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/bolts/0", "value": "B9"}])"),
@@ -171,13 +171,13 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/settings/OpenWaitSlots", "value": 0}])"),
          "settings.OpenWaitSlots: expected a whole number from 1 to 8 (the row has 8 wait slots), got 0"},
         {Patched(R"([{"op": "replace", "path": "/settings/MinZoom", "value": "far"}])"),
-         "settings.MinZoom: expected a number, got \"far\""},
+         "settings.MinZoom: expected a number from 0 to 10, got \"far\""},
         {Patched(R"([{"op": "remove", "path": "/settings/MaxZoom"}])"),
-         "settings.MaxZoom: missing; expected a number"},
+         "settings.MaxZoom: missing; expected a number from 0 to 10 and not below MinZoom"},
         {Patched(R"([{"op": "add", "path": "/freeCamera", "value": "yes"}])"),
          "freeCamera: expected true or false, got \"yes\""},
         {Patched(R"([{"op": "replace", "path": "/camera/rotation", "value": [0, 0, 0, 1]}])"),
-         "camera.rotation: expected an array of 3 numbers, got an array of 4"},
+         "camera.rotation: expected an array of 3 numbers from -3600 to 3600, got an array of 4"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
          "tutorial: expected null or an object, got 3"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "swipe"}}])"),
@@ -211,7 +211,7 @@ TEST(LevelFile, LoadNamesTheFileItRead)
 
     const platform::Result<LevelFile> bad = LoadLevelFile(file);
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number > 0, got -1");
+    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number from 0.001 to 10, got -1");
 
     const platform::Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
     ASSERT_FALSE(missing);
@@ -319,6 +319,67 @@ TEST(LevelFile, ListsAreCappedAndChecksOverNamesStayLinear)
     for (const Case& c : cases)
     {
         const platform::Result<LevelFile> r = ParseLevel(c.text, Source);
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_EQ(r.Error(), std::string(Source) + ": " + c.message);
+    }
+}
+
+// Numbers are checked as the game stores them (floats) against ranges that fit a phone-sized toy model:
+// a number that passes as a double but is 0 or infinity as a float, and finite but absurd sizes, poses,
+// spacings and zooms, are refused; the bounds themselves are allowed.
+TEST(LevelFile, NumbersOutsideTheirRangesAreRefusedAsStored)
+{
+    struct Case
+    {
+        const char* patch;
+        const char* message; // empty: the file is accepted
+    };
+    const Case cases[] = {
+        {R"([{"op": "replace", "path": "/parts/0/size/0", "value": 1e-50}])",
+         "parts[0].size[0]: expected a number from 0.001 to 10, got 1e-50"},
+        {R"([{"op": "replace", "path": "/parts/1/size/2", "value": 1e300}])",
+         "parts[1].size[2]: expected a number from 0.001 to 10, got 1e+300"},
+        {R"([{"op": "replace", "path": "/rails/0/size/1", "value": 10.5}])",
+         "rails[0].size[1]: expected a number from 0.001 to 10, got 10.5"},
+        {R"([{"op": "replace", "path": "/parts/0/position/0", "value": 1e39}])",
+         "parts[0].position[0]: expected a number from -10 to 10, got 1e+39"},
+        {R"([{"op": "replace", "path": "/parts/1/position/0", "value": 1e30}])",
+         "parts[1].position[0]: expected a number from -10 to 10, got 1e+30"},
+        {R"([{"op": "replace", "path": "/bolts/1/position/2", "value": -10.01}])",
+         "bolts[1].position[2]: expected a number from -10 to 10, got -10.01"},
+        {R"([{"op": "replace", "path": "/camera/position/1", "value": -3e38}])",
+         "camera.position[1]: expected a number from -10 to 10, got -3e+38"},
+        {R"([{"op": "replace", "path": "/bolts/0/rotation/1", "value": 3600.5}])",
+         "bolts[0].rotation[1]: expected a number from -3600 to 3600, got 3600.5"},
+        {R"([{"op": "replace", "path": "/camera/rotation/0", "value": -1e20}])",
+         "camera.rotation[0]: expected a number from -3600 to 3600, got -1e+20"},
+        {R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 1e-50}])",
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 1e-50"},
+        {R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 2}])",
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 2"},
+        {R"([{"op": "replace", "path": "/settings/MinZoom", "value": -0.5}])",
+         "settings.MinZoom: expected a number from 0 to 10, got -0.5"},
+        {R"([{"op": "replace", "path": "/settings/MaxZoom", "value": 1e39}])",
+         "settings.MaxZoom: expected a number from 0 to 10 and not below MinZoom, got 1e+39"},
+        {R"([{"op": "replace", "path": "/settings/MinZoom", "value": 2}])",
+         "settings.MaxZoom: expected a number from 0 to 10 and not below MinZoom, got 1.2"},
+        // The bounds.
+        {R"([{"op": "replace", "path": "/parts/0/size", "value": [0.001, 10, 0.001]},
+             {"op": "replace", "path": "/parts/1/position", "value": [-10, 10, 10]},
+             {"op": "replace", "path": "/bolts/0/rotation", "value": [-3600, 3600, 0]},
+             {"op": "replace", "path": "/bolts/1/offsetZ", "value": 1},
+             {"op": "replace", "path": "/settings/MinZoom", "value": 10},
+             {"op": "replace", "path": "/settings/MaxZoom", "value": 10}])",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        const platform::Result<LevelFile> r = ParseLevel(Patched(c.patch), Source);
+        if (std::string(c.message).empty())
+        {
+            EXPECT_TRUE(r) << r.Error();
+            continue;
+        }
         ASSERT_FALSE(r) << c.message;
         EXPECT_EQ(r.Error(), std::string(Source) + ": " + c.message);
     }

@@ -131,6 +131,8 @@ TEST(SoundTable, BadTablesAreRefusedWithTheirField)
          "sounds[2].volume: expected a number from 0 to 1, got 1.5"},
         {R"([{"op": "replace", "path": "/music/volume", "value": -0.1}])",
          "music.volume: expected a number from 0 to 1, got -0.1"},
+        {R"([{"op": "replace", "path": "/sounds/3/volume", "value": 1e300}])",
+         "sounds[3].volume: expected a number from 0 to 1, got 1e+300"},
         {R"([{"op": "remove", "path": "/sounds/13"}])",
          "sounds: expected a row for every sound, but Pap has none"},
         {R"([{"op": "replace", "path": "/sounds/1/type", "value": "ScrewUp"}])",
