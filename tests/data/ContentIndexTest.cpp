@@ -105,6 +105,25 @@ TEST_F(ContentIndexTest, HostileFilesAreLeftOutWithOneCleanLineEach)
             << problem;
 }
 
+// A folder of more level files than the index reads: the first ones by file name are read, and one
+// line says how many were left out.
+TEST_F(ContentIndexTest, AFolderOfTooManyLevelFilesIsReadUpToTheLimit)
+{
+    for (std::size_t i = 0; i + 4 <= MaxLevelFiles; ++i)
+        Write("levels/x" + std::to_string(100000 + i) + ".json", "");
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    // level-01 to level-04 sort first; with the empty files they are one more than the limit.
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2"}));
+    const std::vector<std::string>& problems = index.Value().Problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_THAT(problems.front(),
+                HasSubstr("levels: holds " + std::to_string(MaxLevelFiles + 1) + " level files; the first " +
+                          std::to_string(MaxLevelFiles) + " are read, the rest left out"));
+    EXPECT_EQ(problems.size(), 1 + 2 + (MaxLevelFiles - 4))
+        << "the limit, two bad files, the empty ones read";
+}
+
 TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)
 {
     const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
