@@ -374,14 +374,13 @@ double ReadNumber(const Json& value, const std::string& path, double min, double
 
 float ReadFloat(const Json& value, const std::string& path, float min, float max, std::string_view what)
 {
-    const std::string expected = what.empty() ? NumberIn(min, max) : std::string(what);
-    if (!value.is_number()) Expected(path, expected, value);
-    const double number = value.get<double>();
-    // A double beyond the range of floats is infinity here (converting it would be undefined).
+    // A double beyond the range of floats counts as infinity (converting it would be undefined).
+    const double number = value.is_number() ? value.get<double>() : 0.0;
     const float stored = std::fabs(number) <= std::numeric_limits<float>::max()
                              ? static_cast<float>(number)
                              : std::numeric_limits<float>::infinity();
-    if (!(std::isfinite(stored) && stored >= min && stored <= max)) Expected(path, expected, value);
+    if (!value.is_number() || !(std::isfinite(stored) && stored >= min && stored <= max))
+        Expected(path, what.empty() ? NumberIn(min, max) : std::string(what), value);
     return stored;
 }
 

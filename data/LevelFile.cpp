@@ -42,7 +42,9 @@ private:
 platform::Vec3 RequireVec3(const Json& object, const std::string& path, std::string_view key, float min,
                            float max)
 {
-    return ReadVec3(Require(object, path, key, Vec3In(min, max)), Member(path, key), min, max);
+    const Json* value = Find(object, key);
+    if (!value) Fail(Member(path, key), "missing; expected " + Vec3In(min, max));
+    return ReadVec3(*value, Member(path, key), min, max);
 }
 
 platform::Vec3 RequirePosition(const Json& object, const std::string& path)
