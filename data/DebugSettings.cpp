@@ -20,7 +20,7 @@ void ReadBytes(const Json& object, const std::string& path, std::string_view key
     const std::string what = "base64 text of " + std::to_string(N) + " bytes";
     const Json& value = Require(object, path, key, what);
     const std::optional<std::vector<unsigned char>> bytes =
-        platform::FromBase64(ReadString(value, at, what, true));
+        platform::FromBase64(ReadString(value, at, what, true, 4 * N));
     if (!bytes) Expected(at, "base64 text (A-Z, a-z, 0-9, + and /, padded with =)", value);
     if (bytes->size() != N)
         Fail(at, "expected " + what + ", got " + std::to_string(bytes->size()) + " bytes");
@@ -73,7 +73,7 @@ DebugSettings ReadSettings(const Json& root)
 
 platform::Result<DebugSettings> ParseDebugSettings(std::string_view text, std::string_view source)
 {
-    return ParseGuarded<DebugSettings>(text, source, ReadSettings);
+    return ParseGuarded<DebugSettings>(text, source, DebugFileLimit, ReadSettings);
 }
 
 platform::Result<DebugSettings> LoadDebugSettings(const std::filesystem::path& file)

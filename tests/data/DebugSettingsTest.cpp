@@ -143,7 +143,7 @@ TEST(DebugSettings, BadFilesAreRefusedWithOneLineNamingTheField)
 
     const platform::Result<DebugSettings> notJson = ParseDebugSettings("{\"password\": ", "debug.json");
     ASSERT_FALSE(notJson);
-    EXPECT_THAT(notJson.Error(), ::testing::StartsWith("debug.json: not valid JSON: "));
+    EXPECT_THAT(notJson.Error(), ::testing::StartsWith("debug.json: not valid JSON"));
 
     // The file is read only up to its limit.
     const fs::path big =
