@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that build interface nodes in canvas units: a rectangle
-// placed by its centre, a picture, a label, a button with its press feel.
+// placed by its centre, a picture, a label, a button with its press feel, a
+// screen over the HUD.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -45,5 +47,15 @@ platform::TextLabel& ShadowedLabel(platform::Scene& scene, platform::Node& node,
                                    float fontSize, platform::Vec4 color, float drop);
 /// A button on `node` with the press feel; `click` is its own click where no level sound player exists.
 platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr click);
+/// A button of `size` centred `offset` from its parent's centre, in the picture `look`, with a
+/// white caption when one is given.
+platform::Button& WideButton(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                             platform::Vec2 offset, platform::Vec2 size, platform::ImagePtr look,
+                             const char* caption);
+/// Makes presses stop on `node`: nothing behind it, neither widgets nor the board, gets them.
+platform::Node& Blocking(platform::Node& node);
+/// A screen over the HUD covering `parent`: hidden (alpha 0) and letting every press through
+/// until it opens.
+platform::UiGroup& Screen(platform::Scene& scene, platform::Node& parent, const char* name);
 
 } // namespace boltworks::ui_parts
