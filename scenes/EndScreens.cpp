@@ -22,9 +22,8 @@ using namespace ui_parts;
 
 namespace
 {
+// Darker than the other screens' cover: the end of the level holds the eye.
 const Vec4 Dim{0.02f, 0.04f, 0.16f, 0.86f};
-const Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
-const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 const Vec4 Gold{1.0f, 0.86f, 0.3f, 1.0f};
 
 // The win screen, from the top: the title, the stars in their rays, the reward, the roulette and
@@ -128,7 +127,8 @@ struct EndBuilder
     void BuildReward(Node& screen);
     void BuildBalance(Node& screen);
     void BuildRoulette(Node& screen);
-    void BuildEffects(Node& screen);
+    void BuildConfetti(Node& screen);
+    void BuildCoinBurst(Node& screen);
     void BuildLoseScreen(Node& root);
     void BuildReviveOffer(Node& popup);
     void BuildRetryOnly(Node& popup);
@@ -235,24 +235,29 @@ void EndBuilder::BuildRoulette(Node& screen)
     names.Add("roulette.multiplierText", *roulette.multiplierText);
 }
 
-void EndBuilder::BuildEffects(Node& screen)
+void EndBuilder::BuildConfetti(Node& screen)
 {
-    // Confetti from the two bottom corners, over the whole screen; the coins over everything.
+    // From the two bottom corners, over the rays and under the screen's plates and buttons.
     Node& left = Place(scene, screen, "Confetti Left", {0.0f, 0.0f}, {80.0f, 300.0f}, {10.0f, 10.0f});
     left.AddComponent<platform::ParticleSystem>(Confetti(1.0f));
     Node& right = Place(scene, screen, "Confetti Right", {1.0f, 0.0f}, {-80.0f, 300.0f}, {10.0f, 10.0f});
     right.AddComponent<platform::ParticleSystem>(Confetti(-1.0f));
     canvas.confettiEffect = &left;
     canvas.confettiEffect1 = &right;
+    for (Node* confetti : {&left, &right})
+        confetti->SetActive(false);
+    names.AddObject("confettiEffect", left);
+    names.AddObject("confettiEffect1", right);
+}
 
+void EndBuilder::BuildCoinBurst(Node& screen)
+{
+    // Over everything: the coins burst from the reward's coin and fly to the balance.
     const Vec2 coinAt{RewardAt.x - RewardSize.x * 0.5f + RewardCoinInset, RewardAt.y};
     Node& coins = Place(scene, screen, "Coin Burst", Centre, coinAt, {150.0f, 150.0f});
     canvas.moneyParticles = &coins.AddComponent<platform::ParticleSystem>(CoinBurst());
     canvas.moneyEffect = &coins;
-    for (Node* effect : {&left, &right, &coins})
-        effect->SetActive(false);
-    names.AddObject("confettiEffect", left);
-    names.AddObject("confettiEffect1", right);
+    coins.SetActive(false);
     names.AddObject("moneyEffect", coins);
 }
 
@@ -263,6 +268,7 @@ void EndBuilder::BuildWinScreen(Node& root)
     Node& screen = canvas.winScreen->GetNode();
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     BuildRays(screen);
+    BuildConfetti(screen);
     Ribbon(screen, Centre, {0.0f, TitleY}, end.winRibbon, "LEVEL COMPLETE");
     BuildReward(screen);
     BuildBalance(screen);
@@ -270,15 +276,15 @@ void EndBuilder::BuildWinScreen(Node& root)
     canvas.continueButton = &WideButton(scene, screen, "Continue Button", {0.0f, ContinueY}, {520.0f, 150.0f},
                                         hud.blueButton, "CONTINUE");
     names.Add("continueButton", *canvas.continueButton);
-    BuildEffects(screen);
+    BuildCoinBurst(screen);
 }
 
 platform::TextLabel& EndBuilder::PriceOn(Node& button, const char* caption)
 {
-    Node& text = Place(scene, button, "Caption", Centre, {-120.0f, 6.0f}, {300.0f, ReviveSize.y});
+    Node& text = Place(scene, button, "Caption", Centre, {-130.0f, 6.0f}, {300.0f, ReviveSize.y});
     ShadowedLabel(scene, text, caption, 64.0f, White, 5.0f);
-    Picture(Place(scene, button, "Coin", Centre, {80.0f, 6.0f}, {100.0f, 100.0f}), art.coin);
-    Node& price = Place(scene, button, "Price", Centre, {190.0f, 6.0f}, {180.0f, ReviveSize.y});
+    Picture(Place(scene, button, "Coin", Centre, {70.0f, 6.0f}, {96.0f, 96.0f}), art.coin);
+    Node& price = Place(scene, button, "Price", Centre, {190.0f, 6.0f}, {150.0f, ReviveSize.y});
     return ShadowedLabel(scene, price, "", 64.0f, White, 5.0f);
 }
 
@@ -316,7 +322,7 @@ void EndBuilder::BuildRetryOnly(Node& popup)
     canvas.onlyReload = &only;
     names.AddObject("onlyReload", only);
     // The wait row, full.
-    Node& row = Place(scene, only, "Full Row", Centre, {0.0f, OfferY - 20.0f}, {720.0f, 160.0f});
+    Node& row = Place(scene, only, "Full Row", Centre, {0.0f, OfferY - 50.0f}, {720.0f, 160.0f});
     const char* colors[] = {"Red", "Blue", "Yellow", "Green", "Purple"};
     for (int i = 0; i < 5; ++i)
     {
@@ -325,7 +331,7 @@ void EndBuilder::BuildRetryOnly(Node& popup)
         Picture(slot, end.waitSlot);
         Picture(Place(scene, slot, "Screw", Centre, {0.0f, 4.0f}, {96.0f, 96.0f}), art.screws.at(colors[i]));
     }
-    Node& text = Place(scene, only, "Offer", Centre, {0.0f, OfferTextY - 20.0f}, {780.0f, 130.0f});
+    Node& text = Place(scene, only, "Offer", Centre, {0.0f, OfferTextY - 80.0f}, {780.0f, 130.0f});
     Label(scene, text, "No box is left to open.\nGive it another go!", 50.0f, Ink, false);
 }
 

@@ -130,8 +130,9 @@ platform::ImagePtr SectorLight()
 {
     Painter p(80, 80);
     const Vec2 c = p.Centre();
-    p.Draw(RoundedBox(c, Vec2(72, 72), 14), Fill::Solid(Hex(0xFFF1A0, 0.7f), 5.0f));
-    p.Draw(RoundedBox(c, Vec2(62, 62), 10), Vec4(1, 1, 1, 0.3f));
+    // A glow around the edge, a bright rim, and the sector's own colour showing through.
+    p.Draw(Outline(RoundedBox(c, Vec2(64, 64), 11), 10), Fill::Solid(Hex(0xFFE066, 0.75f), 5.0f));
+    p.Draw(RoundedBox(c, Vec2(62, 62), 10), Vec4(1, 1, 1, 0.1f));
     p.Draw(Outline(RoundedBox(c, Vec2(62, 62), 10), 4), Hex(0xFFFBE0));
     return Done(p, "sectorLight");
 }

@@ -22,9 +22,7 @@ using namespace ui_parts;
 
 namespace
 {
-const Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
 const Vec4 Dim{0.03f, 0.05f, 0.2f, 0.6f};
-const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
 // The top of the screen: the first row (pause, title, coins), the second (toggles around the
 // level strip) and the screw counter under them.

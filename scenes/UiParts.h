@@ -30,6 +30,9 @@ inline constexpr platform::Vec2 Right{1.0f, 0.5f};
 inline constexpr platform::Vec4 White{1.0f};
 inline constexpr platform::Vec4 Ink{0.13f, 0.17f, 0.36f, 1.0f};
 inline constexpr platform::Vec4 TitleBlue{0.29f, 0.42f, 0.97f, 1.0f};
+/// The see-through navy of the counters' pills, and the popups' paper.
+inline constexpr platform::Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
+inline constexpr platform::Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
 /// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
