@@ -87,8 +87,10 @@ public:
     static constexpr float ExitLoad = 2.7f;
     /// The coins of the roulette's exit.
     static constexpr int AdExitParticles = 20;
-    /// The coin flight: the burst settles, then the coins leave one every ReleaseSteps steps and
-    /// are pulled a growing share (elapsed / PullTime) of the way to moneyPoint each step.
+    /// The coin flight: the burst settles until the snapshot; then a step every frame, in which the
+    /// leaving coins are pulled a growing share (elapsed / FlightPullTime) of the way to moneyPoint,
+    /// and one more coin leaves whenever the delay, FlightDelayStep a step, reaches
+    /// FlightReleaseDelay (every third step).
     static constexpr float FlightSnapshotAt = 0.7f;
     static constexpr float FlightStepWait = 0.01f;
     static constexpr float FlightPullTime = 5.0f;
