@@ -20,8 +20,10 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/IntroBuilder.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
+#include "scenes/TutorialBuilder.h"
 
 namespace boltworks
 {
@@ -357,7 +359,11 @@ void Builder::Build()
     manager->aspectObjects = {&boxes, &waits};
     BuildEffects();
     BuildAudio();
-    BuildLevelInterface(scene, *manager);
+    CanvasManager& canvas = BuildLevelInterface(scene, *manager);
+
+    // The level's opening hands the level to its tutorial, if it has one.
+    const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);
+    BuildIntro(scene, *manager, canvas, waits, tutorial, options.intro);
 }
 } // namespace
 
