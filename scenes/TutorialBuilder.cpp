@@ -25,9 +25,9 @@ namespace
 const Vec4 HintPlate{0.06f, 0.1f, 0.38f, 0.8f};
 const Vec4 Dim{0.03f, 0.05f, 0.2f, 0.6f};
 const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
-// Hints stand under the screw counter, over the model.
-constexpr float HintY = -560.0f;
-constexpr Vec2 HintSize{960.0f, 200.0f};
+// Hints stand between the model and the booster row, clear of the bolts.
+constexpr float HintY = 915.0f;
+constexpr Vec2 HintSize{860.0f, 180.0f};
 // The booster buttons' size (the HUD's), and where the use hint stands above their row.
 constexpr float BoosterSize = 196.0f;
 constexpr float UseHintY = 1120.0f;
@@ -55,7 +55,7 @@ Node& TutorialParts::Hint(Node& parent, const char* name, Vec2 anchor, float y, 
 {
     Node& hint = Place(scene, parent, name, anchor, {0.0f, y}, HintSize);
     Picture(hint, nullptr, HintPlate).cornerRadius = 64.0f;
-    ShadowedLabel(scene, hint, text, 62.0f, White, 4.0f);
+    ShadowedLabel(scene, hint, text, 58.0f, White, 4.0f);
     if (names) names->AddObject(std::string("tutorial.") + name, hint);
     return hint;
 }
@@ -124,9 +124,9 @@ void TutorialParts::Movement(Node& node, const std::string& boltName)
     tutorial.Circles = &circles;
     tutorial.Finger = &finger;
 
-    tutorial.Info1 = &Hint(node, "Info1", Top, HintY, "TAP THE MARKED BOLT\nTO TAKE ITS SCREW");
-    tutorial.Info2 = &Hint(node, "Info2", Top, HintY, "DRAG ANYWHERE\nTO TURN THE MODEL");
-    tutorial.Info3 = &Hint(node, "Info3", Top, HintY, "PUT EVERY SCREW IN\nA BOX OF ITS COLOUR");
+    tutorial.Info1 = &Hint(node, "Info1", Bottom, HintY, "TAP THE MARKED BOLT\nTO TAKE ITS SCREW");
+    tutorial.Info2 = &Hint(node, "Info2", Bottom, HintY, "DRAG ANYWHERE\nTO TURN THE MODEL");
+    tutorial.Info3 = &Hint(node, "Info3", Bottom, HintY, "PUT EVERY SCREW IN\nA BOX OF ITS COLOUR");
     Node& rotate = Place(scene, node, "Rotate", Centre, {0.0f, 330.0f}, {760.0f, 317.0f});
     Picture(rotate, guide.rotate);
     tutorial.Rotate = &rotate;
