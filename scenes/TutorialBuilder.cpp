@@ -143,6 +143,9 @@ void TutorialParts::Movement(Node& node, const std::string& boltName)
 void TutorialParts::Booster(Node& node)
 {
     auto& tutorial = node.AddComponent<TutorialBooster>();
+    // Nothing behind the tutorial takes a press while it runs, not even during the icon's flight: a
+    // cover under everything of its own.
+    Fill(scene, node, "Cover").AddComponent<platform::UiGroup>().blocksInput = true;
     tutorial.levelManger = &level;
     tutorial.canvasManager = &canvas;
     tutorial.ability = canvas.GetAbility(AbilityType::AddSlot);
