@@ -1,7 +1,7 @@
 #include "app/Automation.h"
 
 #include <algorithm>
-
+#include <iostream>
 #include <ostream>
 
 #include "app/UiState.h"
@@ -56,9 +56,18 @@ std::optional<std::string> CheckScriptNames(const Script& script, const platform
                     for (const boltworks::BoltData& bolt : commandLineLevel->Bolts)
                         boltNames->insert(bolt.Name);
                 for (const std::string& name : content.index.SceneNames())
-                    if (auto level = content.index.LoadLevel(name))
-                        for (const boltworks::BoltData& bolt : level.Value().Bolts)
-                            boltNames->insert(bolt.Name);
+                {
+                    auto level = content.index.LoadLevel(name);
+                    if (!level)
+                    {
+                        // A broken level elsewhere in the folder does not stop a script that never goes
+                        // there; its designer still hears of it.
+                        std::cerr << "boltworks: warning: " << level.Error() << "\n";
+                        continue;
+                    }
+                    for (const boltworks::BoltData& bolt : level.Value().Bolts)
+                        boltNames->insert(bolt.Name);
+                }
             }
             if (!boltNames->count(c.bolt))
                 return At(script, c) + "\"tap\": no level has a bolt called \"" + c.bolt + "\"";

@@ -42,7 +42,8 @@ struct Reader
         if (const auto name = boltworks::fields::FirstUnknownField(object, known))
         {
             const std::string list = boltworks::fields::JoinNames({fields.begin(), fields.size()});
-            Fail("", "\"" + std::string(command) + "\" takes no field \"" + *name + "\"" +
+            Fail("", "\"" + std::string(command) + "\" takes no field \"" +
+                         boltworks::fields::Shortened(*name, 40) + "\"" +
                          (list.empty() ? "; it takes none" : "; it takes " + list));
         }
     }
@@ -56,9 +57,9 @@ struct Reader
         return *value;
     }
 
-    double Number(std::string_view field, std::string_view what) const
+    double Number(std::string_view field, double min, double max, std::string_view what) const
     {
-        return boltworks::fields::ReadNumber(Require(field, what), Place(field), what);
+        return boltworks::fields::ReadNumber(Require(field, what), Place(field), min, max, what);
     }
 
     long long WholeNumber(std::string_view field, long long min, long long max, std::string_view what) const
@@ -66,9 +67,10 @@ struct Reader
         return boltworks::fields::ReadInt(Require(field, what), Place(field), min, max, what);
     }
 
-    std::string Text(std::string_view field, std::string_view what) const
+    // A name: printable, at most MaxNameLength bytes.
+    std::string Name(std::string_view field, std::string_view what) const
     {
-        return boltworks::fields::ReadString(Require(field, what), Place(field), what, true);
+        return boltworks::fields::ReadName(Require(field, what), Place(field), what);
     }
 
     // Fails as "field of command: expected what, got the value".
@@ -79,22 +81,21 @@ struct Reader
 
     platform::Vec2 Point() const
     {
-        constexpr std::string_view what = "a number of screen pixels (origin bottom-left)";
-        return {static_cast<float>(Number("x", what)), static_cast<float>(Number("y", what))};
+        const std::string what = "a number of screen pixels from " + std::to_string(-MaxPixel) + " to " +
+                                 std::to_string(MaxPixel) + " (origin bottom-left)";
+        return {static_cast<float>(Number("x", -MaxPixel, MaxPixel, what)),
+                static_cast<float>(Number("y", -MaxPixel, MaxPixel, what))};
     }
 };
-
-constexpr long long MaxFrames = std::numeric_limits<int>::max();
 
 // {"do":"type","field":NAME,"text":TEXT}: the field's whole new text.
 void ReadType(const Reader& r, Command& c)
 {
     r.AllowOnly({"field", "text"});
     c.kind = Command::Kind::Type;
-    c.field = r.Text("field", "a text field's name, as the \"ui\" state lists it");
-    const Json& text = r.Require("text", "the field's new text");
-    if (!text.is_string()) r.Expected("text", "a string");
-    c.text = text.get<std::string>();
+    c.field = r.Name("field", "a text field's name, as the \"ui\" state lists it");
+    c.text = boltworks::fields::ReadString(r.Require("text", "the field's new text"), r.Place("text"), "a string",
+                                           false, MaxSetStringBytes);
 }
 
 // {"do":"touches","points":[[x,y],...]}: the fingers held during the next frame.
@@ -102,7 +103,7 @@ void ReadTouches(const Reader& r, const Json& json, Command& c)
 {
     constexpr std::size_t MaxTouches = 10;
     constexpr std::string_view what =
-        "an array of at most 10 points [x, y] in screen pixels ([] lifts every touch)";
+        "an array of at most 10 points [x, y] in screen pixels from -16384 to 16384 ([] lifts every touch)";
     r.AllowOnly({"points"});
     c.kind = Command::Kind::Touches;
     const Json& points = r.Require("points", what);
@@ -110,7 +111,7 @@ void ReadTouches(const Reader& r, const Json& json, Command& c)
     for (const Json& point : points)
     {
         if (!point.is_array() || point.size() != 2 || !point[0].is_number() || !point[1].is_number() ||
-            !std::isfinite(point[0].get<double>()) || !std::isfinite(point[1].get<double>()))
+            !(std::abs(point[0].get<double>()) <= MaxPixel) || !(std::abs(point[1].get<double>()) <= MaxPixel))
             r.Expected("points", what);
         c.points.emplace_back(static_cast<float>(point[0].get<double>()),
                               static_cast<float>(point[1].get<double>()));
@@ -123,29 +124,27 @@ Command ReadCommand(const Json& json)
         Fail("", "expected a JSON object such as {\"do\":\"state\"}, got " + Describe(json));
     const Json* name = boltworks::fields::Find(json, "do");
     if (!name) Fail("", "missing \"do\"; expected one of " + std::string(CommandList));
-    const std::string what = boltworks::fields::ReadString(
-        *name, "\"do\"", "a command name (" + std::string(CommandList) + ")", false);
+    const std::string what =
+        boltworks::fields::ReadString(*name, "\"do\"", "a command name (" + std::string(CommandList) + ")",
+                                      false, boltworks::fields::MaxNameLength);
     const Reader r{json, what};
 
     Command c;
     if (what == "wait")
     {
         r.AllowOnly({"seconds"});
-        constexpr std::string_view expected = "a number of seconds of at least 0";
-        const double seconds = r.Number("seconds", expected);
-        if (seconds < 0.0) r.Expected("seconds", expected);
-        const long long frames = FramesFor(seconds);
-        if (frames > MaxFrames)
-            r.Expected("seconds", "at most " + std::to_string(MaxFrames / FramesPerSecond) + " seconds");
+        const std::string expected = "a number of seconds from 0 to " + std::to_string(MaxWaitSeconds);
+        const double seconds = r.Number("seconds", 0.0, MaxWaitSeconds, expected);
         c.kind = Command::Kind::Wait;
-        c.frames = static_cast<int>(frames);
+        c.frames = static_cast<int>(FramesFor(seconds));
     }
     else if (what == "frames")
     {
         r.AllowOnly({"count"});
         c.kind = Command::Kind::Frames;
-        c.frames =
-            static_cast<int>(r.WholeNumber("count", 0, MaxFrames, "a whole number of frames of at least 0"));
+        c.frames = static_cast<int>(
+            r.WholeNumber("count", 0, MaxScriptFrames,
+                          "a whole number of frames from 0 to " + std::to_string(MaxScriptFrames)));
     }
     else if (what == "tap")
     {
@@ -156,9 +155,9 @@ Command ReadCommand(const Json& json)
                      "button's name) or both \"x\" and \"y\" (screen pixels)");
         c.kind = Command::Kind::Tap;
         if (r.Has("bolt"))
-            c.bolt = r.Text("bolt", "a bolt's name");
+            c.bolt = r.Name("bolt", "a bolt's name");
         else if (r.Has("button"))
-            c.button = r.Text("button", "an interface button's name, as the \"ui\" state lists it");
+            c.button = r.Name("button", "an interface button's name, as the \"ui\" state lists it");
         else
             c.point = r.Point();
     }
@@ -181,22 +180,26 @@ Command ReadCommand(const Json& json)
     {
         r.AllowOnly({"scene"});
         c.kind = Command::Kind::Load;
-        c.scene = r.Text("scene", "a scene name");
+        c.scene = r.Name("scene", "a scene name");
     }
     else if (what == "set")
     {
         r.AllowOnly({"key", "int", "string"});
         c.kind = Command::Kind::Set;
         constexpr std::string_view keyWhat = "a stored key starting with \"#\" (such as \"#money\")";
-        c.key = r.Text("key", keyWhat);
+        c.key = r.Name("key", keyWhat);
         if (c.key.front() != '#') r.Expected("key", keyWhat);
         if (r.Has("int") == r.Has("string"))
             Fail("", "\"set\" needs one value: \"int\" (a whole number) or \"string\"");
         if (r.Has("int"))
-            c.value = static_cast<int>(r.WholeNumber("int", std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max(), "a whole number"));
+        {
+            constexpr int min = std::numeric_limits<int>::min(), max = std::numeric_limits<int>::max();
+            c.value =
+                static_cast<int>(r.WholeNumber("int", min, max, boltworks::fields::WholeNumberIn(min, max)));
+        }
         else
-            c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false);
+            c.value = boltworks::fields::ReadString(json.at("string"), r.Place("string"), "a string", false,
+                                                    MaxSetStringBytes);
     }
     else if (what == "state" || what == "quit")
     {
@@ -206,6 +209,20 @@ Command ReadCommand(const Json& json)
     else
         Fail("", "unknown command " + Describe(*name) + "; expected one of " + std::string(CommandList));
     return c;
+}
+
+// One line's JSON; a syntax error also says what a line should hold.
+Json ParseLine(std::string_view line)
+{
+    try
+    {
+        return boltworks::fields::ParseJson(line);
+    }
+    catch (FieldError& e)
+    {
+        if (e.path.empty()) e.problem += "; expected one command object per line, such as {\"do\":\"state\"}";
+        throw;
+    }
 }
 
 bool IsBlankOrComment(std::string_view line)
@@ -226,6 +243,9 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
 {
     Script script;
     script.source = std::move(source);
+    if (text.size() > MaxScriptBytes)
+        return platform::Result<Script>::Failure(
+            boltworks::fields::Format(script.source, {"", boltworks::fields::LargerThan(MaxScriptBytes)}));
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size())
@@ -236,21 +256,10 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
         start = end + 1;
         if (IsBlankOrComment(line)) continue;
         const std::string at = script.source + ":" + std::to_string(lineNumber);
-        const auto fail = [&](const std::string& message)
-        { return platform::Result<Script>::Failure(at + ": " + message); };
-        Json json;
+        // Nothing the JSON library or the readers throw leaves this loop: each becomes the line's message.
         try
         {
-            json = Json::parse(line);
-        }
-        catch (const Json::parse_error& e)
-        {
-            return fail("not valid JSON (at character " + std::to_string(e.byte) +
-                        "); expected one command object per line, such as {\"do\":\"state\"}");
-        }
-        try
-        {
-            Command command = ReadCommand(json);
+            Command command = ReadCommand(ParseLine(line));
             command.line = lineNumber;
             script.commands.push_back(std::move(command));
         }
@@ -258,9 +267,15 @@ platform::Result<Script> ParseScript(std::string_view text, std::string source)
         {
             return platform::Result<Script>::Failure(boltworks::fields::Format(at, e));
         }
-        catch (const Json::exception& e)
+        catch (const std::exception& e)
         {
-            return fail(std::string("could not be read: ") + e.what());
+            return platform::Result<Script>::Failure(
+                boltworks::fields::Format(at, {"", std::string("could not be read: ") + e.what()}));
+        }
+        catch (...)
+        {
+            return platform::Result<Script>::Failure(
+                boltworks::fields::Format(at, {"", "could not be read"}));
         }
     }
     return script;

@@ -2,6 +2,7 @@
 // Automation scripts: JSON Lines, one command per line, read and checked as a
 // whole before any of it runs, so a bad line stops the run before it starts.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -13,9 +14,19 @@
 namespace app
 {
 
+/// The largest script read (README, "Headless automation").
+inline constexpr std::size_t MaxScriptBytes = 4u << 20;
+/// The longest string a "set" command stores.
+inline constexpr std::size_t MaxSetStringBytes = 65536;
+
 /// Scripted runs advance the game in frames of this length.
 inline constexpr int FramesPerSecond = 60;
 inline constexpr float FrameSeconds = 1.0f / FramesPerSecond;
+/// A "wait" lasts at most ten hours of game time, a "frames" as many frames.
+inline constexpr int MaxWaitSeconds = 36000;
+inline constexpr long long MaxScriptFrames = static_cast<long long>(MaxWaitSeconds) * FramesPerSecond;
+/// Pixel coordinates lie within ±MaxPixel: twice the largest screen, so drags may leave it.
+inline constexpr int MaxPixel = 16384;
 
 struct Command
 {

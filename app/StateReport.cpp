@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <variant>
 
 #include "app/UiState.h"
@@ -144,6 +145,8 @@ Json StateReport::Level() const
     for (ColorType c : level->levelColors)
         colors.push_back(std::string(boltworks::ColorTypeName(c)));
 
+    // Screws a slot holds; the rest of those off their bolts are in flight or finished.
+    std::set<const boltworks::ScrewView*> held;
     Json boxes = Json::array();
     for (const boltworks::SlotBoxView* box : level->slotBoxes)
     {
@@ -153,11 +156,19 @@ Json StateReport::Level() const
         Json screen = nullptr;
         if (const auto point = BoxTapPoint(*box, runtime_.GetScreen()))
             screen = Json::array({point->x, point->y});
+        Json inBox = Json::array();
+        for (const boltworks::SlotView* slot : box->slots)
+            if (slot && slot->TempScrew)
+            {
+                held.insert(slot->TempScrew);
+                inBox.push_back(std::string(boltworks::ColorTypeName(slot->TempScrew->Color)));
+            }
         boxes.push_back({{"color", ColorOrNull(box->ColorType)},
                          {"active", box->IsActive},
                          {"block", box->IsBlock},
                          {"hide", box->IsHide},
                          {"busy", busy},
+                         {"screws", std::move(inBox)},
                          {"screen", std::move(screen)}});
     }
 
@@ -165,6 +176,7 @@ Json StateReport::Level() const
     for (const boltworks::SlotView* slot : level->waitSlots)
     {
         if (!slot) continue;
+        if (slot->TempScrew) held.insert(slot->TempScrew);
         waits.push_back({{"active", slot->IsActive},
                          {"busy", slot->IsBusy},
                          {"color", slot->TempScrew ? ColorOrNull(slot->TempScrew->Color) : Json(nullptr)}});
@@ -185,6 +197,13 @@ Json StateReport::Level() const
                          {"screws", std::move(screws)},
                          {"screen", std::move(screen)}});
     }
+
+    Json flying = Json::array();
+    Json done = Json::array();
+    for (const boltworks::ScrewView* screw : scene->FindAll<boltworks::ScrewView>(true))
+        if (screw->IsHide && !held.count(screw))
+            (screw->GetNode().ActiveInHierarchy() ? flying : done)
+                .push_back(std::string(boltworks::ColorTypeName(screw->Color)));
 
     Json model = nullptr;
     Json parts = Json::array();
@@ -214,6 +233,8 @@ Json StateReport::Level() const
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},
             {"bolts", std::move(bolts)},
+            {"screwsFlying", std::move(flying)},
+            {"screwsDone", std::move(done)},
             {"model", std::move(model)},
             {"parts", std::move(parts)},
             {"rails", std::move(rails)}};
@@ -224,7 +245,9 @@ Json StateReport::Prefs() const
     Json prefs = Json::object();
     for (const platform::Settings::Entry& e : runtime_.GetSettings().All())
         if (!e.key.empty() && e.key.front() == '#')
-            prefs[e.key] = e.kind == platform::Settings::Kind::Int ? Json(e.intValue) : Json(e.stringValue);
+            prefs[e.key] = e.kind == platform::Settings::Kind::Int      ? Json(e.intValue)
+                           : e.kind == platform::Settings::Kind::String ? Json(e.stringValue)
+                                                                        : Json(nullptr);
     return prefs;
 }
 

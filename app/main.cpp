@@ -11,6 +11,7 @@
 #include "app/GameWindow.h"
 #include "app/Options.h"
 #include "app/Script.h"
+#include "data/JsonFields.h"
 #include "platform/audio/MixerAudioDevice.h"
 #include "platform/base/FileRead.h"
 #include "platform/datafolder/DataFolder.h"
@@ -28,7 +29,8 @@ constexpr const char* MenuScene = "Main Menu";
 
 int Fail(int code, const std::string& message)
 {
-    std::cerr << "boltworks: " << message << "\n";
+    // The message may quote the command line or a file name: kept to one line.
+    std::cerr << "boltworks: " << boltworks::fields::Escaped(message) << "\n";
     return code;
 }
 
@@ -42,7 +44,8 @@ std::optional<std::string> FolderNotFile(const std::filesystem::path& file, cons
 
 platform::Result<std::string> ReadAll(const std::string& file)
 {
-    return file == "-" ? platform::ReadStream(std::cin, "<stdin>") : platform::ReadFile(file);
+    return file == "-" ? platform::ReadStream(std::cin, "<stdin>", app::MaxScriptBytes)
+                       : platform::ReadFile(file, app::MaxScriptBytes);
 }
 
 std::string WindowProblem(const std::string& error)

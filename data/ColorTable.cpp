@@ -19,8 +19,10 @@ std::vector<ColorRow> ReadRows(const Json& root, std::string_view key)
 {
     const std::string path(key);
     constexpr std::string_view what = "a non-empty array of {\"type\", \"color\"} rows";
-    const Json& rows = ReadArray(Require(root, "", key, what), path, what, true);
+    // One row per colour at most (ColorTypeNames starts with None, which has no row).
+    const Json& rows = ReadArray(Require(root, "", key, what), path, what, true, ColorTypeNames.size() - 1);
     std::vector<ColorRow> out;
+    bool seen[ColorTypeNames.size()] = {};
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const std::string at = Element(path, i);
@@ -33,9 +35,9 @@ std::vector<ColorRow> ReadRows(const Json& root, std::string_view key)
             Expected(Member(at, "type"),
                      "a colour name (Yellow, Red, Blue, Purple, Pink, Green, Gray, LightBlue or Orange)",
                      type);
-        for (const ColorRow& earlier : out)
-            if (earlier.Type == *t)
-                Expected(Member(at, "type"), "a colour that has no row yet in " + path, type);
+        if (seen[static_cast<std::size_t>(*t)])
+            Expected(Member(at, "type"), "a colour that has no row yet in " + path, type);
+        seen[static_cast<std::size_t>(*t)] = true;
         const platform::Vec4 color = ReadColor(
             Require(rows[i], at, "color", "a colour \"#RRGGBB\" or \"#RRGGBBAA\""), Member(at, "color"));
         out.push_back({*t, color});
@@ -71,12 +73,12 @@ platform::Vec4 ColorTable::LidColor(ColorType type) const
 
 platform::Result<ColorTable> ParseColorTable(std::string_view text, std::string_view source)
 {
-    return ParseGuarded<ColorTable>(text, source, ReadTable);
+    return ParseGuarded<ColorTable>(text, source, MaxColorTableBytes, ReadTable);
 }
 
 platform::Result<ColorTable> LoadColorTable(const std::filesystem::path& file)
 {
-    return LoadGuarded<ColorTable>(file, ReadTable);
+    return LoadGuarded<ColorTable>(file, MaxColorTableBytes, ReadTable);
 }
 
 } // namespace boltworks

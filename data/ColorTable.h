@@ -2,6 +2,7 @@
 // The look of each screw colour (content/colors.json): the colour of its screws, box bodies and box
 // lids. The game builds its meshes in these looks.
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,9 @@
 
 namespace boltworks
 {
+
+/// The largest colour-table file read (docs/level-format.md, "Limits").
+inline constexpr std::size_t MaxColorTableBytes = 1u << 20;
 
 /// One row of a colour table.
 struct ColorRow

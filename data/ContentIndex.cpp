@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
 #include "data/JsonFields.h"
@@ -17,7 +18,7 @@ std::string ReadNameOnly(const Json& root)
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
     const Json& name = Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")");
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
-    std::string text = ReadString(name, "name", what, true);
+    std::string text = ReadName(name, "name", what);
     if (HasPathCharacters(text)) Expected("name", what, name);
     return text;
 }
@@ -34,6 +35,8 @@ platform::Result<std::string> ReadName(const std::string& text, const std::strin
     bool inName = false;
     const Json::parser_callback_t keepName = [&](int depth, Json::parse_event_t event, Json& parsed)
     {
+        // Deeper than any file may nest: the bounded parse below refuses it in its own words.
+        if (depth > static_cast<int>(MaxNesting)) throw std::length_error("nested too deep");
         if (depth != 1) return true;
         if (event == Json::parse_event_t::key) return inName = parsed == "name";
         if (inName && (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end ||
@@ -55,8 +58,8 @@ platform::Result<std::string> ReadName(const std::string& text, const std::strin
     }
     catch (const std::exception&)
     {
-        // Not valid JSON before the name: the usual parse says where, in the usual words.
-        return ParseGuarded<std::string>(text, source, ReadNameOnly);
+        // Not valid (or too deep) before the name: the usual parse says where, in the usual words.
+        return ParseGuarded<std::string>(text, source, MaxLevelFileBytes, ReadNameOnly);
     }
     try
     {
@@ -93,14 +96,22 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
     }
     // The listing order of a folder is arbitrary; file names make it stable.
     std::sort(files.begin(), files.end());
+    if (files.size() > MaxLevelFiles)
+    {
+        index.problems_.push_back(
+            Format(levels.generic_string(),
+                   {"", "holds " + std::to_string(files.size()) + " level files; the first " +
+                            std::to_string(MaxLevelFiles) + " are read, the rest left out"}));
+        files.resize(MaxLevelFiles);
+    }
 
     for (const fs::path& file : files)
     {
         const std::string source = file.generic_string();
-        const platform::Result<std::string> text = platform::ReadFile(file);
+        const platform::Result<std::string> text = platform::ReadFile(file, MaxLevelFileBytes);
         if (!text)
         {
-            index.problems_.push_back(text.Error() + "; the level is left out");
+            index.problems_.push_back(Escaped(text.Error()) + "; the level is left out");
             continue;
         }
         platform::Result<std::string> name = ReadName(text.Value(), source);
@@ -112,9 +123,9 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
         const auto [at, added] = index.levels_.emplace(name.Value(), file);
         if (!added)
         {
-            index.problems_.push_back(source + ": name: scene name \"" + name.Value() +
-                                      "\" is already used by " + at->second.generic_string() +
-                                      "; this file is left out");
+            index.problems_.push_back(
+                Format(source, {"name", "scene name \"" + name.Value() + "\" is already used by " +
+                                            at->second.generic_string() + "; this file is left out"}));
             continue;
         }
         index.names_.push_back(name.Value());
@@ -125,15 +136,14 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
 platform::Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view sceneName) const
 {
     if (HasPathCharacters(sceneName))
-        return platform::Result<std::filesystem::path>::Failure(
+        return platform::Result<std::filesystem::path>::Failure(Escaped(
             "scene name \"" + std::string(sceneName) +
-            "\" refused: it holds '/', '\\' or '..'; expected a level's "
-            "scene name such as \"Level 1\"");
+            "\" refused: it holds '/', '\\' or '..'; expected a level's scene name such as \"Level 1\""));
     const auto it = levels_.find(sceneName);
     if (it == levels_.end())
-        return platform::Result<std::filesystem::path>::Failure("no level is named \"" +
-                                                                std::string(sceneName) + "\" in " +
-                                                                (directory_ / "levels").generic_string());
+        return platform::Result<std::filesystem::path>::Failure(
+            Escaped("no level is named \"" + std::string(sceneName) + "\" in " +
+                    (directory_ / "levels").generic_string()));
     return it->second;
 }
 
@@ -145,8 +155,9 @@ platform::Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) 
     // The index found the file under its name; a file changed since then must not load as another scene.
     if (level && level.Value().Name != sceneName)
         return platform::Result<LevelFile>::Failure(
-            path.Value().generic_string() + ": name: expected \"" + std::string(sceneName) +
-            "\" as when the folder was scanned, got \"" + level.Value().Name + "\"");
+            Format(path.Value().generic_string(),
+                   {"name", "expected \"" + std::string(sceneName) +
+                                "\" as when the folder was scanned, got \"" + level.Value().Name + "\""}));
     return level;
 }
 

@@ -2,6 +2,7 @@
 // Finds the content folder and maps scene names to level files. A level is only ever reached through
 // the index: a scene name is looked up, never turned into a path.
 
+#include <cstddef>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -13,6 +14,9 @@
 
 namespace boltworks
 {
+
+/// The most level files the index reads from one folder (docs/level-format.md, "Limits").
+inline constexpr std::size_t MaxLevelFiles = 10000;
 
 /// Scene name → level file, built by scanning `levels/*.json` of a content folder.
 class ContentIndex

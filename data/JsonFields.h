@@ -2,7 +2,9 @@
 // The one JSON field reader: shared by the content loaders and the automation script parser, not
 // for game code. Each reader returns the value or throws FieldError; the loaders catch it (nothing
 // escapes them) and turn it into one message "file: field.path: what was expected, got what".
+// The limits every JSON file shares live here; docs/level-format.md ("Limits") lists them all.
 
+#include <cstddef>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
@@ -21,12 +23,30 @@ namespace boltworks::fields
 
 using Json = nlohmann::json;
 
+/// Objects and arrays nest at most this deep (the top-level value is level 1).
+inline constexpr std::size_t MaxNesting = 16;
+/// A name (of a level, part, bolt, rail, clip, stored key) holds at most this many bytes.
+inline constexpr std::size_t MaxNameLength = 64;
+
 /// One bad field: where it is ("parts[2].size[1]", empty for the whole file) and what is wrong.
 struct FieldError
 {
     std::string path;
     std::string problem;
 };
+
+/// Parses JSON text: at most MaxNesting levels deep, each field once in its object, every number within
+/// the range of doubles. Nothing but a FieldError leaves it: a syntax error has an empty path and says
+/// where ("not valid JSON at line 3, column 5: ..."); a number out of range, nesting too deep or a field
+/// given twice names its field.
+Json ParseJson(std::string_view text);
+
+/// `text` made fit for one line of a message: line breaks, control characters and Unicode line
+/// separators written as escapes (\n, \x1b, \u2028), bytes that are not UTF-8 as \xNN; longer than
+/// `limit` bytes it is cut at a whole character and ends in "...".
+std::string Escaped(std::string_view text, std::size_t limit = 1000);
+/// `text` cut to at most `limit` bytes at a whole UTF-8 character, with "..." when cut.
+std::string Shortened(std::string_view text, std::size_t limit);
 
 /// Throws a FieldError.
 [[noreturn]] void Fail(std::string path, std::string problem);
@@ -53,21 +73,30 @@ const Json* Find(const Json& object, std::string_view key);
 
 /// Each reader checks one value at `path`.
 const Json& ReadObject(const Json& value, const std::string& path, std::string_view what);
-const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
-std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty);
-/// A finite number.
-double ReadNumber(const Json& value, const std::string& path, std::string_view what = "a number");
-/// A number > 0.
-float ReadPositive(const Json& value, const std::string& path);
-/// A number within [min, max].
-float ReadNumberIn(const Json& value, const std::string& path, float min, float max);
+/// An array of at most `maxSize` elements (at least one when `nonEmpty`).
+const Json& ReadArray(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                      std::size_t maxSize);
+/// A string of at most `maxLength` bytes (at least one when `nonEmpty`).
+std::string ReadString(const Json& value, const std::string& path, std::string_view what, bool nonEmpty,
+                       std::size_t maxLength);
+/// A name: 1 to MaxNameLength bytes, no control characters (so that it prints on one line).
+std::string ReadName(const Json& value, const std::string& path, std::string_view what);
+/// "a number from min to max".
+std::string NumberIn(double min, double max);
+/// A number within [min, max] (both finite); `what` is the expectation in messages.
+double ReadNumber(const Json& value, const std::string& path, double min, double max, std::string_view what);
+/// A number that, converted to the float the game keeps, is finite and within [min, max]: 1e-50 is 0
+/// and 1e39 infinity as a float, whatever they are as doubles. `what` defaults to NumberIn(min, max).
+float ReadFloat(const Json& value, const std::string& path, float min, float max, std::string_view what = {});
 /// A whole number within [min, max] (2.0 counts as 2); `what` is the expectation in messages.
 long long ReadInt(const Json& value, const std::string& path, long long min, long long max,
                   std::string_view what);
 /// "a whole number from min to max", with `why` in brackets when given ("the row has 4 boxes").
 std::string WholeNumberIn(long long min, long long max, std::string_view why = {});
-/// An array of three numbers; with `positive` every one must be > 0.
-platform::Vec3 ReadVec3(const Json& value, const std::string& path, bool positive);
+/// "an array of 3 numbers from min to max".
+std::string Vec3In(float min, float max);
+/// An array of three numbers, each read as ReadFloat within [min, max].
+platform::Vec3 ReadVec3(const Json& value, const std::string& path, float min, float max);
 /// "#RRGGBB" or "#RRGGBBAA" as a colour with components in [0, 1].
 platform::Vec4 ReadColor(const Json& value, const std::string& path);
 /// A plain file name: not empty, no '/', '\' or "..".
@@ -76,28 +105,23 @@ std::string ReadFileName(const Json& value, const std::string& path);
 /// Whether a name could be used to climb out of a folder: holds '/', '\' or "..".
 bool HasPathCharacters(std::string_view name);
 
-/// Formats a FieldError as "source: path: problem" (or "source: problem").
+/// Formats a FieldError as "source: path: problem" (or "source: problem"), each part Escaped: one line
+/// whatever the input held.
 std::string Format(std::string_view source, const FieldError& error);
 
-/// Parses `text` and runs `read` on it; every failure becomes one message naming `source`.
+/// "cannot be read (larger than N bytes)", as the bounded file read says it.
+std::string LargerThan(std::size_t maxBytes);
+
+/// Parses `text` (at most `maxBytes`) and runs `read` on it; every failure becomes one message naming
+/// `source`.
 template <class T, class Reader>
-platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, Reader read)
+platform::Result<T> ParseGuarded(std::string_view text, std::string_view source, std::size_t maxBytes,
+                                 Reader read)
 {
     try
     {
-        Json root;
-        try
-        {
-            root = Json::parse(text);
-        }
-        catch (const Json::exception& e)
-        {
-            // The parser's message carries the line and column; drop its "[json.exception...]" tag.
-            std::string what = e.what();
-            if (const auto cut = what.find("] "); cut != std::string::npos) what = what.substr(cut + 2);
-            return platform::Result<T>::Failure(Format(source, {"", "not valid JSON: " + what}));
-        }
-        return platform::Result<T>(read(root));
+        if (text.size() > maxBytes) Fail("", LargerThan(maxBytes));
+        return platform::Result<T>(read(ParseJson(text)));
     }
     catch (const FieldError& e)
     {
@@ -108,15 +132,20 @@ platform::Result<T> ParseGuarded(std::string_view text, std::string_view source,
         return platform::Result<T>::Failure(
             Format(source, {"", std::string("could not be read: ") + e.what()}));
     }
+    catch (...)
+    {
+        return platform::Result<T>::Failure(Format(source, {"", "could not be read"}));
+    }
 }
 
-/// Reads `file` and parses it with `read`; an unreadable file gives "file: cannot be read (why)".
+/// Reads `file` (at most `maxBytes`) and parses it with `read`; an unreadable file gives
+/// "file: cannot be read (why)".
 template <class T, class Reader>
-platform::Result<T> LoadGuarded(const std::filesystem::path& file, Reader read)
+platform::Result<T> LoadGuarded(const std::filesystem::path& file, std::size_t maxBytes, Reader read)
 {
-    platform::Result<std::string> text = platform::ReadFile(file);
-    if (!text) return platform::Result<T>::Failure(text.Error());
-    return ParseGuarded<T>(text.Value(), file.generic_string(), read);
+    platform::Result<std::string> text = platform::ReadFile(file, maxBytes);
+    if (!text) return platform::Result<T>::Failure(Escaped(text.Error()));
+    return ParseGuarded<T>(text.Value(), file.generic_string(), maxBytes, read);
 }
 
 } // namespace boltworks::fields

@@ -1,6 +1,8 @@
 #include "data/LevelFile.h"
 
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data/JsonFields.h"
 
@@ -36,6 +38,25 @@ private:
     std::map<std::string, std::string, std::less<>> owners_;
 };
 
+// The required field `key` of `object`: three numbers within [min, max].
+platform::Vec3 RequireVec3(const Json& object, const std::string& path, std::string_view key, float min,
+                           float max)
+{
+    const Json* value = Find(object, key);
+    if (!value) Fail(Member(path, key), "missing; expected " + Vec3In(min, max));
+    return ReadVec3(*value, Member(path, key), min, max);
+}
+
+platform::Vec3 RequirePosition(const Json& object, const std::string& path)
+{
+    return RequireVec3(object, path, "position", -MaxCoordinate, MaxCoordinate);
+}
+
+platform::Vec3 RequireRotation(const Json& object, const std::string& path)
+{
+    return RequireVec3(object, path, "rotation", -MaxAngle, MaxAngle);
+}
+
 PartShape ReadShape(const Json& value, const std::string& path)
 {
     if (value == "box") return PartShape::Box;
@@ -55,10 +76,13 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
         Require(value, path, "OpenWaitSlots", WholeNumberIn(1, WaitSlotCount)), Member(path, "OpenWaitSlots"),
         1, WaitSlotCount,
         WholeNumberIn(1, WaitSlotCount, "the row has " + std::to_string(WaitSlotCount) + " wait slots")));
+    // Distances the model moves towards the camera; zooming in never moves it away.
+    const std::string minWhat = NumberIn(0, MaxZoomDistance);
+    const std::string maxWhat = minWhat + " and not below MinZoom";
     s.MinZoom =
-        static_cast<float>(ReadNumber(Require(value, path, "MinZoom", "a number"), Member(path, "MinZoom")));
-    s.MaxZoom =
-        static_cast<float>(ReadNumber(Require(value, path, "MaxZoom", "a number"), Member(path, "MaxZoom")));
+        ReadFloat(Require(value, path, "MinZoom", minWhat), Member(path, "MinZoom"), 0.0f, MaxZoomDistance);
+    s.MaxZoom = ReadFloat(Require(value, path, "MaxZoom", maxWhat), Member(path, "MaxZoom"), s.MinZoom,
+                          MaxZoomDistance, maxWhat);
     return s;
 }
 
@@ -66,16 +90,13 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
 template <class Piece>
 void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpace& names)
 {
-    const Json& name = Require(value, path, "name", "a non-empty string");
-    piece.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    const Json& name = Require(value, path, "name", "a name");
+    piece.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(piece.Name, Member(path, "name"), name);
     piece.Shape = ReadShape(Require(value, path, "shape", "\"box\" or \"cylinder\""), Member(path, "shape"));
-    piece.Size =
-        ReadVec3(Require(value, path, "size", "an array of 3 numbers > 0"), Member(path, "size"), true);
-    piece.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    piece.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    piece.Size = RequireVec3(value, path, "size", MinPartSize, MaxPartSize);
+    piece.Position = RequirePosition(value, path);
+    piece.Rotation = RequireRotation(value, path);
     piece.Color = ReadColor(Require(value, path, "color", "a colour \"#RRGGBB\" or \"#RRGGBBAA\""),
                             Member(path, "color"));
 }
@@ -88,14 +109,15 @@ PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
     ReadPiece(value, path, part, names);
     const std::string boltsPath = Member(path, "bolts");
     const Json& bolts = ReadArray(Require(value, path, "bolts", "an array of bolt names"), boltsPath,
-                                  "an array of bolt names", false);
+                                  "an array of bolt names", false, MaxBolts);
+    // The names are looked up in the parsed text, which outlives this check.
+    std::unordered_set<std::string_view> listed;
     for (std::size_t i = 0; i < bolts.size(); ++i)
     {
         const std::string at = Element(boltsPath, i);
-        std::string name = ReadString(bolts[i], at, "a bolt name", true);
-        for (const std::string& earlier : part.Bolts)
-            if (earlier == name) Expected(at, "each bolt listed once", bolts[i]);
-        part.Bolts.push_back(std::move(name));
+        part.Bolts.push_back(ReadName(bolts[i], at, "a bolt name"));
+        if (!listed.insert(bolts[i].get_ref<const std::string&>()).second)
+            Expected(at, "each bolt listed once", bolts[i]);
     }
     return part;
 }
@@ -114,17 +136,15 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
     ReadObject(value, path, "an object describing a bolt");
     CheckFields(value, path, {"name", "position", "rotation", "screws", "offsetZ"});
     BoltData bolt;
-    const Json& name = Require(value, path, "name", "a non-empty string");
-    bolt.Name = ReadString(name, Member(path, "name"), "a non-empty string", true);
+    const Json& name = Require(value, path, "name", "a name");
+    bolt.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(bolt.Name, Member(path, "name"), name);
-    bolt.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    bolt.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    bolt.Position = RequirePosition(value, path);
+    bolt.Rotation = RequireRotation(value, path);
     // An empty bolt could never be tapped away, so its part could never fall.
     const std::string screwsPath = Member(path, "screws");
     const Json& screws = ReadArray(Require(value, path, "screws", "a non-empty array of colour names"),
-                                   screwsPath, "a non-empty array of colour names", true);
+                                   screwsPath, "a non-empty array of colour names", true, MaxScrewsPerBolt);
     for (std::size_t i = 0; i < screws.size(); ++i)
     {
         const std::string at = Element(screwsPath, i);
@@ -135,7 +155,7 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
         bolt.Screws.push_back(*color);
     }
     if (const Json* offset = Find(value, "offsetZ"))
-        bolt.OffsetZ = ReadPositive(*offset, Member(path, "offsetZ"));
+        bolt.OffsetZ = ReadFloat(*offset, Member(path, "offsetZ"), MinScrewSpacing, MaxScrewSpacing);
     return bolt;
 }
 
@@ -144,10 +164,8 @@ CameraData ReadCamera(const Json& value, const std::string& path)
     ReadObject(value, path, "an object with position and rotation");
     CheckFields(value, path, {"position", "rotation"});
     CameraData camera;
-    camera.Position =
-        ReadVec3(Require(value, path, "position", "an array of 3 numbers"), Member(path, "position"), false);
-    camera.Rotation =
-        ReadVec3(Require(value, path, "rotation", "an array of 3 numbers"), Member(path, "rotation"), false);
+    camera.Position = RequirePosition(value, path);
+    camera.Rotation = RequireRotation(value, path);
     return camera;
 }
 
@@ -161,8 +179,8 @@ TutorialData ReadTutorial(const Json& value, const std::string& path)
     {
         CheckFields(value, path, {"kind", "bolt"});
         tutorial.Kind = TutorialKind::Tap;
-        tutorial.Bolt = ReadString(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"),
-                                   "a bolt name", true);
+        tutorial.Bolt =
+            ReadName(Require(value, path, "bolt", "the name of a bolt"), Member(path, "bolt"), "a bolt name");
     }
     else if (kind == "booster")
     {
@@ -187,7 +205,7 @@ TutorialData ReadTutorial(const Json& value, const std::string& path)
 std::string ReadSceneName(const Json& value)
 {
     constexpr std::string_view what = "a non-empty scene name without '/', '\\' or '..' (e.g. \"Level 1\")";
-    std::string name = ReadString(value, "name", what, true);
+    std::string name = ReadName(value, "name", what);
     if (HasPathCharacters(name)) Expected("name", what, value);
     if (name == "Main Menu") Expected("name", "a level's scene name (\"Main Menu\" is the menu's)", value);
     return name;
@@ -196,7 +214,8 @@ std::string ReadSceneName(const Json& value)
 LevelFile ReadLevel(const Json& root)
 {
     ReadObject(root, "", "a JSON object holding the level's fields at the top level");
-    CheckFields(root, "", {"name", "settings", "parts", "bolts", "rails", "camera", "freeCamera", "tutorial"});
+    CheckFields(root, "",
+                {"name", "settings", "parts", "bolts", "rails", "camera", "freeCamera", "tutorial"});
 
     LevelFile level;
     level.Name = ReadSceneName(Require(root, "", "name", "a non-empty scene name (e.g. \"Level 1\")"));
@@ -204,18 +223,18 @@ LevelFile ReadLevel(const Json& root)
 
     NameSpace names;
     const Json& parts = ReadArray(Require(root, "", "parts", "a non-empty array of parts"), "parts",
-                                  "a non-empty array of parts", true);
+                                  "a non-empty array of parts", true, MaxParts);
     for (std::size_t i = 0; i < parts.size(); ++i)
         level.Parts.push_back(ReadPart(parts[i], Element("parts", i), names));
 
-    const Json& bolts =
-        ReadArray(Require(root, "", "bolts", "an array of bolts"), "bolts", "an array of bolts", false);
+    const Json& bolts = ReadArray(Require(root, "", "bolts", "an array of bolts"), "bolts",
+                                  "an array of bolts", false, MaxBolts);
     for (std::size_t i = 0; i < bolts.size(); ++i)
         level.Bolts.push_back(ReadBolt(bolts[i], Element("bolts", i), names));
 
     if (const Json* rails = Find(root, "rails"))
     {
-        ReadArray(*rails, "rails", "an array of rails", false);
+        ReadArray(*rails, "rails", "an array of rails", false, MaxRails);
         for (std::size_t i = 0; i < rails->size(); ++i)
             level.Rails.push_back(ReadRail((*rails)[i], Element("rails", i), names));
     }
@@ -230,23 +249,26 @@ LevelFile ReadLevel(const Json& root)
     if (const Json* tutorial = Find(root, "tutorial"); tutorial && !tutorial->is_null())
         level.Tutorial = ReadTutorial(*tutorial, "tutorial");
 
-    // Cross references: every bolt a part names exists, and every bolt holds some part.
+    // Cross references: every bolt a part names exists, and every bolt holds some part. One pass over
+    // the names with a look-up table, however long the lists.
+    std::unordered_map<std::string_view, std::size_t> boltIndex;
+    for (std::size_t b = 0; b < level.Bolts.size(); ++b)
+        boltIndex.emplace(level.Bolts[b].Name, b);
+    std::vector<bool> held(level.Bolts.size(), false);
     for (std::size_t p = 0; p < level.Parts.size(); ++p)
         for (std::size_t b = 0; b < level.Parts[p].Bolts.size(); ++b)
-            if (!FindBolt(level, level.Parts[p].Bolts[b]))
+        {
+            const auto bolt = boltIndex.find(level.Parts[p].Bolts[b]);
+            if (bolt == boltIndex.end())
                 Expected(Element(Member(Element("parts", p), "bolts"), b), "the name of a bolt in \"bolts\"",
                          Json(level.Parts[p].Bolts[b]));
+            held[bolt->second] = true;
+        }
     for (std::size_t b = 0; b < level.Bolts.size(); ++b)
-    {
-        bool held = false;
-        for (const PartData& part : level.Parts)
-            for (const std::string& name : part.Bolts)
-                held = held || name == level.Bolts[b].Name;
-        if (!held)
+        if (!held[b])
             Expected(Member(Element("bolts", b), "name"), "a bolt that some part lists in its \"bolts\"",
                      Json(level.Bolts[b].Name));
-    }
-    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !FindBolt(level, level.Tutorial->Bolt))
+    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !boltIndex.count(level.Tutorial->Bolt))
         Expected("tutorial.bolt", "the name of a bolt in \"bolts\"", Json(level.Tutorial->Bolt));
     return level;
 }
@@ -255,12 +277,12 @@ LevelFile ReadLevel(const Json& root)
 
 platform::Result<LevelFile> ParseLevel(std::string_view text, std::string_view source)
 {
-    return ParseGuarded<LevelFile>(text, source, ReadLevel);
+    return ParseGuarded<LevelFile>(text, source, MaxLevelFileBytes, ReadLevel);
 }
 
 platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file)
 {
-    return LoadGuarded<LevelFile>(file, ReadLevel);
+    return LoadGuarded<LevelFile>(file, MaxLevelFileBytes, ReadLevel);
 }
 
 std::vector<std::string> LevelWarnings(const LevelFile& level)

@@ -3,6 +3,7 @@
 // screws, rails) and its tutorial. Poses are in the model root's space; docs/level-format.md has
 // every field and convention.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,6 +17,26 @@
 
 namespace boltworks
 {
+
+/// Limits of a level file, beside the limits every JSON file shares (data/JsonFields.h); the list
+/// with its reasons is in docs/level-format.md, "Limits".
+inline constexpr std::size_t MaxLevelFileBytes = 4u << 20;
+inline constexpr std::size_t MaxParts = 1024;
+inline constexpr std::size_t MaxRails = 1024;
+/// Also the most bolts one part can list (each once).
+inline constexpr std::size_t MaxBolts = 4096;
+inline constexpr std::size_t MaxScrewsPerBolt = 32;
+/// Every coordinate of a position (parts, rails, bolts, the camera) lies within ±MaxCoordinate: a model
+/// is about one unit across.
+inline constexpr float MaxCoordinate = 10.0f;
+inline constexpr float MinPartSize = 0.001f;
+inline constexpr float MaxPartSize = 10.0f;
+/// Euler angles lie within ±MaxAngle degrees (ten turns).
+inline constexpr float MaxAngle = 3600.0f;
+inline constexpr float MinScrewSpacing = 0.001f;
+inline constexpr float MaxScrewSpacing = 1.0f;
+/// MinZoom and MaxZoom lie within [0, MaxZoomDistance], MinZoom not above MaxZoom.
+inline constexpr float MaxZoomDistance = 10.0f;
 
 /// The per-level numbers of the board.
 struct LevelSettingsData
@@ -99,7 +120,7 @@ struct LevelFile
     std::vector<BoltData> Bolts;
     std::vector<RailData> Rails;
     std::optional<CameraData> Camera;
-    bool FreeCamera = false; ///< the camera can be flown and turned (for looking the model over)
+    bool FreeCamera = false;              ///< the camera can be flown and turned (for looking the model over)
     std::optional<TutorialData> Tutorial; ///< none when the file has null or no tutorial
 };
 
@@ -112,7 +133,7 @@ platform::Result<LevelFile> LoadLevelFile(const std::filesystem::path& file);
 /// (the rest gets no box), parts that list no bolt (they never fall).
 std::vector<std::string> LevelWarnings(const LevelFile& level);
 
-/// The bolt of that name, or null.
+/// The bolt of that name, or null (a walk over the bolts: for single look-ups, not for loops over names).
 const BoltData* FindBolt(const LevelFile& level, std::string_view name);
 
 /// "box" or "cylinder".

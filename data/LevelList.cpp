@@ -32,7 +32,7 @@ LevelListRow ReadRow(const Json& entry, const std::string& at, const ContentInde
 
     const std::string scenePath = Member(at, "scene");
     const Json& scene = Require(entry, at, "scene", SceneWhat);
-    row.Scene = ReadString(scene, scenePath, SceneWhat, true);
+    row.Scene = ReadString(scene, scenePath, SceneWhat, true, MaxNameLength);
     if (row.Scene.find(',') != std::string::npos)
         Fail(scenePath,
              "expected a scene name without ',' (the stored level order joins names with ','), got " +
@@ -72,7 +72,7 @@ LevelList ReadList(const Json& root, const ContentIndex& index)
     ReadObject(root, "", "a JSON object with \"levels\"");
     CheckFields(root, "", {"levels"});
     constexpr std::string_view what = "an array of levels in play order, at least one";
-    const Json& entries = ReadArray(Require(root, "", "levels", what), "levels", what, true);
+    const Json& entries = ReadArray(Require(root, "", "levels", what), "levels", what, true, MaxListedLevels);
     if (entries.size() > MaxListedLevels)
         Fail("levels", "expected at most " + std::to_string(MaxListedLevels) + " levels, got " +
                            std::to_string(entries.size()));
@@ -107,7 +107,7 @@ std::map<std::string, std::string> ReadSources(const Json& root)
     for (const auto& [icon, hash] : root.items())
     {
         if (HasPathCharacters(icon)) Fail(icon, "expected a plain icon file name");
-        const std::string value = ReadString(hash, icon, "a fingerprint of 16 hexadecimal digits", true);
+        const std::string value = ReadString(hash, icon, "a fingerprint of 16 hexadecimal digits", true, 16);
         if (value.size() != 16 || value.find_first_not_of("0123456789abcdef") != std::string::npos)
             Expected(icon, "a fingerprint of 16 hexadecimal digits", hash);
         sources.emplace(icon, value);
@@ -121,7 +121,7 @@ void CheckIcons(LevelList& list, const ContentIndex& index)
     const std::filesystem::path sourcesFile = folder / IconSourcesFile;
     std::map<std::string, std::string> sources;
     bool sourcesRead = false;
-    if (auto read = LoadGuarded<std::map<std::string, std::string>>(sourcesFile, ReadSources))
+    if (auto read = LoadGuarded<std::map<std::string, std::string>>(sourcesFile, MaxLevelListBytes, ReadSources))
     {
         sources = std::move(read).Value();
         sourcesRead = true;
@@ -170,7 +170,7 @@ std::string ContentHash(std::string_view bytes)
 
 platform::Result<LevelList> ParseLevelList(std::string_view text, std::string_view source, const ContentIndex& index)
 {
-    return ParseGuarded<LevelList>(text, source,
+    return ParseGuarded<LevelList>(text, source, MaxLevelListBytes,
                                    [&index](const Json& root) { return ReadList(root, index); });
 }
 
@@ -189,7 +189,7 @@ platform::Result<LevelList> LoadLevelList(const ContentIndex& index)
                                     ": missing; the levels play in file-name order, none hard, no boosters");
         return list;
     }
-    auto list = LoadGuarded<LevelList>(file, [&index](const Json& root) { return ReadList(root, index); });
+    auto list = LoadGuarded<LevelList>(file, MaxLevelListBytes, [&index](const Json& root) { return ReadList(root, index); });
     if (list) CheckIcons(list.Value(), index);
     return list;
 }

@@ -40,6 +40,8 @@ struct LevelList
 
 /// Most levels a list may hold.
 inline constexpr std::size_t MaxListedLevels = 1000;
+/// The most bytes the level list (and the icons' fingerprint file beside it) may hold.
+inline constexpr std::size_t MaxLevelListBytes = 1u << 20;
 
 /// Parses and validates list text against `index`; `source` names the file in messages.
 platform::Result<LevelList> ParseLevelList(std::string_view text, std::string_view source, const ContentIndex& index);

@@ -18,8 +18,7 @@ std::string SoundNameList()
 
 float ReadVolume(const Json& object, const std::string& path)
 {
-    return ReadNumberIn(Require(object, path, "volume", "a number from 0 to 1"), Member(path, "volume"), 0.0f,
-                        1.0f);
+    return ReadFloat(Require(object, path, "volume", NumberIn(0, 1)), Member(path, "volume"), 0.0f, 1.0f);
 }
 
 SoundTable ReadTable(const Json& root)
@@ -29,7 +28,8 @@ SoundTable ReadTable(const Json& root)
     SoundTable table;
 
     constexpr std::string_view what = "an array of {\"type\", \"clip\", \"volume\"} rows, one per sound";
-    const Json& rows = ReadArray(Require(root, "", "sounds", what), "sounds", what, false);
+    const Json& rows =
+        ReadArray(Require(root, "", "sounds", what), "sounds", what, false, SoundTypeNames.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
     {
         const std::string at = Element("sounds", i);
@@ -74,12 +74,12 @@ const SoundRow* SoundTable::Find(SoundType type) const
 
 platform::Result<SoundTable> ParseSoundTable(std::string_view text, std::string_view source)
 {
-    return ParseGuarded<SoundTable>(text, source, ReadTable);
+    return ParseGuarded<SoundTable>(text, source, MaxSoundTableBytes, ReadTable);
 }
 
 platform::Result<SoundTable> LoadSoundTable(const std::filesystem::path& file)
 {
-    return LoadGuarded<SoundTable>(file, ReadTable);
+    return LoadGuarded<SoundTable>(file, MaxSoundTableBytes, ReadTable);
 }
 
 } // namespace boltworks

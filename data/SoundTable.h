@@ -2,6 +2,7 @@
 // Which clip plays for each sound effect, and the music (content/sounds.json). Clips are plain file
 // names looked up in the sound folder; the table does not require them to exist.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -12,6 +13,9 @@
 
 namespace boltworks
 {
+
+/// The largest sound-table file read (docs/level-format.md, "Limits").
+inline constexpr std::size_t MaxSoundTableBytes = 1u << 20;
 
 /// One sound effect's clip and volume.
 struct SoundRow

@@ -1,10 +1,13 @@
 #pragma once
 // The game's access to the stored settings under the KeyConstants keys.
-// Values are read when needed and written at once; nothing is cached.
+// Values are read when needed and written at once; nothing is cached. Reads go
+// through the key table (meta/StoredKeys.h): a bad stored value reads as its
+// key's fallback, and the next store of the key replaces it.
 
 #include <string>
 
 #include "meta/KeyConstants.h"
+#include "meta/StoredKeys.h"
 #include "platform/settings/Settings.h"
 
 namespace boltworks
@@ -19,10 +22,10 @@ struct SaveExtension
     {
         settings.SetInt(key, value);
     }
-    /// The integer under `key`; 0 when absent.
+    /// The integer under `key`; 0 when absent, the key's fallback when the stored value is bad.
     static int GetSave(const platform::Settings& settings, const std::string& key)
     {
-        return settings.GetInt(key, 0);
+        return ReadStoredInt(settings, key);
     }
     /// An on/off setting: on when it reads 1. Unless `isForce`, it flips first (stored as 1 or
     /// 0). Returns whether it is on.
@@ -41,10 +44,10 @@ struct SaveExtension
     {
         settings.SetString(KeyConstants::Levels, value);
     }
-    /// The played level order ("#levels"); "" when absent.
+    /// The played level order ("#levels"); "" when absent or bad.
     static std::string GetLevels(const platform::Settings& settings)
     {
-        return settings.GetString(KeyConstants::Levels, "");
+        return ReadStoredString(settings, KeyConstants::Levels);
     }
 };
 

@@ -84,11 +84,25 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     if (!sounds) return platform::Result<GameContent>::Failure(sounds.Error());
     auto list = LoadLevelList(index.Value());
     if (!list) return platform::Result<GameContent>::Failure(list.Error());
+    // A build may leave the debug panel's settings out: the panel then stays locked.
+    const std::filesystem::path debugFile = contentDirectory / DebugFileName;
+    std::optional<DebugSettings> debug;
+    std::error_code ec;
+    if (std::filesystem::exists(debugFile, ec))
+    {
+        auto loaded = LoadDebugSettings(debugFile);
+        if (!loaded) return platform::Result<GameContent>::Failure(loaded.Error());
+        debug = std::move(loaded).Value();
+    }
 
     GameContent content;
     content.warnings = index.Value().Problems();
     content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
                             list.Value().Warnings.end());
+    content.debug = std::move(debug);
+    if (!content.debug)
+        content.warnings.push_back(debugFile.generic_string() +
+                                   ": missing; the debug panel cannot be unlocked");
     content.levelController = std::make_shared<LevelControllerSO>(
         SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
     content.index = std::move(index).Value();

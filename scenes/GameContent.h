@@ -1,16 +1,18 @@
 #pragma once
 // Everything the scenes are built from that stays loaded for the whole run:
 // the level index, the colour table in its mesh form, the sound table with its
-// clips, the shared materials and the level sequence with its icons.
+// clips, the shared materials, the level sequence with its icons and the debug panel's settings.
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "audio/AudioManager.h"
 #include "board/ColorControllerSO.h"
 #include "data/ContentIndex.h"
+#include "data/DebugSettings.h"
 #include "meta/LevelControllerSO.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Result.h"
@@ -36,11 +38,15 @@ struct GameContent
     platform::MaterialPtr transparentMaterial;
     /// The level sequence, one for the whole run: copies of the content share it.
     std::shared_ptr<LevelControllerSO> levelController = std::make_shared<LevelControllerSO>();
+    /// The debug panel's password hash and unlock count; none without a debug.json, and then the
+    /// panel cannot be unlocked.
+    std::optional<DebugSettings> debug;
     /// What a designer should know about the content that does not stop the game.
     std::vector<std::string> warnings;
 };
 
-/// Loads the index, the colour table and the sound table of a content folder.
+/// Loads the index, the colour table, the sound table, the level list and the debug settings of a
+/// content folder. A missing debug.json is a warning; any other bad file fails the load.
 platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
 
 } // namespace boltworks

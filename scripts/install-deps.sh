@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game and its tests need, only those missing.
+# With arguments, installs those packages instead (the fuzz step's compiler).
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[[ $# -gt 0 ]] || packages=(
   cmake g++ ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
+  libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth fonts-dejavu-core
 )

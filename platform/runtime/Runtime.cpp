@@ -10,7 +10,7 @@ namespace
 std::unique_ptr<Settings> OpenSettings(const RuntimeConfig& config)
 {
     if (!config.dataDirectory)
-        return Settings::InMemory();
+        return Settings::InMemory(config.log);
     std::ostream& log = config.log ? *config.log : std::cerr;
     return Settings::Open(SettingsFileIn(*config.dataDirectory), log);
 }

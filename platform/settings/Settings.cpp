@@ -1,12 +1,17 @@
 #include "platform/settings/Settings.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include "platform/base/Diagnostics.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -18,7 +23,15 @@ namespace fs = std::filesystem;
 namespace
 {
 
-using Value = std::variant<int, std::string>;
+// A value the table cannot hand out as an integer or a string (a real number, a blob, a number beyond 32
+// bits); kept so that reading its key can say what is there.
+struct Unreadable
+{
+    std::string what;
+    bool operator==(const Unreadable&) const = default;
+};
+
+using Value = std::variant<int, std::string, Unreadable>;
 using Table = std::map<std::string, Value, std::less<>>;
 
 struct CloseDatabase
@@ -100,10 +113,13 @@ Statement Prepare(sqlite3* db, const char* sql, int& rc)
 }
 
 // Whether the file holds a usable settings table, or nothing yet; fills `reason` otherwise.
+// The full check, not the quick one: the quick check passes a table whose keys are out of order, where a
+// lookup misses the stored row and every later write of that key is lost on the next start.
 Failure CheckContents(sqlite3* db, std::string& reason)
 {
     std::string verdict;
-    int rc = ForEachRow(db, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { verdict = ColumnText(s, 0); });
+    int rc =
+        ForEachRow(db, "PRAGMA integrity_check(1)", [&](sqlite3_stmt* s) { verdict = ColumnText(s, 0); });
     if (rc != SQLITE_OK)
     {
         reason = ErrorText(db, rc);
@@ -111,7 +127,15 @@ Failure CheckContents(sqlite3* db, std::string& reason)
     }
     if (verdict != "ok")
     {
-        reason = "integrity check failed: " + verdict;
+        // The verdict comes as several lines under a "*** in database main ***" heading.
+        constexpr std::string_view heading = "*** in database main ***";
+        if (verdict.starts_with(heading)) verdict.erase(0, heading.size());
+        std::string joined;
+        std::istringstream lines(verdict);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find_first_not_of(" \t\r") != std::string::npos)
+                joined += (joined.empty() ? "" : "; ") + line;
+        reason = "integrity check failed: " + joined;
         return Failure::Damaged;
     }
 
@@ -142,6 +166,36 @@ Failure CheckContents(sqlite3* db, std::string& reason)
     return Failure::None;
 }
 
+// Loads the settings table into `c.table`; SQLITE_OK when it was read to the end.
+int ReadRows(sqlite3* raw, Connection& c)
+{
+    return ForEachRow(
+        raw, "SELECT key, value FROM settings",
+        [&](sqlite3_stmt* s)
+        {
+            const int type = sqlite3_column_type(s, 1);
+            const sqlite3_int64 number = sqlite3_column_int64(s, 1);
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT)
+                ++c.unusableRows;
+            else if (type == SQLITE_TEXT)
+                c.table.emplace(ColumnText(s, 0), ColumnText(s, 1));
+            else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
+                     number <= std::numeric_limits<int>::max())
+                c.table.emplace(ColumnText(s, 0), static_cast<int>(number));
+            else if (type == SQLITE_INTEGER)
+                c.table.emplace(ColumnText(s, 0), Unreadable{"the whole number " + std::to_string(number) +
+                                                             ", beyond 32 bits"});
+            else if (type == SQLITE_FLOAT)
+                c.table.emplace(ColumnText(s, 0), Unreadable{"the real number " + ColumnText(s, 1)});
+            else if (type == SQLITE_BLOB)
+                c.table.emplace(
+                    ColumnText(s, 0),
+                    Unreadable{"a blob of " + std::to_string(sqlite3_column_bytes(s, 1)) + " bytes"});
+            else
+                c.table.emplace(ColumnText(s, 0), Unreadable{"no value (null)"});
+        });
+}
+
 Connection Connect(const fs::path& file)
 {
     Connection c;
@@ -164,6 +218,16 @@ Connection Connect(const fs::path& file)
 
     std::string reason;
     if (Failure f = CheckContents(raw, reason); f != Failure::None) return fail(f, reason);
+    // A file that cannot be written reads well but would keep nothing of this run: say so now, with the
+    // values it holds, so they can be carried over. A writable file whose own header forbids writing is
+    // damaged; one the system will not let us write is unavailable.
+    if (sqlite3_db_readonly(raw, "main") == 1)
+    {
+        ReadRows(raw, c);
+        const bool writable = access(file.c_str(), W_OK) == 0;
+        return fail(writable ? Failure::Damaged : Failure::Unavailable,
+                    writable ? "its header forbids writing" : "it is read-only");
+    }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     std::string mode;
@@ -180,21 +244,7 @@ Connection Connect(const fs::path& file)
     if (rc == SQLITE_OK) c.eraseAll = Prepare(raw, "DELETE FROM settings", rc);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
 
-    rc = ForEachRow(raw, "SELECT key, value FROM settings",
-                    [&](sqlite3_stmt* s)
-                    {
-                        const int type = sqlite3_column_type(s, 1);
-                        const sqlite3_int64 number = sqlite3_column_int64(s, 1);
-                        if (sqlite3_column_type(s, 0) != SQLITE_TEXT)
-                            ++c.unusableRows;
-                        else if (type == SQLITE_TEXT)
-                            c.table.emplace(ColumnText(s, 0), ColumnText(s, 1));
-                        else if (type == SQLITE_INTEGER && number >= std::numeric_limits<int>::min() &&
-                                 number <= std::numeric_limits<int>::max())
-                            c.table.emplace(ColumnText(s, 0), static_cast<int>(number));
-                        else
-                            ++c.unusableRows;
-                    });
+    rc = ReadRows(raw, c);
     if (rc != SQLITE_OK) return fail(Classify(rc), ErrorText(raw, rc));
     return c;
 }
@@ -254,6 +304,18 @@ bool MoveAside(const fs::path& file, fs::path& aside, std::string& error)
     return true;
 }
 
+// How a value is named in messages: the whole number 5, the text "abc".
+std::string Describe(const Value& value)
+{
+    if (const int* number = std::get_if<int>(&value)) return "the whole number " + std::to_string(*number);
+    if (const std::string* text = std::get_if<std::string>(&value))
+    {
+        constexpr std::size_t shown = 40;
+        return "the text \"" + (text->size() > shown ? text->substr(0, shown) + "\"..." : *text + "\"");
+    }
+    return std::get<Unreadable>(value).what;
+}
+
 } // namespace
 
 struct Settings::Impl
@@ -263,6 +325,10 @@ struct Settings::Impl
     std::ostream* log = nullptr;
     Connection connection;
     bool writeFailed = false;
+    /// Keys whose bad value has been reported; a key leaves the set when it is written.
+    std::set<std::string, std::less<>> reported;
+
+    std::string Source() const { return file.empty() ? "stored settings (in memory)" : file.string(); }
 
     // Binds a key as the first parameter of a kept statement.
     static void BindKey(sqlite3_stmt* stmt, const std::string& key)
@@ -278,9 +344,9 @@ struct Settings::Impl
         {
             writeFailed = true;
             if (log)
-                *log << "settings: could not save to " << file.string() << " ("
-                     << sqlite3_errmsg(connection.db.get()) << "); changes are kept in memory for this run"
-                     << std::endl;
+                WriteDiagnostic(*log, Source(), "",
+                                "could not save (" + std::string(sqlite3_errmsg(connection.db.get())) +
+                                    "); changes are kept in memory for this run");
         }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -296,13 +362,14 @@ struct Settings::Impl
 
     void Put(const std::string& key, Value value)
     {
+        if (auto it = reported.find(key); it != reported.end()) reported.erase(it);
         if (NeedsWrite(key, value))
         {
             sqlite3_stmt* stmt = connection.put.get();
             BindKey(stmt, key);
             if (const int* number = std::get_if<int>(&value))
                 sqlite3_bind_int64(stmt, 2, *number);
-            else
+            else if (std::holds_alternative<std::string>(value))
             {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
@@ -316,49 +383,70 @@ struct Settings::Impl
 Settings::Settings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Settings::~Settings() = default;
 
-std::unique_ptr<Settings> Settings::InMemory()
+std::unique_ptr<Settings> Settings::InMemory(std::ostream* log)
 {
-    return std::unique_ptr<Settings>(new Settings(std::make_unique<Impl>()));
+    auto impl = std::make_unique<Impl>();
+    impl->log = log;
+    return std::unique_ptr<Settings>(new Settings(std::move(impl)));
 }
 
 std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log)
 {
+    // Values read from a file that cannot keep them; they live on in whatever store comes out.
+    Table salvaged;
+    const auto kept = [&]
+    {
+        return salvaged.empty()
+                   ? std::string()
+                   : ", keeping the " + std::to_string(salvaged.size()) + " values it still held";
+    };
     auto memoryOnly = [&](const std::string& why)
     {
-        log << "settings: " << why << "; keeping settings in memory for this run" << std::endl;
-        return InMemory();
+        WriteDiagnostic(log, file.string(), "",
+                        why + "; the settings are kept in memory for this run" + kept());
+        std::unique_ptr<Settings> settings = InMemory(&log);
+        settings->impl_->table = std::move(salvaged);
+        return settings;
     };
 
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     if (ec)
-        return memoryOnly("cannot create the folder " + file.parent_path().string() + " (" + ec.message() +
+        return memoryOnly("cannot create its folder " + file.parent_path().string() + " (" + ec.message() +
                           ")");
 
     Connection connection = Connect(file);
     if (connection.failure == Failure::Damaged)
     {
-        const std::string problem = file.string() + " is unusable (" + connection.reason + ")";
+        const std::string problem = "unusable (" + connection.reason + ")";
+        salvaged = std::move(connection.table);
         connection = Connection();
         fs::path aside;
         std::string error;
         if (!MoveAside(file, aside, error))
             return memoryOnly(problem + " and could not be moved aside (" + error + ")");
-        log << "settings: " << problem << "; moved it to " << aside.string() << " and started afresh"
-            << std::endl;
         connection = Connect(file);
+        if (connection.failure == Failure::None)
+            WriteDiagnostic(log, file.string(), "",
+                            problem + "; moved it to " + aside.string() + " and started afresh" + kept());
     }
     if (connection.failure != Failure::None)
-        return memoryOnly("cannot use " + file.string() + " (" + connection.reason + ")");
+    {
+        if (salvaged.empty()) salvaged = std::move(connection.table);
+        return memoryOnly("cannot be used (" + connection.reason + ")");
+    }
     if (connection.unusableRows > 0)
-        log << "settings: ignored " << connection.unusableRows << " unreadable entries in " << file.string()
-            << std::endl;
+        WriteDiagnostic(log, file.string(), "",
+                        "ignored " + std::to_string(connection.unusableRows) +
+                            " entries whose key is not text");
 
     auto impl = std::make_unique<Impl>();
     impl->table = std::move(connection.table);
     impl->file = file;
     impl->log = &log;
     impl->connection = std::move(connection);
+    for (auto& [key, value] : salvaged)
+        if (!std::holds_alternative<Unreadable>(value)) impl->Put(key, std::move(value));
     return std::unique_ptr<Settings>(new Settings(std::move(impl)));
 }
 
@@ -372,6 +460,41 @@ int Settings::GetInt(const std::string& key, int fallback) const
 void Settings::SetInt(const std::string& key, int value)
 {
     impl_->Put(key, value);
+}
+
+namespace
+{
+template <class T> Settings::TypedRead<T> ReadAs(const Table& table, const std::string& key)
+{
+    Settings::TypedRead<T> read;
+    auto it = table.find(key);
+    if (it == table.end()) return read;
+    if (const T* value = std::get_if<T>(&it->second))
+    {
+        read.status = Settings::ReadStatus::Found;
+        read.value = *value;
+        return read;
+    }
+    read.status = Settings::ReadStatus::OtherKind;
+    read.found = Describe(it->second);
+    return read;
+}
+} // namespace
+
+Settings::IntRead Settings::ReadInt(const std::string& key) const
+{
+    return ReadAs<int>(impl_->table, key);
+}
+
+Settings::StringRead Settings::ReadString(const std::string& key) const
+{
+    return ReadAs<std::string>(impl_->table, key);
+}
+
+void Settings::ReportBadValue(const std::string& key, std::string_view problem) const
+{
+    if (!impl_->log || !impl_->reported.insert(key).second) return;
+    WriteDiagnostic(*impl_->log, impl_->Source(), key, problem);
 }
 
 std::string Settings::GetString(const std::string& key, std::string fallback) const
@@ -417,10 +540,15 @@ std::vector<Settings::Entry> Settings::All() const
         e.key = key;
         if (const int* number = std::get_if<int>(&value))
             e.intValue = *number;
-        else
+        else if (const std::string* text = std::get_if<std::string>(&value))
         {
             e.kind = Kind::String;
-            e.stringValue = std::get<std::string>(value);
+            e.stringValue = *text;
+        }
+        else
+        {
+            e.kind = Kind::Unreadable;
+            e.stringValue = std::get<Unreadable>(value).what;
         }
     }
     return entries;

@@ -9,6 +9,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform
@@ -17,11 +18,13 @@ namespace platform
 class Settings
 {
 public:
-    /// What a key holds; a key holds one kind at a time.
+    /// What a key holds; a key holds one kind at a time. Unreadable: something the file holds that is
+    /// neither (a real number, a blob, a number beyond 32 bits), described in the entry's string.
     enum class Kind
     {
         Int,
-        String
+        String,
+        Unreadable
     };
 
     /// One stored key with its kind and value (the unused value is left empty).
@@ -37,8 +40,8 @@ public:
 
     /// Opens or creates the table in `file`; never null. `log` gets one line per problem and must outlive it.
     static std::unique_ptr<Settings> Open(const std::filesystem::path& file, std::ostream& log);
-    /// A table that lives only in memory, for tests and tools.
-    static std::unique_ptr<Settings> InMemory();
+    /// A table that lives only in memory, for tests and tools; `log` (if any) gets ReportBadValue's lines.
+    static std::unique_ptr<Settings> InMemory(std::ostream* log = nullptr);
 
     ~Settings();
     Settings(const Settings&) = delete;
@@ -46,6 +49,30 @@ public:
 
     /// The integer stored under `key`, or `fallback` when it is absent or holds a string.
     int GetInt(const std::string& key, int fallback = 0) const;
+    /// What a typed read found under a key.
+    enum class ReadStatus
+    {
+        Absent,
+        Found,
+        OtherKind
+    };
+    /// A typed read: the value when Found; `found` describes what is there when OtherKind.
+    template <class T> struct TypedRead
+    {
+        ReadStatus status = ReadStatus::Absent;
+        T value{};
+        std::string found;
+    };
+    using IntRead = TypedRead<int>;
+    using StringRead = TypedRead<std::string>;
+    /// The integer under `key`, or what stands there instead.
+    IntRead ReadInt(const std::string& key) const;
+    /// The string under `key`, or what stands there instead.
+    StringRead ReadString(const std::string& key) const;
+    /// Reports a bad value under `key`: one line naming the file and the key, the first time only until
+    /// the key is next written (a value read every frame is reported once).
+    void ReportBadValue(const std::string& key, std::string_view problem) const;
+
     /// Stores an integer under `key`, replacing whatever it held.
     void SetInt(const std::string& key, int value);
     /// The string stored under `key`, or `fallback` when it is absent or holds an integer.

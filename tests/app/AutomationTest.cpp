@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,14 +32,14 @@ TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
         {R"(["state"])", R"(expected a JSON object such as {"do":"state"}, got an array)"},
         {R"({"seconds":1})", R"(missing "do"; expected one of wait, frames, tap)"},
         {R"({"do":"jump"})", R"(unknown command "jump"; expected one of wait, frames, tap)"},
-        {R"({"do":"wait"})", R"("wait" needs "seconds": a number of seconds of at least 0)"},
+        {R"({"do":"wait"})", R"("wait" needs "seconds": a number of seconds from 0 to 36000)"},
         {R"({"do":"wait","seconds":-0.5})",
-         R"("seconds" of "wait": expected a number of seconds of at least 0, got -0.5)"},
+         R"("seconds" of "wait": expected a number of seconds from 0 to 36000, got -0.5)"},
         {R"({"do":"wait","seconds":"1"})",
-         R"("seconds" of "wait": expected a number of seconds of at least 0, got "1")"},
+         R"("seconds" of "wait": expected a number of seconds from 0 to 36000, got "1")"},
         {R"({"do":"wait","second":1})", R"("wait" takes no field "second"; it takes seconds)"},
         {R"({"do":"frames","count":2.5})",
-         R"("count" of "frames": expected a whole number of frames of at least 0)"},
+         R"("count" of "frames": expected a whole number of frames from 0 to 2160000)"},
         {R"({"do":"tap","bolt":"B1","x":10,"y":10})",
          R"("tap" needs either "bolt" (a bolt's name), "button" (an interface button's name) or both "x" and "y")"},
         {R"({"do":"tap","button":"startButton","bolt":"B1"})", R"("tap" needs either "bolt")"},
@@ -52,8 +53,30 @@ TEST_F(Automation, MalformedScriptsAreRefusedWholeWithTheirLine)
         {R"({"do":"set","key":"money","int":1})",
          R"("key" of "set": expected a stored key starting with "#")"},
         {R"({"do":"set","key":"#money","int":"500"})",
-         R"("int" of "set": expected a whole number, got "500")"},
+         R"("int" of "set": expected a whole number from -2147483648 to 2147483647, got "500")"},
         {R"({"do":"set","key":"#money"})", R"("set" needs one value: "int" (a whole number) or "string")"},
+        // Numbers beyond the range of doubles, nesting, and names that would break the message's line.
+        {R"({"do":"wait","seconds":1e400})", "seconds: expected a number, got 1e400"},
+        {R"({"do":"frames","count":-1e400})", "count: expected a number, got -1e400"},
+        {R"({"do":"set","key":"#money","int":1e400})", "int: expected a number, got 1e400"},
+        // Bounded: ten hours of frames, pixels within twice the largest screen, 32-bit stored values.
+        {R"({"do":"wait","seconds":36000.5})",
+         R"("seconds" of "wait": expected a number of seconds from 0 to 36000, got 36000.5)"},
+        {R"({"do":"frames","count":2160001})",
+         R"("count" of "frames": expected a whole number of frames from 0 to 2160000, got 2160001)"},
+        {R"({"do":"tap","x":1e30,"y":10})",
+         R"("x" of "tap": expected a number of screen pixels from -16384 to 16384 (origin bottom-left), got 1e+30)"},
+        {R"({"do":"move","x":10,"y":-16385})", R"("y" of "move": expected a number of screen pixels from -16384)"},
+        {R"({"do":"set","key":"#money","int":2147483648})",
+         R"("int" of "set": expected a whole number from -2147483648 to 2147483647, got 2147483648)"},
+        {"[" + std::string(40, '[') + std::string(41, ']'), "[0][0][0][0]"},
+        {R"({"do":"wait","\n":6})", R"("wait" takes no field "\n"; it takes seconds)"},
+        {R"({"do":"tap","bolt":"B1\nboltworks: forged"})",
+         R"("bolt" of "tap": expected a bolt's name without control characters)"},
+        {R"({"do":"set","key":"#levels","string":")" + std::string(65537, '1') + "\"}",
+         R"("string" of "set": expected a string of at most 65536 bytes, got one of 65537)"},
+        {R"({"do":"set","key":"#)" + std::string(64, 'k') + R"(","int":1})",
+         R"("key" of "set": expected a stored key starting with "#" (such as "#money") of at most 64 bytes)"},
     };
     StoreProgress();
     const auto before = Stored();
@@ -109,6 +132,7 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
          R"({"do":"load","scene":"Level 99"})",
          1,
          ":2: \"load\": no scene is called \"Level 99\""},
+        {{"--level", FirstLevelFile()}, std::string(4 << 20, '#'), 2, "cannot be read (larger than 4194304 bytes)"},
         {{"--level", FirstLevelFile()},
          R"({"do":"tap","bolt":"NoSuchBolt"})",
          1,
@@ -124,6 +148,36 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
         EXPECT_TRUE(r.states.empty()) << c.message;
         EXPECT_EQ(Stored(), before) << c.message;
     }
+}
+
+// A hostile file in the level folder is reported with a warning, and a script that taps a bolt (so
+// reads every level of the index to check the name) still runs.
+TEST_F(Automation, AHostileLevelInTheFolderIsReportedAndTheScriptRuns)
+{
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "levels");
+    for (const char* shared : {"colors.json", "sounds.json", "sounds", "debug.json"})
+        if (fs::exists(Content / shared)) fs::create_symlink(Content / shared, content / shared);
+    std::ofstream(content / "levels.json")
+        << R"({"levels": [{"scene": "Level 1", "file": "level-01.json", "icon": "level-01.png"},
+                          {"scene": "Level 2", "file": "level-02.json", "icon": "level-02.png"}]})";
+    fs::copy_file(FirstLevelFile(), content / "levels" / "level-01.json");
+    std::ofstream(content / "levels" / "level-02.json")
+        << "{\"name\": \"Level 2\", \"tutorial\": " << std::string(300000, '[') << std::string(300000, ']')
+        << "}";
+    const RunResult r = Boltworks({"--content", content.string(), "--scene", "Level 1"},
+                                  "{\"do\":\"tap\",\"bolt\":\"PlateTopLeft\"}\n{\"do\":\"state\"}\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.states.size(), 1u);
+    // Of the warnings (the icons this folder lacks among them), one line names the broken level, and
+    // says what is wrong with it.
+    std::vector<std::string> aboutIt;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("level-02.json") != std::string::npos) aboutIt.push_back(line);
+    ASSERT_EQ(aboutIt.size(), 1u) << r.err;
+    EXPECT_THAT(aboutIt[0], StartsWith("boltworks: warning: " + (content / "levels" / "level-02.json").string() +
+                                       ": tutorial[0][0][0]"));
 }
 
 TEST_F(Automation, WithoutAScriptRunsSixtyFramesAndReportsOnce)
@@ -197,13 +251,37 @@ TEST_F(Automation, ScriptedRunOfARealLevelReportsItsBoard)
         EXPECT_NE(event["name"], "game_started");
 }
 
+TEST_F(Automation, TextInTheStoredSoundSettingLeavesTheGameAudibleAndIsReportedOnce)
+{
+    const Json file = Json::parse(ReadFile(FirstLevelFile()));
+    const std::string tap = R"({"do":"tap","bolt":")" + file["bolts"][0]["name"].get<std::string>() + "\"}\n";
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+                                  "{\"do\":\"set\",\"key\":\"#audio\",\"string\":\"on\"}\n" + tap +
+                                      "{\"do\":\"wait\",\"seconds\":1}\n" + tap +
+                                      "{\"do\":\"wait\",\"seconds\":1}\n{\"do\":\"state\"}\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_EQ(r.states.size(), 1u);
+    EXPECT_THAT(r.states[0]["sounds"].get<std::vector<std::string>>(), ::testing::Contains("ScrewUp"));
+    EXPECT_EQ(r.err,
+              "boltworks: " + platform::SettingsFileIn(data_).string() +
+                  ": #audio: expected a whole number, got the text \"on\"; it reads as 1 until the game stores "
+                  "it again\n");
+}
+
 // A whole level played by taps through the binary, to its win and to its loss.
 std::string TapScript(const std::vector<std::string>& bolts, const std::string& first = "")
 {
     std::string script = first;
     for (const std::string& bolt : bolts)
-        script += R"({"do":"tap","bolt":")" + bolt + R"("})" "\n" R"({"do":"wait","seconds":0.2})" "\n";
-    return script + R"({"do":"wait","seconds":4})" "\n" R"({"do":"state"})" "\n";
+        script += R"({"do":"tap","bolt":")" + bolt +
+                  R"("})"
+                  "\n"
+                  R"({"do":"wait","seconds":0.2})"
+                  "\n";
+    return script + R"({"do":"wait","seconds":4})"
+                    "\n"
+                    R"({"do":"state"})"
+                    "\n";
 }
 
 TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
@@ -234,8 +312,8 @@ TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
 TEST_F(Automation, ARealLevelIsLostWhenTheWaitRowFills)
 {
     // On the car: red and green screws, whose boxes come later, fill the five wait slots.
-    const std::vector<std::string> taps = {"WindowRight", "WindowRight",  "HubFrontRight",
-                                           "WindowLeft",  "WindowLeft",   "HubFrontLeft",
+    const std::vector<std::string> taps = {"WindowRight",  "WindowRight",  "HubFrontRight",
+                                           "WindowLeft",   "WindowLeft",   "HubFrontLeft",
                                            "HubFrontLeft", "HubFrontLeft", "CabinLeft"};
     const RunResult run =
         Boltworks({"--level", (Content / "levels" / "level-03.json").string(), "--no-intro"},

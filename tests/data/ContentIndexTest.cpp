@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -81,6 +82,56 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
     const platform::Result<LevelFile> broken = index.Value().LoadLevel("Level 5");
     ASSERT_FALSE(broken);
     EXPECT_THAT(broken.Error(), HasSubstr("level-05.json: not valid JSON"));
+}
+
+// Hostile files among the levels: a bad name keeps a file out of the index with one clean line; a
+// file hostile after its name is listed and refused, in one clean line, when it loads.
+TEST_F(ContentIndexTest, HostileFilesGiveOneCleanLineEach)
+{
+    Write("levels/level-07.json", "{\"name\": \"Level 7\", \"tutorial\": " + std::string(100000, '[') +
+                                      std::string(100000, ']') + "}");
+    Write("levels/level-08.json", MinimalLevel("Level\\n8"));
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2", "Level 5", "Level 7"}));
+
+    const std::vector<std::string>& problems = index.Value().Problems();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_THAT(problems[2], HasSubstr("level-08.json: name: expected"));
+    EXPECT_THAT(problems[2], HasSubstr("got \"Level\\n8\""));
+    const platform::Result<LevelFile> deep = index.Value().LoadLevel("Level 7");
+    ASSERT_FALSE(deep);
+    EXPECT_THAT(deep.Error(), HasSubstr("level-07.json: tutorial[0][0]"));
+    EXPECT_THAT(deep.Error(), HasSubstr("expected at most 16 levels of nested objects and arrays"));
+    const platform::Result<fs::path> path = index.Value().LevelPath("Level\n8");
+    ASSERT_FALSE(path);
+    std::vector<std::string> lines = problems;
+    lines.push_back(path.Error());
+    lines.push_back(deep.Error());
+    for (const std::string& problem : lines)
+        EXPECT_EQ(std::count_if(problem.begin(), problem.end(),
+                                [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+                  0)
+            << problem;
+}
+
+// A folder of more level files than the index reads: the first ones by file name are read, and one
+// line says how many were left out.
+TEST_F(ContentIndexTest, AFolderOfTooManyLevelFilesIsReadUpToTheLimit)
+{
+    for (std::size_t i = 0; i + 5 <= MaxLevelFiles; ++i)
+        Write("levels/x" + std::to_string(100000 + i) + ".json", "");
+    const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
+    ASSERT_TRUE(index) << index.Error();
+    // level-01 to level-05 sort first; with the empty files they are one more than the limit.
+    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2", "Level 5"}));
+    const std::vector<std::string>& problems = index.Value().Problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_THAT(problems.front(),
+                HasSubstr("levels: holds " + std::to_string(MaxLevelFiles + 1) + " level files; the first " +
+                          std::to_string(MaxLevelFiles) + " are read, the rest left out"));
+    EXPECT_EQ(problems.size(), 1 + 2 + (MaxLevelFiles - 5))
+        << "the limit, two bad files, the empty ones read";
 }
 
 TEST_F(ContentIndexTest, RefusesNamesThatAreNotALevel)

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/JsonFields.h"
 #include "data/LevelFile.h"
 
 using namespace boltworks;
@@ -117,7 +118,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         const char* message; // what must follow "levels/test.json: "
     };
     const Case cases[] = {
-        {"{\"name\": \"Level 9\",\n \"settings\": }", "not valid JSON: parse error at line 2, column 14"},
+        {"{\"name\": \"Level 9\",\n \"settings\": }",
+         "not valid JSON at line 2, column 14: syntax error while parsing value"},
         {"[1, 2]", "expected a JSON object holding the level's fields at the top level, got an array of 2"},
         {Patched(R"([{"op": "remove", "path": "/name"}])"),
          "name: missing; expected a non-empty scene name (e.g. \"Level 1\")"},
@@ -129,13 +131,13 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "nmae: unknown field; expected one of name, settings, parts, bolts, rails, camera, freeCamera, "
          "tutorial"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/size", "value": [0.8, 0.5]}])"),
-         "parts[0].size: expected an array of 3 numbers > 0, got an array of 2"},
+         "parts[0].size: expected an array of 3 numbers from 0.001 to 10, got an array of 2"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/size/1", "value": -0.2}])"),
-         "parts[1].size[1]: expected a number > 0, got -0.2"},
+         "parts[1].size[1]: expected a number from 0.001 to 10, got -0.2"},
         {Patched(R"([{"op": "replace", "path": "/rails/0/size/2", "value": 0}])"),
-         "rails[0].size[2]: expected a number > 0, got 0"},
+         "rails[0].size[2]: expected a number from 0.001 to 10, got 0"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/position/1", "value": "0.5"}])"),
-         "parts[0].position[1]: expected a number, got \"0.5\""},
+         "parts[0].position[1]: expected a number from -10 to 10, got \"0.5\""},
         {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "sphere"}])"),
          "parts[0].shape: expected \"box\" or \"cylinder\", got \"sphere\""},
         {Patched(R"([{"op": "replace", "path": "/parts/1/color", "value": "#8ecae"}])"),
@@ -150,7 +152,7 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/bolts/0/screws", "value": []}])"),
          "bolts[0].screws: expected a non-empty array of colour names, got an empty array"},
         {Patched(R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 0}])"),
-         "bolts[1].offsetZ: expected a number > 0, got 0"},
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 0"},
         {Patched(R"([{"op": "add", "path": "/bolts/0/offsetz", "value": 0.03}])"),
          "bolts[0].offsetz: unknown field; expected one of name, position, rotation, screws, offsetZ"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/bolts/0", "value": "B9"}])"),
@@ -169,13 +171,13 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/settings/OpenWaitSlots", "value": 0}])"),
          "settings.OpenWaitSlots: expected a whole number from 1 to 8 (the row has 8 wait slots), got 0"},
         {Patched(R"([{"op": "replace", "path": "/settings/MinZoom", "value": "far"}])"),
-         "settings.MinZoom: expected a number, got \"far\""},
+         "settings.MinZoom: expected a number from 0 to 10, got \"far\""},
         {Patched(R"([{"op": "remove", "path": "/settings/MaxZoom"}])"),
-         "settings.MaxZoom: missing; expected a number"},
+         "settings.MaxZoom: missing; expected a number from 0 to 10 and not below MinZoom"},
         {Patched(R"([{"op": "add", "path": "/freeCamera", "value": "yes"}])"),
          "freeCamera: expected true or false, got \"yes\""},
         {Patched(R"([{"op": "replace", "path": "/camera/rotation", "value": [0, 0, 0, 1]}])"),
-         "camera.rotation: expected an array of 3 numbers, got an array of 4"},
+         "camera.rotation: expected an array of 3 numbers from -3600 to 3600, got an array of 4"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": 3}])"),
          "tutorial: expected null or an object, got 3"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "swipe"}}])"),
@@ -209,7 +211,7 @@ TEST(LevelFile, LoadNamesTheFileItRead)
 
     const platform::Result<LevelFile> bad = LoadLevelFile(file);
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number > 0, got -1");
+    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number from 0.001 to 10, got -1");
 
     const platform::Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
     ASSERT_FALSE(missing);
@@ -234,4 +236,151 @@ TEST(LevelFile, WarningsReportColourCountsAndPartsThatNeverFall)
     EXPECT_THAT(warnings[0], HasSubstr("Level 9: Red has 4 screws, not a multiple of 3"));
     EXPECT_THAT(warnings[1], HasSubstr("Level 9: Blue has 2 screws, not a multiple of 3"));
     EXPECT_THAT(warnings[2], HasSubstr("part \"P2\" lists no bolts"));
+}
+
+namespace
+{
+// A level of `bolts` bolts of `screws` screws each, all held by one part; big lists are made in memory.
+nlohmann::json LevelOfBolts(std::size_t bolts, std::size_t screws = 3)
+{
+    nlohmann::json level = nlohmann::json::parse(GoodLevel);
+    level.erase("rails");
+    nlohmann::json list = nlohmann::json::array(), boltRows = nlohmann::json::array();
+    for (std::size_t i = 0; i < bolts; ++i)
+    {
+        const std::string name = "B" + std::to_string(i);
+        list.push_back(name);
+        boltRows.push_back({{"name", name},
+                            {"position", {0, 0, -0.04}},
+                            {"rotation", {0, 180, 0}},
+                            {"screws", std::vector<std::string>(screws, "Red")}});
+    }
+    level["parts"] = nlohmann::json::array({level["parts"][0]});
+    level["parts"][0]["bolts"] = list;
+    level["bolts"] = boltRows;
+    return level;
+}
+
+nlohmann::json Copies(const nlohmann::json& row, std::size_t count)
+{
+    nlohmann::json rows = nlohmann::json::array();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        rows.push_back(row);
+        rows.back()["name"] = row["name"].get<std::string>() + std::to_string(i);
+    }
+    return rows;
+}
+} // namespace
+
+// Every list has a cap and every check over names is linear or n log n: a list at its cap is read in
+// about a millisecond per thousand names, a longer one is refused before any name is looked at.
+TEST(LevelFile, ListsAreCappedAndChecksOverNamesStayLinear)
+{
+    const nlohmann::json full = LevelOfBolts(MaxBolts);
+    const platform::Result<LevelFile> accepted = ParseLevel(full.dump(), Source);
+    ASSERT_TRUE(accepted) << accepted.Error();
+    EXPECT_EQ(accepted.Value().Bolts.size(), MaxBolts);
+
+    nlohmann::json duplicate = full;
+    duplicate["parts"][0]["bolts"].back() = "B7";
+
+    nlohmann::json longList = LevelOfBolts(1);
+    for (int i = 0; i < 100000; ++i)
+        longList["parts"][0]["bolts"].push_back("N" + std::to_string(i));
+
+    nlohmann::json manyBolts = LevelOfBolts(MaxBolts + 1);
+    manyBolts["parts"][0]["bolts"] = {"B0"};
+    nlohmann::json manyParts = nlohmann::json::parse(GoodLevel);
+    manyParts["parts"] = Copies(manyParts["parts"][0], MaxParts + 1);
+    nlohmann::json manyRails = nlohmann::json::parse(GoodLevel);
+    manyRails["rails"] = Copies(manyRails["rails"][0], MaxRails + 1);
+    nlohmann::json longName = nlohmann::json::parse(GoodLevel);
+    longName["rails"][0]["name"] = std::string(fields::MaxNameLength + 1, 'r');
+
+    struct Case
+    {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {duplicate.dump(),
+         "parts[0].bolts[" + std::to_string(MaxBolts - 1) + "]: expected each bolt listed once, got \"B7\""},
+        {longList.dump(),
+         "parts[0].bolts: expected an array of bolt names (at most 4096), got an array of 100001"},
+        {manyBolts.dump(), "bolts: expected an array of bolts (at most 4096), got an array of 4097"},
+        {LevelOfBolts(1, MaxScrewsPerBolt + 1).dump(),
+         "bolts[0].screws: expected a non-empty array of colour names (at most 32), got an array of 33"},
+        {manyParts.dump(), "parts: expected a non-empty array of parts (at most 1024), got an array of 1025"},
+        {manyRails.dump(), "rails: expected an array of rails (at most 1024), got an array of 1025"},
+        {longName.dump(), "rails[0].name: expected a name of at most 64 bytes, got one of 65"},
+        {std::string(MaxLevelFileBytes + 1, ' '), "cannot be read (larger than 4194304 bytes)"},
+    };
+    for (const Case& c : cases)
+    {
+        const platform::Result<LevelFile> r = ParseLevel(c.text, Source);
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_EQ(r.Error(), std::string(Source) + ": " + c.message);
+    }
+}
+
+// Numbers are checked as the game stores them (floats) against ranges that fit a phone-sized toy model:
+// a number that passes as a double but is 0 or infinity as a float, and finite but absurd sizes, poses,
+// spacings and zooms, are refused; the bounds themselves are allowed.
+TEST(LevelFile, NumbersOutsideTheirRangesAreRefusedAsStored)
+{
+    struct Case
+    {
+        const char* patch;
+        const char* message; // empty: the file is accepted
+    };
+    const Case cases[] = {
+        {R"([{"op": "replace", "path": "/parts/0/size/0", "value": 1e-50}])",
+         "parts[0].size[0]: expected a number from 0.001 to 10, got 1e-50"},
+        {R"([{"op": "replace", "path": "/parts/1/size/2", "value": 1e300}])",
+         "parts[1].size[2]: expected a number from 0.001 to 10, got 1e+300"},
+        {R"([{"op": "replace", "path": "/rails/0/size/1", "value": 10.5}])",
+         "rails[0].size[1]: expected a number from 0.001 to 10, got 10.5"},
+        {R"([{"op": "replace", "path": "/parts/0/position/0", "value": 1e39}])",
+         "parts[0].position[0]: expected a number from -10 to 10, got 1e+39"},
+        {R"([{"op": "replace", "path": "/parts/1/position/0", "value": 1e30}])",
+         "parts[1].position[0]: expected a number from -10 to 10, got 1e+30"},
+        {R"([{"op": "replace", "path": "/bolts/1/position/2", "value": -10.01}])",
+         "bolts[1].position[2]: expected a number from -10 to 10, got -10.01"},
+        {R"([{"op": "replace", "path": "/camera/position/1", "value": -3e38}])",
+         "camera.position[1]: expected a number from -10 to 10, got -3e+38"},
+        {R"([{"op": "replace", "path": "/bolts/0/rotation/1", "value": 3600.5}])",
+         "bolts[0].rotation[1]: expected a number from -3600 to 3600, got 3600.5"},
+        {R"([{"op": "replace", "path": "/camera/rotation/0", "value": -1e20}])",
+         "camera.rotation[0]: expected a number from -3600 to 3600, got -1e+20"},
+        {R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 1e-50}])",
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 1e-50"},
+        {R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 2}])",
+         "bolts[1].offsetZ: expected a number from 0.001 to 1, got 2"},
+        {R"([{"op": "replace", "path": "/settings/MinZoom", "value": -0.5}])",
+         "settings.MinZoom: expected a number from 0 to 10, got -0.5"},
+        {R"([{"op": "replace", "path": "/settings/MaxZoom", "value": 1e39}])",
+         "settings.MaxZoom: expected a number from 0 to 10 and not below MinZoom, got 1e+39"},
+        {R"([{"op": "replace", "path": "/settings/MinZoom", "value": 2}])",
+         "settings.MaxZoom: expected a number from 0 to 10 and not below MinZoom, got 1.2"},
+        // The bounds.
+        {R"([{"op": "replace", "path": "/parts/0/size", "value": [0.001, 10, 0.001]},
+             {"op": "replace", "path": "/parts/1/position", "value": [-10, 10, 10]},
+             {"op": "replace", "path": "/bolts/0/rotation", "value": [-3600, 3600, 0]},
+             {"op": "replace", "path": "/bolts/1/offsetZ", "value": 1},
+             {"op": "replace", "path": "/settings/MinZoom", "value": 10},
+             {"op": "replace", "path": "/settings/MaxZoom", "value": 10}])",
+         ""},
+    };
+    for (const Case& c : cases)
+    {
+        const platform::Result<LevelFile> r = ParseLevel(Patched(c.patch), Source);
+        if (std::string(c.message).empty())
+        {
+            EXPECT_TRUE(r) << r.Error();
+            continue;
+        }
+        ASSERT_FALSE(r) << c.message;
+        EXPECT_EQ(r.Error(), std::string(Source) + ": " + c.message);
+    }
 }

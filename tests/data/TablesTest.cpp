@@ -131,6 +131,8 @@ TEST(SoundTable, BadTablesAreRefusedWithTheirField)
          "sounds[2].volume: expected a number from 0 to 1, got 1.5"},
         {R"([{"op": "replace", "path": "/music/volume", "value": -0.1}])",
          "music.volume: expected a number from 0 to 1, got -0.1"},
+        {R"([{"op": "replace", "path": "/sounds/3/volume", "value": 1e300}])",
+         "sounds[3].volume: expected a number from 0 to 1, got 1e+300"},
         {R"([{"op": "remove", "path": "/sounds/13"}])",
          "sounds: expected a row for every sound, but Pap has none"},
         {R"([{"op": "replace", "path": "/sounds/1/type", "value": "ScrewUp"}])",
@@ -147,4 +149,42 @@ TEST(SoundTable, BadTablesAreRefusedWithTheirField)
         ASSERT_FALSE(r) << c.message;
         EXPECT_THAT(r.Error(), StartsWith(std::string("sounds.json: ") + c.message));
     }
+}
+
+// A table holds at most one row per colour or sound; longer lists, long clip names and big files are
+// refused before any row is read.
+TEST(Tables, RowListsNamesAndFilesAreCapped)
+{
+    Json colors = Json::parse(SmallColors);
+    for (int i = 0; i < 9; ++i)
+        colors["lidColors"].push_back({{"type", "Red"}, {"color", "#000000"}});
+    Json sounds = SmallSounds();
+    sounds["sounds"].push_back(sounds["sounds"][0]);
+    Json longClip = SmallSounds();
+    longClip["music"]["clip"] = std::string(61, 'm') + ".wav";
+
+    const platform::Result<ColorTable> manyColors = ParseColorTable(colors.dump(), "colors.json");
+    ASSERT_FALSE(manyColors);
+    EXPECT_EQ(manyColors.Error(),
+              "colors.json: lidColors: expected a non-empty array of {\"type\", \"color\"} "
+              "rows (at most 9), got an array of 11");
+    const platform::Result<SoundTable> manySounds = ParseSoundTable(sounds.dump(), "sounds.json");
+    ASSERT_FALSE(manySounds);
+    EXPECT_EQ(manySounds.Error(),
+              "sounds.json: sounds: expected an array of {\"type\", \"clip\", \"volume\"} "
+              "rows, one per sound (at most 16), got an array of 17");
+    const platform::Result<SoundTable> clip = ParseSoundTable(longClip.dump(), "sounds.json");
+    ASSERT_FALSE(clip);
+    EXPECT_EQ(clip.Error(),
+              "sounds.json: music.clip: expected a plain file name (no '/', '\\' or '..') of at "
+              "most 64 bytes, got one of 65");
+
+    const platform::Result<ColorTable> bigColors =
+        ParseColorTable(std::string(MaxColorTableBytes + 1, ' '), "colors.json");
+    ASSERT_FALSE(bigColors);
+    EXPECT_EQ(bigColors.Error(), "colors.json: cannot be read (larger than 1048576 bytes)");
+    const platform::Result<SoundTable> bigSounds =
+        ParseSoundTable(std::string(MaxSoundTableBytes + 1, ' '), "sounds.json");
+    ASSERT_FALSE(bigSounds);
+    EXPECT_EQ(bigSounds.Error(), "sounds.json: cannot be read (larger than 1048576 bytes)");
 }

@@ -13,6 +13,7 @@
 #include "board/ScrewView.h"
 #include "core/LevelManager.h"
 #include "data/ContentIndex.h"
+#include "data/DebugSettings.h"
 #include "model/ModelManager.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/GameContent.h"
@@ -252,6 +253,42 @@ TEST(GameContentTest, LoadsColourLooksAndClipLengths)
     EXPECT_NE(content.screwMaterial, nullptr);
     EXPECT_NE(content.unknownMaterial, nullptr);
     EXPECT_NE(content.transparentMaterial, nullptr);
+}
+
+TEST(GameContentTest, DebugSettingsLoadWithTheContentAndWithoutThemThePanelStaysLocked)
+{
+    const auto shipped = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    ASSERT_TRUE(shipped) << shipped.Error();
+    ASSERT_TRUE(shipped.Value().debug);
+    EXPECT_EQ(shipped.Value().debug->UnlockCount, 5);
+
+    ContentFolder folder;
+    const auto without = LoadGameContent(folder.root);
+    ASSERT_TRUE(without) << without.Error();
+    EXPECT_FALSE(without.Value().debug);
+    ASSERT_EQ(without.Value().warnings.size(), 1u);
+    EXPECT_EQ(without.Value().warnings[0], (folder.root / "debug.json").generic_string() +
+                                               ": missing; the debug panel cannot be unlocked");
+
+    DebugSettings settings;
+    settings.UnlockCount = 3;
+    settings.Password = platform::HashNewPassword("hunter2", {1, 8}).value();
+    std::ofstream(folder.root / "debug.json") << DebugSettingsText(settings);
+    const auto with = LoadGameContent(folder.root);
+    ASSERT_TRUE(with) << with.Error();
+    ASSERT_TRUE(with.Value().debug);
+    EXPECT_EQ(with.Value().debug->UnlockCount, 3);
+    EXPECT_TRUE(platform::IsPassword(with.Value().debug->Password, "hunter2"));
+    EXPECT_TRUE(with.Value().warnings.empty());
+
+    // A broken file is bad content like any other: one line, and nothing is loaded.
+    std::ofstream(folder.root / "debug.json") << R"({"unlockCount": 5})";
+    const auto broken = LoadGameContent(folder.root);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.Error(),
+              (folder.root / "debug.json").generic_string() +
+                  ": password: missing; expected an object with algorithm, passes, memoryKiB, "
+                  "salt, hash and length");
 }
 
 } // namespace

@@ -153,6 +153,18 @@ TEST_F(SoundFixture, MusicFollowsTheSoundSetting)
     EXPECT_EQ(audio->sources.size(), 1u) << "switching the sound leaves the pool as it was";
 }
 
+TEST_F(SoundFixture, AStoredSoundSettingThatIsNotANumberLeavesTheSoundOn)
+{
+    Build(1);
+    game.runtime.GetSettings().SetString(KeyConstants::Audio, "loud");
+    audio->SetMusicState();
+    game.Step();
+    EXPECT_TRUE(music->IsPlaying());
+    audio->PlayClip(SoundType::Tap);
+    ASSERT_EQ(audio->sources.size(), 1u);
+    EXPECT_TRUE(audio->sources[0]->IsPlaying());
+}
+
 TEST_F(SoundFixture, MusicSwitchedOffFromTheStartPlaysOnceSwitchedOn)
 {
     Build(0);

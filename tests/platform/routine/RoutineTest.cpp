@@ -70,6 +70,9 @@ TEST_F(RoutineTest, StartRunsToTheFirstWaitAndEachFrameResumesOnce)
     EXPECT_EQ(log, (Log{"start", "end"}));
     EXPECT_FALSE(routines.IsRunning(done)) << "a routine without waits ends inside Start";
     EXPECT_EQ(routines.RunningCount(), 1u);
+    // Stopped here, while the locals it points at still live.
+    routines.Stop(h);
+    EXPECT_TRUE(destroyed);
 }
 
 TEST_F(RoutineTest, WaitResumesInTheFirstFrameThatReachesIt)

@@ -255,6 +255,21 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAFreshTableTakesItsPlace)
              sqlite3_close(db);
              return ReadBytes(f);
          }},
+        {"a damaged page (the check reports it over several lines)",
+         [](const fs::path& f)
+         {
+             {
+                 std::ostringstream ignored;
+                 auto settings = Settings::Open(f, ignored);
+                 for (int i = 0; i < 300; ++i)
+                     settings->SetString("key " + std::to_string(i), std::string(200, 'a' + i % 26));
+             }
+             std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+             io.seekp(4100);
+             io.write("\xff\xff\xff\xff", 4);
+             io.close();
+             return ReadBytes(f);
+         }},
         {"another program's database",
          [](const fs::path& f)
          {
@@ -278,8 +293,8 @@ TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAFreshTableTakesItsPlace)
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(ReadBytes(moved[0]), original);
         const std::vector<std::string> lines = Lines(log.str());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+        ASSERT_EQ(lines.size(), 1u) << log.str();
+        EXPECT_EQ(lines[0].rfind("boltworks: " + file.string() + ": unusable (", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find(moved[0].string()), std::string::npos) << lines[0];
 
         EXPECT_TRUE(settings->IsPersistent());
@@ -342,6 +357,7 @@ TEST_F(SettingsTest, UnwritablePlaceFallsBackToMemory)
         EXPECT_FALSE(settings->IsPersistent());
         const std::vector<std::string> lines = Lines(log.str());
         ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("boltworks: " + target.string() + ": ", 0), 0u) << lines[0];
         EXPECT_NE(lines[0].find("memory"), std::string::npos) << lines[0];
         settings->SetInt("coins", 5);
         EXPECT_EQ(settings->GetInt("coins"), 5);
@@ -403,13 +419,117 @@ TEST_F(SettingsTest, FailedWriteIsReportedOnceAndTheValueKeptForTheRun)
 
     const std::vector<std::string> lines = Lines(text);
     ASSERT_EQ(lines.size(), 2u) << text;
-    EXPECT_NE(lines[0].find("could not save"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].rfind("boltworks: " + file.string() + ": could not save (", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1], "kept");
 
     auto settings = Open();
     EXPECT_TRUE(settings->IsPersistent());
     EXPECT_FALSE(settings->HasKey("big"));
+}
+
+TEST_F(SettingsTest, AFileWhoseHeaderForbidsWritingIsReplacedAndItsValuesCarriedOver)
+{
+    {
+        auto settings = Open();
+        settings->SetInt("#money", 1200);
+        settings->SetString("#levels", "Level 2,Level 1");
+    }
+    // Byte 18 is the format's write version; above 2 the file opens read-only, so nothing of a run would be
+    // kept.
+    {
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekp(18);
+        io.put('\x06');
+    }
+    auto settings = Open();
+    const std::vector<fs::path> moved = MovedAside();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(Lines(log.str()),
+              std::vector<std::string>{
+                  "boltworks: " + file.string() + ": unusable (its header forbids writing); moved it to " +
+                  moved[0].string() + " and started afresh, keeping the 2 values it still held"});
+    EXPECT_EQ(settings->GetInt("#money"), 1200);
+    settings->SetInt("#money", 1400);
+    settings.reset();
+    log.str("");
+    settings = Open();
+    EXPECT_EQ(settings->GetInt("#money"), 1400);
+    EXPECT_EQ(settings->GetString("#levels"), "Level 2,Level 1");
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(SettingsTest, ValuesOfNeitherKindAreKeptAsUnreadableAndReplacedByTheNextWrite)
+{
+    {
+        auto settings = Open();
+        settings->SetInt("coins", 5);
+    }
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "INSERT OR REPLACE INTO settings VALUES ('coins', 2.5), ('big', 4294967296), "
+                               "('blob', x'0102'), (x'00ff', 1)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    auto settings = Open();
+    EXPECT_EQ(Lines(log.str()), std::vector<std::string>{"boltworks: " + file.string() +
+                                                         ": ignored 1 entries whose key is not text"});
+    struct Case
+    {
+        const char* key;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"coins", "the real number 2.5"},
+        {"big", "the whole number 4294967296, beyond 32 bits"},
+        {"blob", "a blob of 2 bytes"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.key);
+        EXPECT_TRUE(settings->HasKey(c.key));
+        EXPECT_EQ(settings->GetInt(c.key, 7), 7);
+        EXPECT_EQ(settings->GetString(c.key, "x"), "x");
+        const Settings::IntRead read = settings->ReadInt(c.key);
+        EXPECT_EQ(read.status, Settings::ReadStatus::OtherKind);
+        EXPECT_EQ(read.found, c.found);
+        EXPECT_EQ(settings->ReadString(c.key).found, c.found);
+    }
+    EXPECT_EQ(settings->ReadInt("absent").status, Settings::ReadStatus::Absent);
+    EXPECT_EQ(settings->ReadString("coins").status, Settings::ReadStatus::OtherKind);
+    settings->SetString("name", "Ann");
+    EXPECT_EQ(settings->ReadInt("name").found, "the text \"Ann\"");
+
+    settings->SetInt("coins", 9);
+    settings.reset();
+    settings = Open();
+    EXPECT_EQ(settings->ReadInt("coins").value, 9);
+    EXPECT_EQ(settings->All()[0],
+              (Settings::Entry{"big", Kind::Unreadable, 0, "the whole number 4294967296, beyond 32 bits"}));
+}
+
+TEST_F(SettingsTest, ABadValueIsReportedOnceUntilItsKeyIsWritten)
+{
+    auto settings = Open();
+    settings->ReportBadValue("#audio", "expected 0 or 1");
+    settings->ReportBadValue("#audio", "expected 0 or 1");
+    settings->ReportBadValue("two\nlines", "forged\nboltworks: line");
+    settings->SetInt("#audio", 1);
+    settings->ReportBadValue("#audio", "expected 0 or 1");
+    EXPECT_EQ(Lines(log.str()), (std::vector<std::string>{
+                                    "boltworks: " + file.string() + ": #audio: expected 0 or 1",
+                                    "boltworks: " + file.string() + ": two\\nlines: forged\\nboltworks: line",
+                                    "boltworks: " + file.string() + ": #audio: expected 0 or 1",
+                                }));
+
+    std::ostringstream memoryLog;
+    auto memory = Settings::InMemory(&memoryLog);
+    memory->ReportBadValue("#money", "expected a whole number");
+    EXPECT_EQ(memoryLog.str(), "boltworks: stored settings (in memory): #money: expected a whole number\n");
+    Settings::InMemory()->ReportBadValue("#money", "nowhere to say it, and no harm");
 }
 
 TEST(DataDirectory, SettingsFileIsNamedInsideTheFolder)
