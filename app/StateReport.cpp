@@ -5,6 +5,7 @@
 #include <set>
 #include <variant>
 
+#include "anim/StartAnimManager.h"
 #include "app/UiState.h"
 #include "audio/AudioManager.h"
 #include "board/BoltManager.h"
@@ -18,6 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "ui/CanvasManager.h"
+#include "ui/Tutorial.h"
 
 namespace app
 {
@@ -126,6 +128,21 @@ Json EndScreenName(const boltworks::LevelManager& level)
     return nullptr;
 }
 
+// The level's opening runs.
+bool IntroRunning(const platform::Scene& scene)
+{
+    const auto* intro = scene.FindFirst<boltworks::StartAnimManager>(true);
+    return intro && intro->IsRunning();
+}
+
+// The tutorial that is teaching now, by name, or null.
+Json RunningTutorial(const platform::Scene& scene)
+{
+    for (const boltworks::Tutorial* tutorial : scene.FindAll<boltworks::Tutorial>(true))
+        if (tutorial->IsRunning()) return std::string(tutorial->Name());
+    return nullptr;
+}
+
 // The booster the buy screen offers (or last offered), by name.
 Json BuyAbilityName(const boltworks::LevelManager& level)
 {
@@ -229,6 +246,8 @@ Json StateReport::Level() const
             {"boxIndex", level->boxIndex},
             {"openWaitSlots", level->settings.OpenWaitSlots},
             {"buyAbility", BuyAbilityName(*level)},
+            {"intro", IntroRunning(*scene)},
+            {"tutorial", RunningTutorial(*scene)},
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},

@@ -20,6 +20,7 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/DebugPanel.h"
 #include "scenes/IntroBuilder.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
@@ -361,9 +362,10 @@ void Builder::Build()
     BuildAudio();
     CanvasManager& canvas = BuildLevelInterface(scene, *manager);
 
-    // The level's opening hands the level to its tutorial, if it has one.
+    // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
     const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);
-    BuildIntro(scene, *manager, canvas, waits, tutorial, options.intro);
+    StartAnimManager& intro = BuildIntro(scene, *manager, canvas, waits, tutorial, options.intro);
+    BuildDebugPanel(scene, canvas, intro, content.debug);
 }
 } // namespace
 

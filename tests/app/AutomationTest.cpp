@@ -255,7 +255,7 @@ TEST_F(Automation, TextInTheStoredSoundSettingLeavesTheGameAudibleAndIsReportedO
 {
     const Json file = Json::parse(ReadFile(FirstLevelFile()));
     const std::string tap = R"({"do":"tap","bolt":")" + file["bolts"][0]["name"].get<std::string>() + "\"}\n";
-    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7", "--no-intro"},
                                   "{\"do\":\"set\",\"key\":\"#audio\",\"string\":\"on\"}\n" + tap +
                                       "{\"do\":\"wait\",\"seconds\":1}\n" + tap +
                                       "{\"do\":\"wait\",\"seconds\":1}\n{\"do\":\"state\"}\n");
