@@ -31,8 +31,8 @@ platform::Button& ActionButton(platform::Scene& scene, Node& parent, const char*
 {
     Node& node = Place(scene, parent, name, Centre, {0.0f, y}, ActionSize);
     Picture(node, std::move(look));
-    ShadowedLabel(scene, Place(scene, node, "Caption", Centre, {0.0f, 6.0f}, ActionSize), caption, 56.0f, White,
-                  5.0f);
+    ShadowedLabel(scene, Place(scene, node, "Caption", Centre, {0.0f, 6.0f}, ActionSize), caption, 56.0f,
+                  White, 5.0f);
     return PressableButton(node, nullptr);
 }
 } // namespace
@@ -60,8 +60,8 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     Node& left = Place(scene, root, "Left Cheat Unlock", {0.0f, 0.0f}, {UnlockSize * 0.5f, UnlockSize * 0.5f},
                        {UnlockSize, UnlockSize});
     debug.leftCheatUnlock = &left.AddComponent<platform::Button>();
-    Node& right = Place(scene, root, "Right Cheat Unlock", {1.0f, 0.0f}, {-UnlockSize * 0.5f, UnlockSize * 0.5f},
-                        {UnlockSize, UnlockSize});
+    Node& right = Place(scene, root, "Right Cheat Unlock", {1.0f, 0.0f},
+                        {-UnlockSize * 0.5f, UnlockSize * 0.5f}, {UnlockSize, UnlockSize});
     debug.rightCheatUnlock = &right.AddComponent<platform::Button>();
 
     // The password panel: a field over a dim, with the close button; the cheat panel opens inside it.
@@ -72,14 +72,14 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     Picture(paper, nullptr, Paper).cornerRadius = 64.0f;
     Label(scene, Place(scene, paper, "Title", Top, {0.0f, -110.0f}, {760.0f, 150.0f}), "DEVELOPER", 80.0f,
           TitleBlue);
-    Label(scene, Place(scene, paper, "Hint", Top, {0.0f, -230.0f}, {760.0f, 90.0f}), "Type the password", 50.0f,
-          Ink, false);
+    Label(scene, Place(scene, paper, "Hint", Top, {0.0f, -230.0f}, {760.0f, 90.0f}), "Type the password",
+          50.0f, Ink, false);
     Node& field = Place(scene, paper, "Password Field", Top, {0.0f, -380.0f}, {700.0f, 150.0f});
     Picture(field, sprites::Guide().field);
     auto& input = field.AddComponent<platform::TextInput>();
     input.masked = true;
-    input.label = &Label(scene, Place(scene, field, "Text", Centre, {0.0f, 0.0f}, {640.0f, 150.0f}), "", 64.0f,
-                         Ink);
+    input.label =
+        &Label(scene, Place(scene, field, "Text", Centre, {0.0f, 0.0f}, {640.0f, 150.0f}), "", 64.0f, Ink);
     debug.passwordText = &input;
     debug.passwordPanel = &passwordPanel;
 

@@ -96,8 +96,8 @@ void DebugManager::RemapReferences(const platform::CloneMap& map)
     icon = map.Map(icon);
     cheatPanel = map.Map(cheatPanel);
     passwordPanel = map.Map(passwordPanel);
-    for (platform::Button** button :
-         {&skipButton, &backButton, &clearButton, &moneyButton, &leftCheatUnlock, &rightCheatUnlock, &hideButton})
+    for (platform::Button** button : {&skipButton, &backButton, &clearButton, &moneyButton, &leftCheatUnlock,
+                                      &rightCheatUnlock, &hideButton})
         *button = map.Map(*button);
     passwordText = map.Map(passwordText);
 }

@@ -343,8 +343,8 @@ int main(int argc, char** argv)
                 std::fprintf(f, "%s\n{\"do\":\"state\"}\n", s.command.dump().c_str());
             std::fclose(f);
         }
-        const auto ending = harness::Run({o.binary.string(), "--headless", "--no-intro", "--data-dir", data.string(),
-                                          "--seed", std::to_string(o.seed + runs), "--content",
+        const auto ending = harness::Run({o.binary.string(), "--headless", "--no-intro", "--data-dir",
+                                          data.string(), "--seed", std::to_string(o.seed + runs), "--content",
                                           contentDir.string(), "--scene", start, "--script", script.string()},
                                          out, err);
         ++runs;
