@@ -49,7 +49,7 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     auto& names = root.AddComponent<platform::UiNames>();
     debug.debugCanvas = &root.AddComponent<platform::UiGroup>();
     debug.canvasManager = &canvas;
-    debug.startAnim = intro.startCanvas;
+    debug.startAnim = intro.GetNode().GetComponent<platform::UiGroup>();
     debug.icon = intro.icon ? intro.icon->GetComponent<platform::UiGroup>() : nullptr;
     if (settings)
     {

@@ -61,6 +61,8 @@ StartAnimManager& BuildIntro(platform::Scene& scene, LevelManager& level, Canvas
     Node& root = canvas.GetNode();
     Node& layer = *root.FindDescendant(IntroLayer);
     auto& intro = layer.AddComponent<StartAnimManager>();
+    // The whole opening, the icon it leaves behind among it: what the debug panel hides with the interface.
+    layer.AddComponent<platform::UiGroup>();
     auto* names = root.GetComponent<platform::UiNames>();
     intro.playIntro = play;
     intro.manager = &level;
