@@ -24,7 +24,7 @@ constexpr float UnlockSize = 170.0f;
 const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 const Vec4 Dim{0.03f, 0.05f, 0.2f, 0.6f};
 constexpr Vec2 PanelSize{900.0f, 1080.0f};
-constexpr Vec2 ActionSize{640.0f, 140.0f};
+constexpr Vec2 ActionSize{720.0f, 140.0f};
 
 platform::Button& ActionButton(platform::Scene& scene, Node& parent, const char* name, float y,
                                platform::ImagePtr look, const char* caption)
