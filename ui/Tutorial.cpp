@@ -4,7 +4,7 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Canvas.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 
 namespace boltworks
@@ -39,15 +39,11 @@ void Tutorial::Pulse(platform::Node& node, float scale, float seconds)
 void Tutorial::PlaceOverPixel(platform::Node& node, platform::Vec2 pixel)
 {
     auto* rect = node.GetComponent<platform::UiRect>();
-    const platform::Node* parent = node.Parent();
-    if (!rect || !parent) return;
-    const platform::Canvas* canvas = nullptr;
-    for (const platform::Node* n = parent; n && !canvas; n = n->Parent())
-        canvas = n->GetComponent<platform::Canvas>();
-    const auto base = platform::LaidOutRect(*parent);
-    if (!canvas || !base || canvas->Scale() <= 0.0f) return;
+    const std::optional<platform::Vec2> at =
+        node.Parent() ? platform::PixelInCanvas(pixel, *node.Parent()) : std::nullopt;
+    if (!rect || !at) return;
     rect->anchorMin = rect->anchorMax = platform::Vec2(0.5f);
-    rect->position = (pixel - base->Center()) / canvas->Scale();
+    rect->position = *at;
 }
 
 } // namespace boltworks

@@ -17,17 +17,23 @@ const Canvas* CanvasAbove(const Node& node)
 }
 } // namespace
 
+std::optional<Vec2> PixelInCanvas(Vec2 pixel, const Node& parent)
+{
+    const Canvas* canvas = CanvasAbove(parent);
+    if (!canvas || canvas->Scale() <= 0.0f) return std::nullopt;
+    // A canvas root has no rectangle of its own: it covers the screen.
+    const std::optional<Rect> base = parent.GetComponent<Canvas>()
+                                         ? std::optional<Rect>(Rect{Vec2(0.0f), canvas->Size() * canvas->Scale()})
+                                         : LaidOutRect(parent);
+    if (!base) return std::nullopt;
+    return (pixel - base->Center()) / canvas->Scale();
+}
+
 std::optional<Vec2> OffsetInCanvas(const Node& node, const Node& parent)
 {
     const auto at = LaidOutRect(node);
-    const Canvas* canvas = CanvasAbove(parent);
-    // A canvas root has no rectangle of its own: it covers the screen.
-    const std::optional<Rect> base =
-        parent.GetComponent<Canvas>()
-            ? std::optional<Rect>(Rect{Vec2(0.0f), canvas->Size() * canvas->Scale()})
-            : LaidOutRect(parent);
-    if (!at || !base || !canvas || canvas->Scale() <= 0.0f) return std::nullopt;
-    return (at->Center() - base->Center()) / canvas->Scale();
+    if (!at) return std::nullopt;
+    return PixelInCanvas(at->Center(), parent);
 }
 
 void ReparentKeepingPlace(Node& node, Node& parent)

@@ -16,6 +16,10 @@ class Node;
 /// not); nothing when either is not under a canvas.
 std::optional<Vec2> OffsetInCanvas(const Node& node, const Node& parent);
 
+/// Where the screen pixel `pixel` (origin bottom-left) lies, in canvas units from the centre of `parent`'s
+/// rectangle; nothing when `parent` is not under a canvas.
+std::optional<Vec2> PixelInCanvas(Vec2 pixel, const Node& parent);
+
 /// Moves `node` under `parent` where it shows the same: its rectangle is anchored at the centre of
 /// `parent`'s, its size fixed to what it was laid out at, its pivot and scale kept.
 void ReparentKeepingPlace(Node& node, Node& parent);
