@@ -1,7 +1,11 @@
 #include "ui/DebugManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "meta/LevelControllerSO.h"
 #include "meta/SaveExtension.h"
+#include "meta/StoredKeys.h"
 #include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -68,8 +72,12 @@ void DebugManager::LoadNextScene()
 void DebugManager::AddMoney()
 {
     platform::Settings& settings = GetScene().Get<platform::Settings>();
-    SaveExtension::SetSave(settings, KeyConstants::Money,
-                           SaveExtension::GetSave(settings, KeyConstants::Money) + MoneyStep);
+    // Never past the most coins the store keeps: a balance beyond it would read back as bad, and as 0.
+    const StoredKey* money = FindStoredKey(KeyConstants::Money);
+    const long long most = money ? money->Max : std::numeric_limits<int>::max();
+    const long long coins =
+        SaveExtension::GetSave(settings, KeyConstants::Money) + static_cast<long long>(MoneyStep);
+    SaveExtension::SetSave(settings, KeyConstants::Money, static_cast<int>(std::min(coins, most)));
     if (canvasManager) canvasManager->SetMoneyText();
 }
 

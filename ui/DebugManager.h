@@ -65,7 +65,7 @@ public:
     void ClosePanels();
     /// Skips to the next level of the sequence, advanced as a win advances it (no reward).
     void LoadNextScene();
-    /// Adds MoneyStep coins and shows the new balance.
+    /// Adds MoneyStep coins (up to the most the store keeps) and shows the new balance.
     void AddMoney();
     /// Deletes every stored value and quits; the next start is a first start.
     void ClearAllPrefs();

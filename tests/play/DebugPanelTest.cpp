@@ -9,6 +9,7 @@
 
 #include "anim/StartAnimManager.h"
 #include "data/DebugSettings.h"
+#include "meta/StoredKeys.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/TextInput.h"
@@ -205,6 +206,20 @@ TEST_F(DebugPanel, EachCoinPressAddsNineHundredNinetyNineAndShowsItAtOnce)
     TapButton("debug.moneyButton");
     EXPECT_EQ(Stored(KeyConstants::Money), 2118);
     EXPECT_EQ(Text("moneyText"), "2118");
+}
+
+// Mended: near the most coins the store keeps, a press fills up to it rather than past it (a balance
+// past it would read back as damaged, and as 0).
+TEST_F(DebugPanel, CoinsNeverGoPastWhatTheStoreKeeps)
+{
+    const int most = boltworks::FindStoredKey(KeyConstants::Money)->Max;
+    Store(KeyConstants::Money, most - 500);
+    Open();
+    OpenCheats();
+    TapButton("debug.moneyButton");
+    TapButton("debug.moneyButton");
+    EXPECT_EQ(Stored(KeyConstants::Money), most);
+    EXPECT_EQ(Text("moneyText"), std::to_string(most));
 }
 
 TEST_F(DebugPanel, SkipAdvancesTheSequenceAsAWinWouldWithoutReward)
