@@ -167,12 +167,16 @@ void NeutralTable(std::ostringstream& out, const TableReport& table, const std::
 
 void AllPairs(std::ostringstream& out, const TableReport& table)
 {
-    out << "\n## Every pair of screw colours, closest first\n";
+    out << "\n## Every pair of screw colours, closest first\n\n";
     for (std::size_t v = 0; v < Visions.size(); ++v)
     {
-        out << "\n" << VisionName(Visions[v]) << ":";
+        out << "- " << VisionName(Visions[v]) << ":";
+        const char* separator = " ";
         for (const PairDifference& p : table.Pairs[v])
-            out << " " << ColorTypeName(p.A) << "/" << ColorTypeName(p.B) << " " << Figure(p.DeltaE) << ";";
+        {
+            out << separator << ColorTypeName(p.A) << "/" << ColorTypeName(p.B) << " " << Figure(p.DeltaE);
+            separator = ", ";
+        }
         out << "\n";
     }
 }
