@@ -29,8 +29,11 @@ struct ColliderGeometry
         None, // nothing to collide with (no mesh, or a bad one)
         Box,
         Cylinder, // along the node's z axis; halfExtents.x is its radius
+        Sphere,   // of radius halfExtents.x
+        Capsule,  // along the node's z axis: radius halfExtents.x, half its whole length halfExtents.z
         TriangleMesh,
         ConvexHull,
+        ConvexPieces, // the union of the hulls of the mesh's convex pieces
     };
     Kind kind = Kind::None;
     /// The shape's centre from the node's origin, along the node's axes.

@@ -31,6 +31,12 @@ std::string CollisionMesh::Problem() const
         if (!IsFinite(p)) return "collision mesh has a position that is not a finite number";
     if (primitive.kind != CollisionPrimitive::Kind::None && !primitive.Usable())
         return "collision mesh primitive needs a finite centre and a finite size above 0";
+    for (const std::vector<Vec3>& piece : convexPieces)
+    {
+        if (piece.size() < 4) return "collision mesh convex piece has fewer than 4 points";
+        for (const Vec3& p : piece)
+            if (!IsFinite(p)) return "collision mesh convex piece has a point that is not a finite number";
+    }
     return {};
 }
 

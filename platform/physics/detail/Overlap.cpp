@@ -1,5 +1,6 @@
 #include "platform/physics/detail/Overlap.h"
 
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
@@ -22,7 +23,9 @@ bool ConvexTouching(const btConvexShape& a, const btTransform& poseA, const btCo
     // case it cannot decide, which happens only when they all but touch) it
     // says so without measuring the overlap.
     if (!btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, result)) return true;
-    return result.distance <= tolerance;
+    // The distance is between the shapes without their margins; spheres and capsules are
+    // all margin (a point or a segment rounded by it), every other shape here has none.
+    return result.distance - a.getMargin() - b.getMargin() <= tolerance;
 }
 
 // Tests the triangles of a mesh near a convex shape until one touches it.
@@ -66,6 +69,16 @@ bool MeshTouching(const btConvexShape& convex, const btTransform& convexPose, co
 bool Touching(const btCollisionShape& a, const btTransform& poseA, const btCollisionShape& b,
               const btTransform& poseB, float tolerance)
 {
+    // A union of pieces touches what any of its pieces touches.
+    if (a.isCompound())
+    {
+        const auto& pieces = static_cast<const btCompoundShape&>(a);
+        for (int i = 0; i < pieces.getNumChildShapes(); ++i)
+            if (Touching(*pieces.getChildShape(i), poseA * pieces.getChildTransform(i), b, poseB, tolerance))
+                return true;
+        return false;
+    }
+    if (b.isCompound()) return Touching(b, poseB, a, poseA, tolerance);
     if (a.isConvex() && b.isConvex())
         return ConvexTouching(static_cast<const btConvexShape&>(a), poseA,
                               static_cast<const btConvexShape&>(b), poseB, tolerance);

@@ -5,9 +5,12 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/CollisionShapes/btCylinderShape.h>
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
 
@@ -36,11 +39,24 @@ ShapePtr BuildCylinder(const Vec3& halfExtents)
     return cylinder;
 }
 
-ShapePtr BuildHull(const CollisionMesh& mesh, const Vec3& scale)
+ShapePtr BuildSphere(const Vec3& halfExtents)
+{
+    // A sphere is a point with a margin: its radius is all margin, so it stays exact.
+    return std::make_shared<btSphereShape>(halfExtents.x);
+}
+
+ShapePtr BuildCapsule(const Vec3& halfExtents)
+{
+    const float r = halfExtents.x;
+    // Like the sphere, a capsule's roundness is its margin: a segment of the straight length.
+    return std::make_shared<btCapsuleShapeZ>(r, std::max(0.0f, 2.0f * (halfExtents.z - r)));
+}
+
+std::shared_ptr<btConvexHullShape> BuildHull(const std::vector<Vec3>& positions, const Vec3& scale)
 {
     std::vector<Vec3> points;
-    points.reserve(mesh.positions.size());
-    for (const Vec3& p : mesh.positions)
+    points.reserve(positions.size());
+    for (const Vec3& p : positions)
         points.push_back(p * scale);
     // Only the hull's corners matter; the rest would slow every test against it.
     btConvexHullComputer hull;
@@ -59,6 +75,25 @@ ShapePtr BuildHull(const CollisionMesh& mesh, const Vec3& scale)
     shape->setMargin(0.0f);
     shape->recalcLocalAabb();
     return shape;
+}
+
+ShapePtr BuildPieces(const CollisionMesh& mesh, const Vec3& scale)
+{
+    auto compound = std::make_shared<btCompoundShape>(true, int(mesh.convexPieces.size()));
+    std::vector<std::shared_ptr<btConvexHullShape>> pieces;
+    for (const std::vector<Vec3>& points : mesh.convexPieces)
+    {
+        pieces.push_back(BuildHull(points, scale));
+        compound->addChildShape(btTransform::getIdentity(), pieces.back().get());
+    }
+    compound->setMargin(0.0f);
+    // The union keeps its pieces alive.
+    return ShapePtr(compound.get(),
+                    [compound, pieces](btCollisionShape*) mutable
+                    {
+                        compound.reset();
+                        pieces.clear();
+                    });
 }
 
 } // namespace
@@ -92,9 +127,16 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
         return BuildBox(geometry.halfExtents);
     case Kind::Cylinder:
         return BuildCylinder(geometry.halfExtents);
+    case Kind::Sphere:
+        return BuildSphere(geometry.halfExtents);
+    case Kind::Capsule:
+        return BuildCapsule(geometry.halfExtents);
     case Kind::ConvexHull:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
-        return BuildHull(*geometry.mesh, geometry.scale);
+        return BuildHull(geometry.mesh->positions, geometry.scale);
+    case Kind::ConvexPieces:
+        if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
+        return BuildPieces(*geometry.mesh, geometry.scale);
     case Kind::TriangleMesh:
     {
         // A flattened mesh has nothing to hit, and ray tests divide by the scale.
