@@ -1,5 +1,6 @@
 #include "data/LevelFile.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,11 +58,85 @@ platform::Vec3 RequireRotation(const Json& object, const std::string& path)
     return RequireVec3(object, path, "rotation", -MaxAngle, MaxAngle);
 }
 
+// Each shape's name in files and the parameter it takes besides its size, if any.
+struct ShapeRow
+{
+    PartShape shape;
+    std::string_view name;
+    std::string_view parameter;
+};
+constexpr ShapeRow ShapeRows[] = {
+    {PartShape::Box, "box", {}},
+    {PartShape::RoundedBox, "roundedBox", "edgeRadius"},
+    {PartShape::Cylinder, "cylinder", "edgeRadius"},
+    {PartShape::HalfCylinder, "halfCylinder", "edgeRadius"},
+    {PartShape::Wedge, "wedge", {}},
+    {PartShape::Sphere, "sphere", {}},
+    {PartShape::Capsule, "capsule", {}},
+    {PartShape::Ring, "ring", "innerRadius"},
+    {PartShape::Arch, "arch", "innerRadius"},
+};
+
+const ShapeRow& RowOf(PartShape shape)
+{
+    for (const ShapeRow& row : ShapeRows)
+        if (row.shape == shape) return row;
+    return ShapeRows[0];
+}
+
+std::string ShapeNameList()
+{
+    std::string out;
+    for (const ShapeRow& row : ShapeRows)
+        out += (out.empty() ? "" : ", ") + ("\"" + std::string(row.name) + "\"");
+    return "one of " + out;
+}
+
 PartShape ReadShape(const Json& value, const std::string& path)
 {
-    if (value == "box") return PartShape::Box;
-    if (value == "cylinder") return PartShape::Cylinder;
-    Expected(path, "\"box\" or \"cylinder\"", value);
+    if (value.is_string())
+        for (const ShapeRow& row : ShapeRows)
+            if (value.get_ref<const std::string&>() == row.name) return row.shape;
+    Expected(path, ShapeNameList(), value);
+}
+
+// The field that a part or rail of `shape` takes beside the ones every piece has.
+std::vector<std::string_view> PieceFields(PartShape shape, bool isPart)
+{
+    std::vector<std::string_view> fields{"name", "shape", "size", "position", "rotation", "color"};
+    if (isPart) fields.push_back("bolts");
+    if (const std::string_view parameter = RowOf(shape).parameter; !parameter.empty())
+        fields.push_back(parameter);
+    return fields;
+}
+
+// A shape's own parameter, checked against its size.
+template <class Piece> void ReadShapeParameter(const Json& value, const std::string& path, Piece& piece)
+{
+    if (piece.Shape == PartShape::Capsule && piece.Size.z < piece.Size.x)
+        Expected(Element(Member(path, "size"), 2),
+                 NumberIn(piece.Size.x, MaxPartSize) +
+                     " (a capsule is at least as long as size[0], its width)",
+                 Find(value, "size")->at(2));
+    const std::string_view parameter = RowOf(piece.Shape).parameter;
+    if (parameter.empty()) return;
+    const Json* given = Find(value, parameter);
+    if (parameter == "edgeRadius")
+    {
+        const float most = MaxEdgeRadius(piece.Shape, piece.Size);
+        piece.EdgeRadius = given ? ReadFloat(*given, Member(path, parameter), 0.0f, most,
+                                             NumberIn(0.0, most) + " (half the smallest size across an edge)")
+                                 : DefaultEdgeRadius(piece.Shape, piece.Size);
+    }
+    else
+    {
+        const float most = MaxHoleShare * piece.Size.x * 0.5f;
+        piece.InnerRadius =
+            given ? ReadFloat(*given, Member(path, parameter), MinHoleRadius, std::max(most, MinHoleRadius),
+                              NumberIn(MinHoleRadius, most) +
+                                  " (at most 9/10 of the outer radius, size[0] / 2)")
+                  : piece.Size.x * 0.25f;
+    }
 }
 
 LevelSettingsData ReadSettings(const Json& value, const std::string& path)
@@ -86,6 +161,25 @@ LevelSettingsData ReadSettings(const Json& value, const std::string& path)
     return s;
 }
 
+// Refuses the fields a part or rail of its shape does not take; an unknown shape is refused by name
+// when the piece is read.
+void CheckShapeFields(const Json& value, const std::string& path, bool isPart)
+{
+    PartShape shape = PartShape::Box;
+    if (const Json* given = Find(value, "shape")) shape = ReadShape(*given, Member(path, "shape"));
+    const std::vector<std::string_view> allowed = PieceFields(shape, isPart);
+    if (const auto unknown = FirstUnknownField(value, allowed))
+    {
+        // A parameter of another shape says whose it is.
+        for (const ShapeRow& row : ShapeRows)
+            if (!row.parameter.empty() && *unknown == row.parameter)
+                Fail(Member(path, *unknown), "not a field of a \"" + std::string(RowOf(shape).name) +
+                                                 "\" (it is a field of shapes such as \"" +
+                                                 std::string(row.name) + "\")");
+        Fail(Member(path, Shortened(*unknown, 40)), "unknown field; expected one of " + JoinNames(allowed));
+    }
+}
+
 // The fields parts and rails have in common.
 template <class Piece>
 void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpace& names)
@@ -93,8 +187,9 @@ void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpa
     const Json& name = Require(value, path, "name", "a name");
     piece.Name = ReadName(name, Member(path, "name"), "a name");
     names.Claim(piece.Name, Member(path, "name"), name);
-    piece.Shape = ReadShape(Require(value, path, "shape", "\"box\" or \"cylinder\""), Member(path, "shape"));
+    piece.Shape = ReadShape(Require(value, path, "shape", ShapeNameList()), Member(path, "shape"));
     piece.Size = RequireVec3(value, path, "size", MinPartSize, MaxPartSize);
+    ReadShapeParameter(value, path, piece);
     piece.Position = RequirePosition(value, path);
     piece.Rotation = RequireRotation(value, path);
     piece.Color = ReadColor(Require(value, path, "color", "a colour \"#RRGGBB\" or \"#RRGGBBAA\""),
@@ -104,7 +199,7 @@ void ReadPiece(const Json& value, const std::string& path, Piece& piece, NameSpa
 PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
 {
     ReadObject(value, path, "an object describing a part");
-    CheckFields(value, path, {"name", "shape", "size", "position", "rotation", "color", "bolts"});
+    CheckShapeFields(value, path, true);
     PartData part;
     ReadPiece(value, path, part, names);
     const std::string boltsPath = Member(path, "bolts");
@@ -125,7 +220,7 @@ PartData ReadPart(const Json& value, const std::string& path, NameSpace& names)
 RailData ReadRail(const Json& value, const std::string& path, NameSpace& names)
 {
     ReadObject(value, path, "an object describing a rail");
-    CheckFields(value, path, {"name", "shape", "size", "position", "rotation", "color"});
+    CheckShapeFields(value, path, false);
     RailData rail;
     ReadPiece(value, path, rail, names);
     return rail;
@@ -319,7 +414,31 @@ const BoltData* FindBolt(const LevelFile& level, std::string_view name)
 
 std::string_view PartShapeName(PartShape shape)
 {
-    return shape == PartShape::Box ? "box" : "cylinder";
+    return RowOf(shape).name;
+}
+
+float MaxEdgeRadius(PartShape shape, const platform::Vec3& size)
+{
+    switch (shape)
+    {
+    case PartShape::RoundedBox:
+        return std::min({size.x, size.y, size.z}) * 0.5f;
+    case PartShape::Cylinder:
+        return std::min({size.x, size.y, size.z}) * 0.5f;
+    case PartShape::HalfCylinder:
+        return std::min({size.x * 0.5f, size.y, size.z * 0.5f});
+    default:
+        return 0.0f;
+    }
+}
+
+float DefaultEdgeRadius(PartShape shape, const platform::Vec3& size)
+{
+    const float smallest = std::min({size.x, size.y, size.z});
+    if (shape == PartShape::RoundedBox) return std::min(smallest * 0.25f, 0.04f);
+    if (shape == PartShape::Cylinder || shape == PartShape::HalfCylinder)
+        return std::min(smallest * 0.1f, 0.01f);
+    return 0.0f;
 }
 
 } // namespace boltworks

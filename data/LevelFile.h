@@ -47,13 +47,30 @@ struct LevelSettingsData
     float MaxZoom = 1.2f;  ///< model distance at zoom value 1
 };
 
-/// The mesh of a part or rail: a box of `Size`, or a cylinder along local z of diameters Size.x, Size.y
-/// and length Size.z.
+/// The solid of a part or rail. `Size` is always the full size of its bounds along its own axes and
+/// `Position` their centre; docs/level-format.md describes each shape and its parameters.
 enum class PartShape
 {
-    Box,
-    Cylinder
+    Box,          ///< "box": sharp edges
+    RoundedBox,   ///< "roundedBox": edges and corners rounded by EdgeRadius
+    Cylinder,     ///< "cylinder": along local z, diameters Size.x and Size.y, rims rounded by EdgeRadius
+    HalfCylinder, ///< "halfCylinder": the upper half of a cylinder along z, flat face down
+    Wedge,        ///< "wedge": a ramp, full bottom and back faces, the slope facing front and up
+    Sphere,       ///< "sphere": diameters Size (an ellipsoid when they differ)
+    Capsule,      ///< "capsule": along local z, its ends rounded by half of Size.x
+    Ring,         ///< "ring": about local z, a hole of InnerRadius
+    Arch,         ///< "arch": the upper half of a ring, standing on its cut ends
 };
+
+/// The edge radius a shape that takes one gets when a file leaves it out: a quarter of the smallest
+/// size up to 0.04 for a rounded box, a tenth up to 0.01 for the rims of a cylinder or half cylinder.
+float DefaultEdgeRadius(PartShape shape, const platform::Vec3& size);
+/// The most edge radius a shape of that size takes: half its smallest extent across an edge.
+float MaxEdgeRadius(PartShape shape, const platform::Vec3& size);
+/// A ring's or arch's hole: at least MinHoleRadius, at most MaxHoleShare of the outer radius (Size.x / 2);
+/// half the outer radius when a file leaves it out.
+inline constexpr float MinHoleRadius = 0.001f;
+inline constexpr float MaxHoleShare = 0.9f;
 
 /// One part of the model, held by the bolts it lists.
 struct PartData
@@ -61,6 +78,8 @@ struct PartData
     std::string Name;
     PartShape Shape = PartShape::Box;
     platform::Vec3 Size{1.0f};
+    float EdgeRadius = 0.0f;  ///< roundedBox, cylinder, halfCylinder: the rounding of its edges
+    float InnerRadius = 0.0f; ///< ring, arch: the radius of its hole along x
     platform::Vec3 Position{0.0f};
     platform::Vec3 Rotation{0.0f}; ///< Euler degrees, applied about z, then x, then y
     platform::Vec4 Color{1.0f};
@@ -73,6 +92,8 @@ struct RailData
     std::string Name;
     PartShape Shape = PartShape::Box;
     platform::Vec3 Size{1.0f};
+    float EdgeRadius = 0.0f;
+    float InnerRadius = 0.0f;
     platform::Vec3 Position{0.0f};
     platform::Vec3 Rotation{0.0f};
     platform::Vec4 Color{1.0f};
@@ -136,7 +157,7 @@ std::vector<std::string> LevelWarnings(const LevelFile& level);
 /// The bolt of that name, or null (a walk over the bolts: for single look-ups, not for loops over names).
 const BoltData* FindBolt(const LevelFile& level, std::string_view name);
 
-/// "box" or "cylinder".
+/// The shape's name in level files: "box", "roundedBox", "cylinder", ...
 std::string_view PartShapeName(PartShape shape);
 
 } // namespace boltworks

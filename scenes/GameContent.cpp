@@ -19,8 +19,8 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
     std::vector<ColorData> table;
     for (const ColorRow& row : rows)
         table.push_back(
-            {row.Type, platform::TintedCopy(*geometry, row.Color,
-                                            geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
+            {row.Type, looks::Tinted(*geometry, row.Color,
+                                     geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
     return table;
 }
 

@@ -25,6 +25,7 @@
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
 #include "scenes/TutorialBuilder.h"
+#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -98,7 +99,7 @@ struct Builder
     Node& BuildCamera();
     ModelManager& BuildModel();
     void BuildBolt(Node& modelRoot, const BoltData& data);
-    void BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size,
+    void BuildPiece(Node& modelRoot, const std::string& name, const looks::PieceForm& form,
                     const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut);
     Node& BuildBoxRow();
     Node& BuildWaitRow();
@@ -121,17 +122,17 @@ Node& Builder::BuildCamera()
     return node;
 }
 
-void Builder::BuildPiece(Node& modelRoot, const std::string& name, PartShape shape, const Vec3& size,
+void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::PieceForm& form,
                          const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut)
 {
     Node& node = scene.CreateNode(name, &modelRoot);
     node.SetLocalPosition(position);
     node.SetLocalEuler(rotation);
-    platform::MeshPtr mesh = looks::PieceMesh(shape, size, color, name);
+    platform::MeshPtr mesh = looks::PieceMesh(form, color, name);
     // The first material is the shared one the see-through effect swaps.
     AddRenderer(node, mesh, content.screwMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
-    collider.mesh = looks::PieceCollision(shape, size, *mesh);
+    collider.mesh = looks::PieceCollision(form, *mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
     body.isKinematic = true;
     nodeOut = &node;
@@ -146,8 +147,10 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     bolt.offsetZ = data.OffsetZ;
     bolt.level = manager;
 
-    const float stack = static_cast<float>(data.Screws.size()) * data.OffsetZ;
-    AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial);
+    // The rod ends under the outermost screw's cap, and shows as the screws come off.
+    const float outermost = static_cast<float>(data.Screws.size() - 1) * data.OffsetZ;
+    AddRenderer(node, looks::BoltRod(outermost + looks::ScrewHeight - looks::ScrewHeadHeight * 0.4f),
+                content.screwMaterial);
     auto& collider = node.AddComponent<platform::BoxCollider>();
     collider.isTrigger = true;
     const float tapLength = BoltTapLength(static_cast<int>(data.Screws.size()), data.OffsetZ);
@@ -184,7 +187,7 @@ ModelManager& Builder::BuildModel()
     for (const PartData& part : level.Parts)
     {
         Node* node = nullptr;
-        BuildPiece(root, part.Name, part.Shape, part.Size, part.Position, part.Rotation, part.Color, node);
+        BuildPiece(root, part.Name, looks::FormOf(part), part.Position, part.Rotation, part.Color, node);
         auto& partManager = node->AddComponent<PartManager>();
         partManager.level = manager;
         for (const std::string& boltName : part.Bolts)
@@ -195,7 +198,7 @@ ModelManager& Builder::BuildModel()
     for (const RailData& rail : level.Rails)
     {
         Node* node = nullptr;
-        BuildPiece(root, rail.Name, rail.Shape, rail.Size, rail.Position, rail.Rotation, rail.Color, node);
+        BuildPiece(root, rail.Name, looks::FormOf(rail), rail.Position, rail.Rotation, rail.Color, node);
         node->SetLayer(railLayer);
         node->AddComponent<RailView>().level = manager;
     }
@@ -208,12 +211,14 @@ Node& Builder::BuildBoxRow()
     row.SetPosition(BoxRowPosition);
     row.SetEuler(RowTilt);
     const int containers = Layer(scene, "Containers");
-    const auto badgeMaterial = Plain("Badge", Vec4(1.0f, 0.78f, 0.2f, 1.0f));
+    // The badge's padlock, plate and price are its own vertex colours.
+    const auto badgeMaterial = std::make_shared<platform::Material>("Badge");
+    const platform::MeshPtr badgeMesh = looks::PadlockBadge(CanvasManager::ContainerCost);
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
     const platform::MeshPtr lockedMesh =
-        platform::TintedCopy(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+        looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
@@ -241,7 +246,7 @@ Node& Builder::BuildBoxRow()
 
         Node& badge = scene.CreateNode("BuyButton", &node);
         badge.SetLocalPosition(Vec3(0.0f, 0.0f, (-looks::BoxBodySize.z * 0.5f - 0.004f) * unit));
-        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f) * unit), badgeMaterial);
+        AddRenderer(badge, badgeMesh, badgeMaterial);
         badge.SetActive(false);
         box.buyButton = &badge;
 
@@ -264,16 +269,15 @@ Node& Builder::BuildWaitRow()
     Node& row = scene.CreateNode("Wait Slots");
     row.SetPosition(WaitRowPosition);
     row.SetEuler(RowTilt);
-    const auto trayMaterial = Plain("Tray", looks::TrayColor);
-    const platform::MeshPtr tray = platform::MakeCylinderMesh(0.026f, 0.01f, 20, "wait-slot");
+    // Each open slot's share of the tray; side by side they make one tray with a row of holes.
+    const auto trayMaterial = std::make_shared<platform::Material>("Tray");
+    const platform::MeshPtr tray = looks::WaitTrayGeometry(LevelManager::WaitSlotSpace);
     for (int i = 0; i < WaitSlotCount; ++i)
     {
         Node& node = scene.CreateNode("Wait " + std::to_string(i + 1), &row);
         node.SetLocalPosition(Vec3(
             (static_cast<float>(i) - (WaitSlotCount - 1) * 0.5f) * LevelManager::WaitSlotSpace, 0.0f, 0.0f));
-        // The tray lies flat in the slot's plane: its axis along the slot's up.
         Node& trayNode = scene.CreateNode("Tray", &node);
-        trayNode.SetLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
         AddRenderer(trayNode, tray, trayMaterial);
         manager->waitSlots.push_back(&node.AddComponent<SlotView>());
     }

@@ -3,47 +3,15 @@
 namespace boltworks::looks
 {
 
-using platform::Vec3;
-using platform::Vec4;
-
-platform::MeshPtr ScrewGeometry()
+platform::MeshPtr Tinted(const platform::Mesh& mesh, const platform::Vec4& color, std::string name)
 {
-    static const platform::MeshPtr mesh = platform::MakeCylinderMesh(ScrewRadius, ScrewHeight, 6, "screw");
-    return mesh;
-}
-
-platform::MeshPtr BoxBodyGeometry()
-{
-    static const platform::MeshPtr mesh = platform::MakeBoxMesh(BoxBodySize / BoxRestScale, "box");
-    return mesh;
-}
-
-platform::MeshPtr LidGeometry()
-{
-    static const platform::MeshPtr mesh = platform::MakeBoxMesh(LidSize / BoxRestScale, "lid");
-    return mesh;
-}
-
-platform::MeshPtr BoltRod(float length)
-{
-    auto rod = std::make_shared<platform::Mesh>(*platform::MakeCylinderMesh(0.008f, length, 10, "bolt"));
-    // The rod starts at the bolt's base and runs out along its forward axis.
-    for (Vec3& p : rod->positions)
-        p.z += length * 0.5f;
-    rod->colors.assign(rod->positions.size(), BoltColor);
-    return rod;
-}
-
-platform::MeshPtr PieceMesh(PartShape shape, const Vec3& size, const Vec4& color, const std::string& name)
-{
-    if (shape == PartShape::Box) return platform::TintedCopy(*platform::MakeBoxMesh(size), color, name);
-    // A unit cylinder stretched to the diameters and length asked for.
-    auto mesh = std::make_shared<platform::Mesh>(*platform::MakeCylinderMesh(0.5f, 1.0f, 28));
-    for (Vec3& p : mesh->positions)
-        p *= size;
-    mesh->name = name;
-    mesh->colors.assign(mesh->positions.size(), color);
-    return mesh;
+    auto copy = std::make_shared<platform::Mesh>(mesh);
+    copy->name = std::move(name);
+    if (copy->colors.size() != copy->positions.size())
+        copy->colors.assign(copy->positions.size(), platform::Vec4(1.0f));
+    for (platform::Vec4& c : copy->colors)
+        c *= color;
+    return copy;
 }
 
 std::shared_ptr<const platform::CollisionMesh> CollisionFrom(const platform::Mesh& mesh)
@@ -51,17 +19,6 @@ std::shared_ptr<const platform::CollisionMesh> CollisionFrom(const platform::Mes
     auto collision = std::make_shared<platform::CollisionMesh>();
     collision->positions = mesh.positions;
     collision->indices = mesh.indices;
-    return collision;
-}
-
-std::shared_ptr<const platform::CollisionMesh> PieceCollision(PartShape shape, const Vec3& size,
-                                                              const platform::Mesh& mesh)
-{
-    auto collision = std::make_shared<platform::CollisionMesh>(*CollisionFrom(mesh));
-    // The mesh is the box, or the cylinder along z, of that size.
-    collision->primitive.kind = shape == PartShape::Box ? platform::CollisionPrimitive::Kind::Box
-                                                        : platform::CollisionPrimitive::Kind::Cylinder;
-    collision->primitive.size = size;
     return collision;
 }
 

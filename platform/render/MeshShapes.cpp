@@ -165,6 +165,36 @@ void Revolve(MeshBuilder& builder, const std::vector<ProfilePoint>& profile, int
     }
 }
 
+void RevolveFaceted(MeshBuilder& builder, const std::vector<ProfilePoint>& profile, int sides,
+                    const Vec4& shade)
+{
+    sides = std::max(sides, 3);
+    for (int s = 0; s < sides; ++s)
+    {
+        const float a0 = 2.0f * Pi * static_cast<float>(s) / static_cast<float>(sides);
+        const float a1 = 2.0f * Pi * static_cast<float>(s + 1) / static_cast<float>(sides);
+        for (std::size_t k = 0; k + 1 < profile.size(); ++k)
+        {
+            const ProfilePoint& p = profile[k];
+            const ProfilePoint& q = profile[k + 1];
+            const Vec3 corners[4] = {Revolved(p, a0), Revolved(p, a1), Revolved(q, a1), Revolved(q, a0)};
+            // The facet's own normal, on the side its profile's normals point to.
+            Vec3 normal = glm::cross(corners[1] - corners[0], corners[3] - corners[0]);
+            if (glm::dot(normal, normal) == 0.0f)
+                normal = glm::cross(corners[2] - corners[3], corners[0] - corners[3]);
+            if (glm::dot(normal, normal) == 0.0f) continue;
+            const Vec2 rough = p.normal + q.normal;
+            const float mid = 0.5f * (a0 + a1);
+            if (glm::dot(normal, Vec3(rough.x * std::cos(mid), rough.x * std::sin(mid), rough.y)) < 0.0f)
+                normal = -normal;
+            std::uint32_t ids[4];
+            for (int i = 0; i < 4; ++i)
+                ids[i] = builder.Vertex(corners[i], normal, shade);
+            builder.Quad(ids[0], ids[1], ids[2], ids[3]);
+        }
+    }
+}
+
 std::vector<ProfilePoint> RoundedCylinderProfile(float radius, float length, float edgeRadius,
                                                  int edgeSegments)
 {
@@ -362,6 +392,54 @@ MeshPtr MakeArchMesh(const Vec3& size, float innerRadius, int segments, int tube
     MeshBuilder placed;
     placed.Append(*builder.Build(""), ArchPlacement(size));
     return placed.Build(std::move(name));
+}
+
+MeshPtr MakeFrameMesh(const Vec2& half, float corner, float halfWidth, float halfHeight, int cornerSegments,
+                      int sectionSegments, std::string name)
+{
+    corner = std::clamp(corner, 0.0f, std::min(half.x, half.y));
+    cornerSegments = std::max(cornerSegments, 1);
+    // The centre line: each corner's quarter turn, in order round the rectangle.
+    struct Station
+    {
+        Vec3 at;
+        Vec3 outward;
+    };
+    std::vector<Station> line;
+    const Vec2 centres[4] = {{half.x - corner, half.y - corner},
+                             {-(half.x - corner), half.y - corner},
+                             {-(half.x - corner), -(half.y - corner)},
+                             {half.x - corner, -(half.y - corner)}};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= cornerSegments; ++i)
+        {
+            const float a =
+                0.5f * Pi *
+                (static_cast<float>(c) + static_cast<float>(i) / static_cast<float>(cornerSegments));
+            const Vec3 outward(std::cos(a), 0.0f, std::sin(a));
+            line.push_back({Vec3(centres[c].x, 0.0f, centres[c].y) + corner * outward, outward});
+        }
+    const auto section = TubeProfile(0.0f, halfWidth, halfHeight, sectionSegments);
+    MeshBuilder builder;
+    std::vector<std::uint32_t> ids;
+    const std::size_t rows = section.size() - 1; // the section's last point is its first
+    for (const Station& s : line)
+        for (std::size_t k = 0; k < rows; ++k)
+        {
+            const ProfilePoint& p = section[k];
+            const Vec3 at = s.at + s.outward * (p.radius) + Vec3(0.0f, p.z, 0.0f);
+            ids.push_back(builder.Vertex(at, s.outward * p.normal.x + Vec3(0.0f, p.normal.y, 0.0f)));
+        }
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+        const std::size_t next = (i + 1) % line.size();
+        for (std::size_t k = 0; k < rows; ++k)
+        {
+            const std::size_t up = (k + 1) % rows;
+            builder.Quad(ids[i * rows + k], ids[next * rows + k], ids[next * rows + up], ids[i * rows + up]);
+        }
+    }
+    return builder.Build(std::move(name));
 }
 
 std::vector<std::vector<Vec3>> RingPieces(const Vec3& size, float innerRadius, int segments, int tubeSegments)

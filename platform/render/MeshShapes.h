@@ -53,6 +53,11 @@ struct ProfilePoint
 void Revolve(MeshBuilder& builder, const std::vector<ProfilePoint>& profile, int segments,
              float sweepDegrees = 360.0f, const Vec4& shade = Vec4(1.0f));
 
+/// The profile turned about z in `sides` flat facets (a hexagonal prism from a cylinder's profile),
+/// its first corner on +x; every facet keeps its own normal.
+void RevolveFaceted(MeshBuilder& builder, const std::vector<ProfilePoint>& profile, int sides,
+                    const Vec4& shade = Vec4(1.0f));
+
 /// A profile for a cylinder of `radius` and `length` along z whose two rims are rounded by
 /// `edgeRadius` (0: sharp) in `edgeSegments` steps; it runs from the axis to the axis.
 std::vector<ProfilePoint> RoundedCylinderProfile(float radius, float length, float edgeRadius,
@@ -90,6 +95,12 @@ MeshPtr MakeRingMesh(const Vec3& size, float innerRadius, int segments = 32, int
 /// (its outer radius along y), size.z thick.
 MeshPtr MakeArchMesh(const Vec3& size, float innerRadius, int segments = 16, int tubeSegments = 12,
                      std::string name = "arch");
+
+/// A closed tube around a rounded rectangle lying in the xz plane: its centre line has half sizes
+/// `half` (x, z) and corners rounded by `corner`; its section is an ellipse `halfWidth` across and
+/// `halfHeight` high (y). A tray's lip, a lid's skirt.
+MeshPtr MakeFrameMesh(const Vec2& half, float corner, float halfWidth, float halfHeight,
+                      int cornerSegments = 4, int sectionSegments = 8, std::string name = "frame");
 
 /// The convex pieces a ring or an arch of those numbers is made of, as point sets (one for each
 /// step of its sweep), in the mesh's units: their union is the solid the mesh outlines.

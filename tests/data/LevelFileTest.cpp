@@ -138,8 +138,34 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "rails[0].size[2]: expected a number from 0.001 to 10, got 0"},
         {Patched(R"([{"op": "replace", "path": "/parts/0/position/1", "value": "0.5"}])"),
          "parts[0].position[1]: expected a number from -10 to 10, got \"0.5\""},
-        {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "sphere"}])"),
-         "parts[0].shape: expected \"box\" or \"cylinder\", got \"sphere\""},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "ball"}])"),
+         "parts[0].shape: expected one of \"box\", \"roundedBox\", \"cylinder\", \"halfCylinder\", "
+         "\"wedge\", "
+         "\"sphere\", \"capsule\", \"ring\", \"arch\", got \"ball\""},
+        {Patched(R"([{"op": "add", "path": "/parts/0/edgeRadius", "value": 0.01}])"),
+         "parts[0].edgeRadius: not a field of a \"box\" (it is a field of shapes such as \"roundedBox\")"},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "sphere"},
+                     {"op": "add", "path": "/parts/0/innerRadius", "value": 0.01}])"),
+         "parts[0].innerRadius: not a field of a \"sphere\" (it is a field of shapes such as \"ring\")"},
+        {Patched(R"([{"op": "replace", "path": "/parts/0/shape", "value": "roundedBox"},
+                     {"op": "add", "path": "/parts/0/edgeRadius", "value": 0.05}])"),
+         "parts[0].edgeRadius: expected a number from 0 to 0.03 (half the smallest size across an edge), got "
+         "0.05"},
+        {Patched(R"([{"op": "add", "path": "/parts/1/edgeRadius", "value": -0.01}])"),
+         "parts[1].edgeRadius: expected a number from 0 to 0.05 (half the smallest size across an edge), got "
+         "-0.01"},
+        {Patched(R"([{"op": "replace", "path": "/rails/0/shape", "value": "ring"},
+                     {"op": "add", "path": "/rails/0/innerRadius", "value": 0.5}])"),
+         "rails[0].innerRadius: expected a number from 0.001 to 0.45 (at most 9/10 of the outer radius, "
+         "size[0] / "
+         "2), got 0.5"},
+        {Patched(R"([{"op": "replace", "path": "/rails/0/shape", "value": "ring"},
+                     {"op": "add", "path": "/rails/0/innerRadus", "value": 0.1}])"),
+         "rails[0].innerRadus: unknown field; expected one of name, shape, size, position, rotation, color, "
+         "innerRadius"},
+        {Patched(R"([{"op": "replace", "path": "/parts/1/shape", "value": "capsule"}])"),
+         "parts[1].size[2]: expected a number from 0.3 to 10 (a capsule is at least as long as size[0], its "
+         "width), got 0.1"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/color", "value": "#8ecae"}])"),
          "parts[1].color: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"#8ecae\""},
         {Patched(R"([{"op": "add", "path": "/parts/0/bolts/-", "value": "B1"}])"),
@@ -188,7 +214,8 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "tutorial.bolt: unknown field; expected one of kind"},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "booster"}},
                      {"op": "replace", "path": "/settings/OpenWaitSlots", "value": 8}])"),
-         "tutorial.kind: expected \"tap\" or \"grant\" on a level that opens every wait slot (\"booster\" opens one "
+         "tutorial.kind: expected \"tap\" or \"grant\" on a level that opens every wait slot (\"booster\" "
+         "opens one "
          "more), got \"booster\""},
         {Patched(
              R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Container"}}])"),
@@ -205,6 +232,54 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
     }
 }
 
+TEST(LevelFile, EachShapeTakesItsOwnParameterOrItsDefault)
+{
+    struct Case
+    {
+        const char* shape;
+        const char* parameter; // added to the part when not null
+        float value;
+        PartShape parsed;
+        float edgeRadius;
+        float innerRadius;
+    };
+    // The part is 0.3 x 0.3 x 0.1.
+    const Case cases[] = {
+        {"box", nullptr, 0, PartShape::Box, 0, 0},
+        {"roundedBox", nullptr, 0, PartShape::RoundedBox, 0.025f, 0},
+        {"roundedBox", "edgeRadius", 0.05f, PartShape::RoundedBox, 0.05f, 0},
+        {"roundedBox", "edgeRadius", 0.0f, PartShape::RoundedBox, 0.0f, 0},
+        {"cylinder", nullptr, 0, PartShape::Cylinder, 0.01f, 0},
+        {"cylinder", "edgeRadius", 0.0f, PartShape::Cylinder, 0.0f, 0},
+        {"halfCylinder", "edgeRadius", 0.02f, PartShape::HalfCylinder, 0.02f, 0},
+        {"wedge", nullptr, 0, PartShape::Wedge, 0, 0},
+        {"sphere", nullptr, 0, PartShape::Sphere, 0, 0},
+        {"ring", nullptr, 0, PartShape::Ring, 0, 0.075f},
+        {"ring", "innerRadius", 0.135f, PartShape::Ring, 0, 0.135f},
+        {"arch", "innerRadius", 0.05f, PartShape::Arch, 0, 0.05f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.shape) + (c.parameter ? std::string(" with ") + c.parameter : ""));
+        nlohmann::json level = nlohmann::json::parse(GoodLevel);
+        level["parts"][1]["shape"] = c.shape;
+        if (c.parameter) level["parts"][1][c.parameter] = c.value;
+        level["rails"][0]["shape"] = c.shape;
+        const platform::Result<LevelFile> r = ParseLevel(level.dump(), Source);
+        ASSERT_TRUE(r) << r.Error();
+        const PartData& part = r.Value().Parts[1];
+        EXPECT_EQ(part.Shape, c.parsed);
+        EXPECT_EQ(PartShapeName(part.Shape), c.shape);
+        EXPECT_NEAR(part.EdgeRadius, c.edgeRadius, 1e-6f);
+        EXPECT_NEAR(part.InnerRadius, c.innerRadius, 1e-6f);
+        EXPECT_EQ(r.Value().Rails[0].Shape, c.parsed) << "rails take every shape too";
+    }
+    nlohmann::json capsule = nlohmann::json::parse(GoodLevel);
+    capsule["parts"][1]["shape"] = "capsule";
+    capsule["parts"][1]["size"] = {0.1, 0.1, 0.1};
+    EXPECT_TRUE(ParseLevel(capsule.dump(), Source)) << "a capsule as long as it is wide is a sphere";
+}
+
 TEST(LevelFile, LoadNamesTheFileItRead)
 {
     const std::filesystem::path dir =
@@ -215,7 +290,8 @@ TEST(LevelFile, LoadNamesTheFileItRead)
 
     const platform::Result<LevelFile> bad = LoadLevelFile(file);
     ASSERT_FALSE(bad);
-    EXPECT_EQ(bad.Error(), file.generic_string() + ": parts[0].size[0]: expected a number from 0.001 to 10, got -1");
+    EXPECT_EQ(bad.Error(),
+              file.generic_string() + ": parts[0].size[0]: expected a number from 0.001 to 10, got -1");
 
     const platform::Result<LevelFile> missing = LoadLevelFile(dir / "nothing.json");
     ASSERT_FALSE(missing);

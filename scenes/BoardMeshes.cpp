@@ -1,0 +1,343 @@
+// The board's pieces as a player reads them: screws with a head and a thread, bolts, boxes as
+// open trays with a lid, the padlock badge of a locked box and the wait row's tray.
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/render/MeshShapes.h"
+#include "scenes/Looks.h"
+
+namespace boltworks::looks
+{
+
+using platform::MeshBuilder;
+using platform::Vec2;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace
+{
+constexpr float Pi = 3.14159265358979f;
+
+// Turns a solid made along z to stand along y (its +z end up).
+const platform::Mat4 Upright{{1, 0, 0, 0}, {0, 0, -1, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}};
+
+platform::Mat4 At(const Vec3& position, const platform::Mat4& turn = platform::Mat4(1.0f))
+{
+    return glm::translate(platform::Mat4(1.0f), position) * turn;
+}
+
+// The shank's thread: a triangular ridge wound `turns` times round a core from `from` to `to`
+// along z, pointed in towards `endRadius` at both ends. Rows of vertices follow the helix, so
+// the crest and the root are exact; rows past either end are pressed flat onto it.
+void AddThread(MeshBuilder& builder, float from, float to, float core, float crest, float endRadius,
+               int rowsPerTurn, int turnRows, int columns)
+{
+    const float pitch = (to - from) * static_cast<float>(rowsPerTurn) / static_cast<float>(turnRows);
+    const float taper = (crest - endRadius) / (pitch * 0.5f);
+    const auto radius = [&](float angle, float z)
+    {
+        float phase = (z - from) / pitch - angle / (2.0f * Pi);
+        phase -= std::floor(phase);
+        const float ridge = core + (crest - core) * (1.0f - std::abs(2.0f * phase - 1.0f));
+        return std::min({ridge, endRadius + taper * (z - from), endRadius + taper * (to - z)});
+    };
+    const auto point = [&](float angle, float z)
+    {
+        const float r = radius(angle, z);
+        return Vec3(r * std::cos(angle), r * std::sin(angle), z);
+    };
+    // The surface's normal from its slopes: d(radius)/d(angle) and d(radius)/dz.
+    const auto normal = [&](float angle, float z)
+    {
+        const float r = radius(angle, z);
+        const float da = 1e-3f, dz = 1e-5f;
+        const float byAngle = (radius(angle + da, z) - radius(angle - da, z)) / (2.0f * da);
+        const float byZ = (radius(angle, z + dz) - radius(angle, z - dz)) / (2.0f * dz);
+        const Vec3 out(std::cos(angle), std::sin(angle), 0.0f),
+            round(-std::sin(angle), std::cos(angle), 0.0f);
+        return out - round * (byAngle / std::max(r, 1e-6f)) - Vec3(0.0f, 0.0f, byZ);
+    };
+    const int first = -rowsPerTurn, last = turnRows + rowsPerTurn;
+    const int rows = last - first + 1;
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < columns; ++i)
+    {
+        const float angle = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(columns);
+        for (int j = first; j <= last; ++j)
+        {
+            const float z =
+                std::clamp(from + pitch * (static_cast<float>(j) / static_cast<float>(rowsPerTurn) +
+                                           angle / (2.0f * Pi)),
+                           from, to);
+            ids.push_back(builder.Vertex(point(angle, z), normal(angle, z)));
+        }
+    }
+    // Column `columns` is column 0 one turn on: rowsPerTurn rows further.
+    const auto id = [&](int column, int row) -> std::optional<std::uint32_t>
+    {
+        if (column == columns)
+        {
+            column = 0;
+            row += rowsPerTurn;
+        }
+        if (row < first || row > last) return std::nullopt;
+        return ids[static_cast<std::size_t>(column * rows + row - first)];
+    };
+    for (int i = 0; i < columns; ++i)
+        for (int j = first; j < last; ++j)
+        {
+            const auto a = id(i, j), b = id(i + 1, j), c = id(i + 1, j + 1), d = id(i, j + 1);
+            if (a && b && c && d) builder.Quad(*a, *b, *c, *d);
+        }
+    // Both ends are flat discs of the end radius.
+    for (const float z : {from, to})
+    {
+        const Vec3 facing(0.0f, 0.0f, z == from ? -1.0f : 1.0f);
+        const std::uint32_t middle = builder.Vertex(Vec3(0.0f, 0.0f, z), facing);
+        std::vector<std::uint32_t> rim;
+        for (int i = 0; i < columns; ++i)
+        {
+            const float angle = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(columns);
+            rim.push_back(
+                builder.Vertex(Vec3(endRadius * std::cos(angle), endRadius * std::sin(angle), z), facing));
+        }
+        for (int i = 0; i < columns; ++i)
+            builder.Triangle(middle, rim[static_cast<std::size_t>(i)],
+                             rim[static_cast<std::size_t>((i + 1) % columns)]);
+    }
+}
+
+platform::MeshPtr MakeScrew()
+{
+    MeshBuilder builder;
+    const float top = ScrewHeight * 0.5f;
+    const float headBottom = top - ScrewHeadHeight;
+    const float chamfer = ScrewHeadHeight * 0.25f;
+    const float cap = ScrewRadius * 0.8f;
+    // The hex head; its cap stays flat for a symbol.
+    const Vec2 slope = glm::normalize(Vec2(chamfer, ScrewRadius - cap));
+    platform::RevolveFaceted(builder,
+                             {{0.0f, headBottom, {0, -1}},
+                              {ScrewRadius, headBottom, {0, -1}},
+                              {ScrewRadius, top - chamfer, {1, 0}},
+                              {cap, top, slope},
+                              {0.0f, top, {0, 1}}},
+                             6);
+    // The shank starts inside the head and runs past the screw's length.
+    AddThread(builder, -top - ScrewShankBeyond, headBottom + ScrewHeadHeight * 0.4f, 0.0115f, 0.0145f,
+              0.0092f, 4, 14, 8);
+    return builder.Build("screw");
+}
+
+// A hole a slot's screw stands in, on a surface whose top is at y = 0: a low collar round a dark
+// floor.
+void AddHole(MeshBuilder& builder, const Vec3& at)
+{
+    const Vec4 collarShade(0.86f, 0.86f, 0.86f, 1.0f);
+    const Vec4 floorShade(0.3f, 0.3f, 0.32f, 1.0f);
+    builder.Append(
+        *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, 16, 6), collarShade, ""),
+        At(at, Upright));
+    builder.Append(
+        *Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, 16), floorShade, ""),
+        At(at + Vec3(0.0f, 0.0002f, 0.0f), Upright));
+}
+
+platform::MeshPtr MakeBoxBody()
+{
+    MeshBuilder builder;
+    const Vec3 half = BoxBodySize * 0.5f;
+    builder.Append(*platform::MakeRoundedBoxMesh(BoxBodySize, 0.008f, 4));
+    // The tray's lip round the top.
+    const float lip = 0.004f;
+    builder.Append(*platform::MakeFrameMesh({half.x - 0.006f, half.z - 0.006f}, 0.006f, lip, lip, 4, 8),
+                   At({0.0f, half.y, 0.0f}));
+    for (int s = -1; s <= 1; ++s)
+        AddHole(builder, {static_cast<float>(s) * BoxSlotSpacing, half.y, 0.0f});
+    MeshBuilder scaled;
+    scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
+    return scaled.Build("box");
+}
+
+platform::MeshPtr MakeLid()
+{
+    MeshBuilder builder;
+    builder.Append(*platform::MakeRoundedBoxMesh(LidSize, 0.005f, 4));
+    // The skirt reaches down over the box's lip (the lid rests 0.028 above the box's top).
+    const float skirtHalf = 0.0095f;
+    builder.Append(*platform::MakeFrameMesh({LidSize.x * 0.5f - 0.002f, LidSize.z * 0.5f - 0.002f}, 0.006f,
+                                            0.002f, skirtHalf, 4, 8),
+                   At({0.0f, -LidSize.y * 0.5f - skirtHalf + 0.0015f, 0.0f}));
+    MeshBuilder scaled;
+    scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
+    return scaled.Build("lid");
+}
+
+// A flat convex outline (counter-clockwise or not) made into a slab from z = front to z = back.
+void AddSlab(MeshBuilder& builder, const std::vector<Vec2>& outline, float front, float back,
+             const Vec4& shade)
+{
+    for (const float z : {front, back})
+    {
+        const Vec3 facing(0.0f, 0.0f, z == front ? -1.0f : 1.0f);
+        std::vector<std::uint32_t> ids;
+        for (const Vec2& p : outline)
+            ids.push_back(builder.Vertex({p, z}, facing, shade));
+        for (std::size_t i = 1; i + 1 < ids.size(); ++i)
+            builder.Triangle(ids[0], ids[i], ids[i + 1]);
+    }
+    Vec2 centre(0.0f);
+    for (const Vec2& p : outline)
+        centre += p;
+    centre /= static_cast<float>(outline.size());
+    for (std::size_t i = 0; i < outline.size(); ++i)
+    {
+        const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+        Vec2 out(b.y - a.y, a.x - b.x);
+        if (glm::dot(out, (a + b) * 0.5f - centre) < 0.0f) out = -out;
+        const Vec3 normal(glm::normalize(out), 0.0f);
+        builder.Quad(builder.Vertex({a, front}, normal, shade), builder.Vertex({b, front}, normal, shade),
+                     builder.Vertex({b, back}, normal, shade), builder.Vertex({a, back}, normal, shade));
+    }
+}
+
+// One segment of a digit: a bar from `a` to `b`, `width` across, pointed at both ends.
+void AddSegment(MeshBuilder& builder, Vec2 a, Vec2 b, float width, float front, float back, const Vec4& shade)
+{
+    const Vec2 along = glm::normalize(b - a);
+    const Vec2 across(-along.y, along.x);
+    const float h = width * 0.5f;
+    // A little gap at each end keeps the segments apart.
+    a += along * (h * 0.35f);
+    b -= along * (h * 0.35f);
+    AddSlab(builder,
+            {a, a + along * h + across * h, b - along * h + across * h, b, b - along * h - across * h,
+             a + along * h - across * h},
+            front, back, shade);
+}
+
+// Digits in seven segments, their bottom-left corner at `origin`, each `width` wide and twice
+// `half` high, read from the front (-z).
+void AddNumber(MeshBuilder& builder, const std::string& text, Vec2 origin, float width, float half,
+               float stroke, float front, float back, const Vec4& shade)
+{
+    // Segments a to g: top, top right, bottom right, bottom, bottom left, top left, middle.
+    constexpr unsigned char Digits[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    const float advance = width + stroke * 1.8f;
+    for (const char c : text)
+    {
+        if (c >= '0' && c <= '9')
+        {
+            const unsigned char on = Digits[c - '0'];
+            const Vec2 o = origin;
+            const Vec2 ends[7][2] = {{{o.x, o.y + 2 * half}, {o.x + width, o.y + 2 * half}},
+                                     {{o.x + width, o.y + half}, {o.x + width, o.y + 2 * half}},
+                                     {{o.x + width, o.y}, {o.x + width, o.y + half}},
+                                     {{o.x, o.y}, {o.x + width, o.y}},
+                                     {{o.x, o.y}, {o.x, o.y + half}},
+                                     {{o.x, o.y + half}, {o.x, o.y + 2 * half}},
+                                     {{o.x, o.y + half}, {o.x + width, o.y + half}}};
+            for (int s = 0; s < 7; ++s)
+                if (on & (1u << s)) AddSegment(builder, ends[s][0], ends[s][1], stroke, front, back, shade);
+        }
+        origin.x += advance;
+    }
+}
+
+platform::MeshPtr MakeBadge(int price)
+{
+    MeshBuilder builder;
+    // The plate on the box's front, then the padlock and the price on the plate's face.
+    const Vec3 plate{0.11f, 0.032f, 0.007f};
+    builder.Append(*Tinted(*platform::MakeRoundedBoxMesh(plate, 0.003f, 2), PricePlateColor, ""));
+    const float face = -plate.z * 0.5f;
+    const Vec3 lock{-0.03f, -0.005f, face - 0.0025f};
+    builder.Append(
+        *Tinted(*platform::MakeRoundedBoxMesh({0.02f, 0.015f, 0.005f}, 0.002f, 2), PadlockColor, ""),
+        At(lock));
+    const Vec3 shackle{0.0135f, 0.0095f, 0.0032f};
+    builder.Append(*Tinted(*platform::MakeArchMesh(shackle, 0.0043f, 12, 8),
+                           PadlockColor * Vec4(0.9f, 0.9f, 0.9f, 1.0f), ""),
+                   At(lock + Vec3(0.0f, 0.0075f + shackle.y * 0.5f - 0.001f, 0.0f)));
+    const Vec4 keyhole(0.25f, 0.18f, 0.05f, 1.0f);
+    const float lockFront = lock.z - 0.0025f;
+    builder.Append(
+        *Tinted(*platform::MakeRoundedCylinderMesh({0.0042f, 0.0042f, 0.001f}, 0.0f, 12), keyhole, ""),
+        At({lock.x, lock.y + 0.0012f, lockFront}));
+    AddSlab(builder,
+            {{lock.x - 0.0011f, lock.y + 0.0012f},
+             {lock.x - 0.0017f, lock.y - 0.0042f},
+             {lock.x + 0.0017f, lock.y - 0.0042f},
+             {lock.x + 0.0011f, lock.y + 0.0012f}},
+            lockFront - 0.0005f, lockFront + 0.0005f, keyhole);
+    const std::string text = std::to_string(price);
+    const float width = 0.0095f, half = 0.0085f, stroke = 0.0026f;
+    const float span = static_cast<float>(text.size()) * (width + stroke * 1.8f) - stroke * 1.8f;
+    AddNumber(builder, text, {0.017f - span * 0.5f, -half}, width, half, stroke, face - 0.0015f,
+              face + 0.0005f, PriceColor);
+    MeshBuilder scaled;
+    scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
+    return scaled.Build("padlock-" + text);
+}
+
+platform::MeshPtr MakeWaitTray(float width)
+{
+    MeshBuilder builder;
+    const float depth = 0.012f;
+    builder.Append(*platform::MakeRoundedBoxMesh({width, depth, width}, 0.004f, 2),
+                   At({0.0f, -depth * 0.5f, 0.0f}));
+    AddHole(builder, Vec3(0.0f));
+    return Tinted(*builder.Build(""), TrayColor, "wait-slot");
+}
+} // namespace
+
+platform::MeshPtr ScrewGeometry()
+{
+    static const platform::MeshPtr mesh = MakeScrew();
+    return mesh;
+}
+
+platform::MeshPtr BoxBodyGeometry()
+{
+    static const platform::MeshPtr mesh = MakeBoxBody();
+    return mesh;
+}
+
+platform::MeshPtr LidGeometry()
+{
+    static const platform::MeshPtr mesh = MakeLid();
+    return mesh;
+}
+
+platform::MeshPtr PadlockBadge(int price)
+{
+    return MakeBadge(price);
+}
+
+platform::MeshPtr WaitTrayGeometry(float width)
+{
+    return MakeWaitTray(width);
+}
+
+platform::MeshPtr BoltRod(float length)
+{
+    constexpr float radius = 0.008f;
+    // From inside the part, out along the bolt's forward axis, to a rounded end.
+    constexpr float behind = 0.02f;
+    std::vector<platform::ProfilePoint> profile{
+        {0.0f, -behind, {0, -1}}, {radius, -behind, {0, -1}}, {radius, -behind, {1, 0}}};
+    const float endAt = std::max(length - radius, -behind * 0.5f);
+    for (int i = 0; i <= 3; ++i)
+    {
+        const float a = 0.5f * Pi * static_cast<float>(i) / 3.0f;
+        profile.push_back({radius * std::cos(a), endAt + radius * std::sin(a), {std::cos(a), std::sin(a)}});
+    }
+    MeshBuilder builder;
+    platform::Revolve(builder, profile, 10);
+    return Tinted(*builder.Build(""), BoltColor, "bolt");
+}
+
+} // namespace boltworks::looks
