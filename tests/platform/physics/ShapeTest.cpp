@@ -24,7 +24,7 @@ std::shared_ptr<const CollisionMesh> Outlined(CollisionPrimitive::Kind kind, Vec
 
 } // namespace
 
-TEST_F(ShapeTest, AMeshThatOutlinesABoxOrARoundCylinderIsThatSolid)
+TEST_F(ShapeTest, AMeshThatOutlinesABoxOrARoundSolidIsThatSolid)
 {
     using Kind = CollisionPrimitive::Kind;
     struct Case
@@ -52,6 +52,32 @@ TEST_F(ShapeTest, AMeshThatOutlinesABoxOrARoundCylinderIsThatSolid)
          Vec3(1.0f, 2.0f, 1.0f),
          {0.5f, 1.0f, 0},
          true},
+        // A sphere one across: solid to its surface, short of the cube's corners.
+        {"sphere, probe inside", Kind::Sphere, Vec3(1.0f), Vec3(1.0f), {0.3f, 0.2f, 0.1f}, true},
+        {"sphere, probe at its surface", Kind::Sphere, Vec3(1.0f), Vec3(1.0f), {0.0f, 0.0f, 0.505f}, true},
+        {"sphere, probe by the corner", Kind::Sphere, Vec3(1.0f), Vec3(1.0f), {0.4f, 0.4f, 0.0f}, false},
+        {"sphere after scaling", Kind::Sphere, Vec3(1.0f), Vec3(2.0f), {0.0f, 0.95f, 0.0f}, true},
+        // A capsule one across and two long along z, round at both ends.
+        {"capsule, probe by its end",
+         Kind::Capsule,
+         {1.0f, 1.0f, 2.0f},
+         Vec3(1.0f),
+         {0.0f, 0.0f, 0.99f},
+         true},
+        {"capsule, probe by its end's rim",
+         Kind::Capsule,
+         {1.0f, 1.0f, 2.0f},
+         Vec3(1.0f),
+         {0.45f, 0.0f, 0.95f},
+         false},
+        {"capsule, probe by its side",
+         Kind::Capsule,
+         {1.0f, 1.0f, 2.0f},
+         Vec3(1.0f),
+         {0.49f, 0.0f, 0.4f},
+         true},
+        // Squashed out of round they keep to their triangles.
+        {"oval sphere, probe inside", Kind::Sphere, Vec3(1.0f), Vec3(1.0f, 2.0f, 1.0f), {0, 0, 0}, false},
     };
     for (const Case& c : cases)
     {
@@ -62,6 +88,82 @@ TEST_F(ShapeTest, AMeshThatOutlinesABoxOrARoundCylinderIsThatSolid)
         collider.mesh = Outlined(c.kind, c.size);
         const auto found = world.OverlapBox(c.probe, Vec3(0.01f));
         EXPECT_EQ(std::count(found.begin(), found.end(), &collider), c.found ? 1 : 0);
+        scene.Destroy(node);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(ShapeTest, AUnionOfConvexPiecesIsSolidInEachPieceAndOpenBetweenThem)
+{
+    // Four pieces round a square hole two across: a frame, held or falling alike.
+    auto mesh = std::make_shared<CollisionMesh>(*CubeMesh(1.5f));
+    const auto slab = [](Vec3 low, Vec3 high)
+    {
+        std::vector<Vec3> points;
+        for (int i = 0; i < 8; ++i)
+            points.push_back({(i & 1) ? high.x : low.x, (i & 2) ? high.y : low.y, (i & 4) ? high.z : low.z});
+        return points;
+    };
+    mesh->convexPieces = {
+        slab({-1.5f, -1.5f, -0.2f}, {1.5f, -1.0f, 0.2f}), slab({-1.5f, 1.0f, -0.2f}, {1.5f, 1.5f, 0.2f}),
+        slab({-1.5f, -1.0f, -0.2f}, {-1.0f, 1.0f, 0.2f}), slab({1.0f, -1.0f, -0.2f}, {1.5f, 1.0f, 0.2f})};
+    for (const bool convex : {false, true})
+    {
+        SCOPED_TRACE(convex ? "made convex" : "as authored");
+        Node& node = scene.CreateNode("frame");
+        node.SetPosition({0.0f, 0.0f, 5.0f});
+        MeshCollider& collider = node.AddComponent<MeshCollider>();
+        collider.mesh = mesh;
+        collider.convex = convex;
+        const auto found = [&](Vec3 at)
+        {
+            const auto hits = world.OverlapBox(at + Vec3(0, 0, 5), Vec3(0.05f));
+            return std::count(hits.begin(), hits.end(), &collider) == 1;
+        };
+        EXPECT_FALSE(found({0.0f, 0.0f, 0.0f})) << "the hole";
+        EXPECT_FALSE(found({0.9f, 0.9f, 0.0f})) << "the hole's corner";
+        EXPECT_TRUE(found({0.0f, 1.2f, 0.0f})) << "inside a piece";
+        EXPECT_TRUE(found({1.2f, 1.2f, 0.0f})) << "where two pieces meet";
+        const auto ray = world.Raycast({0.5f, 0.5f, 0.0f}, {0, 0, 1});
+        EXPECT_TRUE(!ray || ray->collider != &collider) << "a ray through the hole passes";
+        const auto hit = world.Raycast({0.0f, -1.2f, 0.0f}, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, &collider);
+        EXPECT_NEAR(hit->distance, 4.8f, 1e-3f);
+        scene.Destroy(node);
+        scene.FlushDestroyed();
+    }
+}
+
+TEST_F(ShapeTest, RaysMeetRoundSolidsAtTheirSurface)
+{
+    using Kind = CollisionPrimitive::Kind;
+    struct Case
+    {
+        const char* name;
+        Kind kind;
+        Vec3 size;
+        Vec3 from;
+        float distance;
+    };
+    const Case cases[] = {
+        {"sphere, through its middle", Kind::Sphere, Vec3(1.0f), {0, 0, -3}, 2.5f},
+        {"sphere, off its middle", Kind::Sphere, Vec3(1.0f), {0.3f, 0, -3}, 3.0f - 0.4f},
+        {"capsule, into its end", Kind::Capsule, {1.0f, 1.0f, 3.0f}, {0, 0, -3}, 1.5f},
+        {"capsule, into its end off the axis",
+         Kind::Capsule,
+         {1.0f, 1.0f, 3.0f},
+         {0.3f, 0, -3},
+         3.0f - 1.0f - 0.4f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Node& node = scene.CreateNode("round");
+        node.AddComponent<MeshCollider>().mesh = Outlined(c.kind, c.size);
+        const auto hit = world.Raycast(c.from, {0, 0, 1});
+        ASSERT_TRUE(hit);
+        EXPECT_NEAR(hit->distance, c.distance, 2e-3f);
         scene.Destroy(node);
         scene.FlushDestroyed();
     }
