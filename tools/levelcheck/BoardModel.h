@@ -62,7 +62,7 @@ struct BoardModel
     /// The turns the search may use; views[0] is the start pose.
     std::vector<View> views;
     /// One pose from which a bolt can be tapped: from `view` the tap ray reaches it once every
-    /// piece in `occluders` is gone, and its probe meets nothing but the model's pieces there.
+    /// piece in `occluders` is gone, and no interface covers its tap point there.
     struct Sight
     {
         int view = 0;
@@ -70,9 +70,9 @@ struct BoardModel
     };
     /// Per bolt, its sights; none at all means no turn of the set lets it be tapped.
     std::vector<std::vector<Sight>> sights;
-    /// Per bolt, something that is no piece of the model and stood in its probe in a pose whose
-    /// tap ray reached it (empty when nothing did), for reports.
-    std::vector<std::string> probeMeets;
+    /// Per bolt, the poses whose tap ray reaches it but whose tap point lies under the level's
+    /// interface (a press there never gets to the board), for reports.
+    std::vector<int> coveredPoses;
 
     /// The box colour sequence and the index of the next colour to hand out, after set-up.
     std::vector<ColorType> levelColors;

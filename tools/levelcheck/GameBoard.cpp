@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Canvas.h"
 
 namespace boltworks::check
 {
@@ -80,7 +81,7 @@ GameBoard::GameBoard(const LevelFile& level, const GameContent& content, std::ve
 
     present_.assign(static_cast<std::size_t>(model_.PieceCount()), true);
     model_.blockers.resize(static_cast<std::size_t>(model_.BoltCount()));
-    model_.probeMeets.resize(static_cast<std::size_t>(model_.BoltCount()));
+    model_.coveredPoses.resize(static_cast<std::size_t>(model_.BoltCount()));
     model_.sights.resize(static_cast<std::size_t>(model_.BoltCount()));
     for (int bolt = 0; bolt < model_.BoltCount(); ++bolt)
         FindBlockers(bolt);
@@ -197,8 +198,7 @@ void GameBoard::FindBlockers(int b)
     if (level.IsCanExtract(bolt)) return;
 
     // Everything near the probe goes, then each piece of the model comes back alone: those that
-    // the game's test then finds in the way are the bolt's blockers. What is not the model
-    // (the box row, say) stays where it is while the model turns, so it is asked about per pose.
+    // the game's test then finds in the way are the bolt's blockers (the test sees nothing else).
     std::vector<Node*> candidates = InProbe(level, bolt, true);
     for (Node* node : candidates)
         Switch(*node, false);
@@ -227,25 +227,6 @@ void GameBoard::FindBlockers(int b)
     std::sort(blockers.begin(), blockers.end());
 }
 
-bool GameBoard::ProbeClearOfOthers(int b, std::string& meets)
-{
-    LevelManager& level = game_.Level();
-    BoltManager& bolt = game_.Bolt(b);
-    if (level.IsCanExtract(bolt)) return true;
-    std::vector<Node*> pieces;
-    std::vector<Node*> others;
-    for (Node* node : InProbe(level, bolt, true))
-        (pieceOf_.count(node) ? pieces : others).push_back(node);
-    for (Node* node : pieces)
-        Switch(*node, false);
-    const bool clear = level.IsCanExtract(bolt);
-    for (Node* node : pieces)
-        Switch(*node, true);
-    if (!clear && meets.empty())
-        meets = others.empty() ? std::string("something that is not the model") : NameOf(*others.front());
-    return clear;
-}
-
 bool GameBoard::TapHits(int bolt)
 {
     const auto point = game_.TapPoint(bolt);
@@ -254,6 +235,11 @@ bool GameBoard::TapHits(int bolt)
     input.Queue(platform::InputEvent::PointerMove(*point));
     input.BeginFrame();
     return game_.Level().TryHitBolt() == &game_.Bolt(bolt);
+}
+
+bool GameBoard::CoveredByInterface(const platform::Vec2& point)
+{
+    return platform::PressWouldStartOnUi(game_.Scene(), point);
 }
 
 void GameBoard::FindSights(int b, int view)
@@ -292,8 +278,13 @@ void GameBoard::FindSights(int b, int view)
     }
     for (Node* node : candidates)
         Switch(*node, true);
-    // What is not the model may stand in the probe in this pose.
-    if (!seen || !ProbeClearOfOthers(b, model_.probeMeets[static_cast<std::size_t>(b)])) return;
+    if (!seen) return;
+    // A press on the interface never reaches the board: from this pose the bolt cannot be tapped.
+    if (CoveredByInterface(*point))
+    {
+        ++model_.coveredPoses[static_cast<std::size_t>(b)];
+        return;
+    }
     std::sort(occluders.begin(), occluders.end());
     model_.sights[static_cast<std::size_t>(b)].push_back({view, std::move(occluders)});
 }
@@ -308,7 +299,9 @@ bool GameBoard::Taps(int bolt, const platform::Quat& rotation, const std::vector
 {
     SetPresent(present);
     game_.Model().GetNode().SetRotation(rotation);
-    return TapHits(bolt) && game_.Level().IsCanExtract(game_.Bolt(bolt));
+    if (!TapHits(bolt) || !game_.Level().IsCanExtract(game_.Bolt(bolt))) return false;
+    const auto point = game_.TapPoint(bolt);
+    return point && !CoveredByInterface(*point);
 }
 
 } // namespace boltworks::check

@@ -1,9 +1,10 @@
 #pragma once
 // Reads a level's BoardModel from the real game: the level scene built by the game's scene
-// builder in a headless runtime, with real physics. What blocks a bolt comes from the game's
-// own blocking test (LevelManager::IsCanExtract) and what hides it from the game's own tap ray
-// (LevelManager::TryHitBolt), asked with pieces switched off one by one, so every change to
-// those two is followed here. The scene stays up afterwards to answer the same questions for
+// builder in a headless runtime, with real physics and its real interface. What blocks a bolt
+// comes from the game's own blocking test (LevelManager::IsCanExtract) and what hides it from the
+// game's own tap ray (LevelManager::TryHitBolt), asked with pieces switched off one by one, so
+// every change to those two is followed here; whether a press at its tap point reaches the board
+// at all comes from the interface's own pointer routing. The scene stays up afterwards to answer the same questions for
 // any pose of the model and any set of pieces still on it.
 
 #include <unordered_map>
@@ -42,8 +43,9 @@ public:
     /// The model's pose turned to `view`.
     platform::Quat ViewRotation(const View& view) const;
 
-    /// Whether, with the model at `rotation` and only the pieces marked in `present` on it, the
-    /// game's tap ray lands on `bolt` and its blocking test lets the screw out.
+    /// Whether, with the model at `rotation` and only the pieces marked in `present` on it, a
+    /// tap at the bolt's tap point reaches the board (no interface over it), the game's tap ray
+    /// lands on `bolt` and its blocking test lets the screw out.
     bool Taps(int bolt, const platform::Quat& rotation, const std::vector<bool>& present);
 
 private:
@@ -57,9 +59,9 @@ private:
     void SetPresent(const std::vector<bool>& present);
     /// True when the game's tap ray through the bolt's tap point lands on it now.
     bool TapHits(int bolt);
-    /// True when the game's blocking test lets the bolt's screw out with no piece of the model
-    /// in its way (so only what is not the model can block it); else names what does.
-    bool ProbeClearOfOthers(int bolt, std::string& meets);
+    /// True when a press at `point` would begin on the level's interface (its HUD, buttons,
+    /// slider), which keeps it from the board.
+    bool CoveredByInterface(const platform::Vec2& point);
     /// The name of a piece or another object, for reports.
     std::string NameOf(const platform::Node& node) const;
 

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "anim/KinevoExtension.h"
 #include "board/BoltManager.h"
+#include "board/SlotBoxView.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
@@ -17,6 +19,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
 #include "tools/levelcheck/Turns.h"
 
 namespace boltworks::check
@@ -28,17 +31,16 @@ namespace
 {
 using Json = nlohmann::ordered_json;
 
-// Drags stay in the middle of the screen, clear of the box row below and the bar on top.
-constexpr float DragLeft = 60.0f;
-constexpr float DragRight = 480.0f;
-constexpr float DragBottom = 420.0f;
-constexpr float DragTop = 840.0f;
-constexpr float DragRow = 620.0f;
-constexpr float DragColumn = 270.0f;
-// The longest drag per press, and the most the pointer moves per frame (slow enough that the
-// turn speed never reaches the game's cap).
-constexpr float MaxDragPixels = 390.0f;
+// Drags press where the live interface leaves the board free: lanes through the middle of the
+// screen, found by stepping out from its centre this far at a time until a press there would
+// land on the interface (or on a box, which a press offers for sale when it is locked), and
+// kept this far inside.
+constexpr float LaneStep = 4.0f;
+constexpr float LaneMargin = 8.0f;
+// The most the pointer moves per frame (slow enough that the turn speed never reaches the
+// game's cap), and the longest drag per press.
 constexpr float MaxStepPixels = 12.0f;
+constexpr float MaxDragPixels = 390.0f;
 // Pointer positions are kept to a 1/64 pixel grid, so they read back exactly from the script.
 constexpr float PixelGrid = 64.0f;
 // A turn that ends further than this from its pose gets another go, at most twice.
@@ -49,6 +51,7 @@ constexpr float InertiaLeft = 0.05f;
 // Frames allowed for the inertia to die away and for the board to settle after a tap.
 constexpr int MaxStillFrames = 600;
 constexpr int MaxSettleFrames = 60 * 30;
+constexpr int MaxLockedFrames = 60 * 30;
 // A falling piece is at rest once it has moved less than RestDistance over RestSpan frames.
 constexpr std::size_t RestSpan = 20;
 constexpr float RestDistance = 0.01f;
@@ -88,8 +91,10 @@ public:
         for (std::size_t i = 0; i < taps.size(); ++i)
         {
             const int bolt = taps[i];
+            if (!WaitForBoard()) return Fail(i, "the board stayed locked before tap " + std::to_string(i + 1));
             if (!Reach(i))
-                return Refuse(i, "no turn brought bolt " + Name(bolt) + " into the tap ray's reach");
+                return Refuse(i, FindLanes() ? "no turn brought bolt " + Name(bolt) + " into the tap ray's reach"
+                                             : "the interface leaves no room to drag the model around");
             const std::vector<int> before = LiveRemaining();
             TapBolt(bolt);
             const std::vector<int> after = LiveRemaining();
@@ -146,9 +151,11 @@ private:
         return result_;
     }
 
-    // What the live game's tap ray meets first and its probe finds in front of a bolt, for a report.
+    // Why the live game let a tap on a bolt take nothing, for a report.
     std::string Blocking(int bolt)
     {
+        if (platform::PressStartedOnUi(game_.Scene())) return "; the interface took the press";
+        if (game_.Level().IsBlock) return "; the board was locked";
         const platform::Camera* camera = platform::Camera::Main(game_.Scene());
         auto* world = game_.Scene().Find<platform::PhysicsWorld>();
         const auto point = game_.TapPoint(bolt);
@@ -256,6 +263,65 @@ private:
 
     platform::Quat Pose() { return game_.Model().GetNode().Rotation(); }
 
+    // Whether a press at `p` reaches the board and can start a turn: on the screen, not on the
+    // interface, and not on a box.
+    bool PressFree(Vec2 p)
+    {
+        if (!game_.OnScreen(p) || platform::PressWouldStartOnUi(game_.Scene(), p)) return false;
+        const platform::Camera* camera = platform::Camera::Main(game_.Scene());
+        auto* world = game_.Scene().Find<platform::PhysicsWorld>();
+        if (!camera || !world) return true;
+        const auto hit = world->RaycastFromCamera(*camera, game_.Runtime().GetScreen(), p);
+        return !hit || !hit->node->GetComponent<SlotBoxView>();
+    }
+
+    // How far from `from` along `direction` presses stay free, in whole steps.
+    float FreeReach(Vec2 from, Vec2 direction)
+    {
+        float reach = 0.0f;
+        while (PressFree(from + direction * (reach + LaneStep)))
+            reach += LaneStep;
+        return std::max(0.0f, reach - LaneMargin);
+    }
+
+    // The lanes the drags run along: a column through the centre of the screen and a row
+    // through the middle of that column's free stretch.
+    struct Lanes
+    {
+        float column = 0.0f, bottom = 0.0f, top = 0.0f;
+        float row = 0.0f, left = 0.0f, right = 0.0f;
+    };
+    const std::optional<Lanes>& FindLanes()
+    {
+        if (lanesFound_) return lanes_;
+        lanesFound_ = true;
+        const platform::Screen& screen = game_.Runtime().GetScreen();
+        const Vec2 centre =
+            OnGrid(Vec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height())) * 0.5f);
+        if (!PressFree(centre)) return lanes_;
+        Lanes lanes;
+        lanes.column = centre.x;
+        lanes.bottom = centre.y - FreeReach(centre, Vec2(0.0f, -1.0f));
+        lanes.top = centre.y + FreeReach(centre, Vec2(0.0f, 1.0f));
+        const Vec2 middle = OnGrid(Vec2(centre.x, (lanes.bottom + lanes.top) * 0.5f));
+        lanes.row = middle.y;
+        lanes.left = middle.x - FreeReach(middle, Vec2(-1.0f, 0.0f));
+        lanes.right = middle.x + FreeReach(middle, Vec2(1.0f, 0.0f));
+        // A drag must get past the game's threshold and turn a little more within its lane.
+        const float least = 2.0f * ModelManager::threshold + 4.0f * MaxStepPixels;
+        if (lanes.top - lanes.bottom >= least && lanes.right - lanes.left >= least) lanes_ = lanes;
+        return lanes_;
+    }
+
+    // The game would take a tap on the bolt from the model's pose now: the board's answer for
+    // the pieces still on it, and the live interface leaves its tap point free.
+    bool Shows(int bolt, const std::vector<bool>& present)
+    {
+        if (!board_.Taps(bolt, Pose(), present)) return false;
+        const auto point = game_.TapPoint(bolt);
+        return point && !platform::PressWouldStartOnUi(game_.Scene(), *point);
+    }
+
     // Turns the model, if it must, until the game lets tap `i` take its screw. Of the poses
     // that show its bolt, the one that also shows the most of the taps right after it is taken
     // (then the nearest), so that one turn serves several taps.
@@ -263,7 +329,7 @@ private:
     {
         const int bolt = taps_[i];
         const std::vector<bool> present = rules_.Present(state_);
-        if (board_.Taps(bolt, Pose(), present)) return true;
+        if (Shows(bolt, present)) return true;
         struct Candidate
         {
             platform::Quat pose;
@@ -289,14 +355,16 @@ private:
                          { return a.serves != b.serves ? a.serves > b.serves : a.angle < b.angle; });
         for (const Candidate& candidate : candidates)
         {
-            TurnTo(candidate.pose);
-            if (board_.Taps(bolt, Pose(), present)) return true;
+            if (!TurnTo(candidate.pose)) return false;
+            if (Shows(bolt, present)) return true;
         }
         return false;
     }
 
-    void TurnTo(const platform::Quat& target)
+    // False when the interface leaves no room to drag.
+    bool TurnTo(const platform::Quat& target)
     {
+        if (!FindLanes()) return false;
         ++result_.turns;
         for (int attempt = 0; attempt < TurnAttempts && AngleBetween(Pose(), target) > TurnTolerance;
              ++attempt)
@@ -306,6 +374,7 @@ private:
             Drag(true, plan.yaw);
             Drag(false, plan.lastPitch);
         }
+        return true;
     }
 
     // One turn about the world up axis (`yaw`) or the world right axis by `degrees`, steered
@@ -326,14 +395,17 @@ private:
         // from a drag up; `sign` is the pointer's direction that makes progress.
         const float sign = (yaw ? -1.0f : 1.0f) * toward;
         const Vec2 along = yaw ? Vec2(sign, 0.0f) : Vec2(0.0f, sign);
-        const Vec2 start = yaw ? Vec2(sign > 0 ? DragLeft : DragRight, DragRow)
-                               : Vec2(DragColumn, sign > 0 ? DragBottom : DragTop);
+        const float dead = ModelManager::threshold - 1.0f;
+        const Lanes& lanes = *FindLanes();
+        const Vec2 start = yaw ? Vec2(sign > 0 ? lanes.left : lanes.right, lanes.row)
+                               : Vec2(lanes.column, sign > 0 ? lanes.bottom : lanes.top);
+        const float longest =
+            std::min(MaxDragPixels, (yaw ? lanes.right - lanes.left : lanes.top - lanes.bottom) - dead);
         // The turn velocity towards the target, in degrees per second (a velocity x turns the
         // model by -x about the up axis, a velocity y by +y about the right axis).
         const auto speed = [&]
         { return yaw ? -model.currentVelocity.x * toward : model.currentVelocity.y * toward; };
         const platform::Vec3 axis = yaw ? platform::Vec3(0, 1, 0) : platform::Vec3(1, 0, 0);
-        const float dead = ModelManager::threshold - 1.0f;
 
         // The degrees turned so far towards the target, added up frame by frame.
         float done = 0.0f;
@@ -386,7 +458,7 @@ private:
             // A move back slows the turn down to land it (the pointer stays past the threshold).
             const float pixels =
                 std::clamp(toLand, ModelManager::threshold + 1.0f - travelled(), MaxStepPixels);
-            if (travelled() + pixels > MaxDragPixels + dead)
+            if (travelled() + pixels > longest + dead)
             {
                 // Out of screen: stop the turn here and go on with a fresh press.
                 if (room) move(-v * keep / gain);
@@ -444,6 +516,19 @@ private:
                            [](const SlotBoxView* box) { return box->IsActive && box->IsHide; });
     }
 
+    // Waits while the board takes no input (the level's opening, say); false when it stays locked.
+    bool WaitForBoard()
+    {
+        int n = 0;
+        while (n < MaxLockedFrames && game_.Level().IsBlock)
+        {
+            Step();
+            ++n;
+        }
+        pendingFrames_ += n;
+        return !game_.Level().IsBlock;
+    }
+
     // Waits until the tap's screw has been placed (its flight needs no waiting).
     void WaitForPlacement()
     {
@@ -482,7 +567,7 @@ private:
         if (comes(rules_.Top(state_, taps_[next]))) return false;
         for (const SlotView* slot : level.waitSlots)
             if (slot->IsBusy && slot->TempScrew && comes(slot->TempScrew->Color)) return false;
-        return board_.Taps(taps_[next], Pose(), rules_.Present(state_));
+        return Shows(taps_[next], rules_.Present(state_));
     }
 
     // The first difference between the game's board and the rules' state, or empty.
@@ -536,6 +621,8 @@ private:
     std::vector<const platform::RigidBody*> bodies_, live_;
     int pendingFrames_ = 0;
     long frames_ = 0;
+    std::optional<Lanes> lanes_;
+    bool lanesFound_ = false;
 };
 
 LivePlayer::LivePlayer(const LevelFile& level, const GameContent& content, GameBoard& board,

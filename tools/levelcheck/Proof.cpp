@@ -75,7 +75,9 @@ std::vector<std::string> ExplainBolts(const BoardModel& model, const Rules& rule
                 (first->view == 0 ? std::string("the start pose") : "nearest " + pose(first->view)) +
                 (gone.empty() ? "" : " once " + names(gone) + (gone.size() == 1 ? " is gone" : " are gone"));
         }
-        if (!model.probeMeets[u].empty()) line += "; in some poses its probe meets " + model.probeMeets[u];
+        if (const int covered = model.coveredPoses[u]; covered > 0)
+            line += "; the interface covers it in " + std::to_string(covered) +
+                    (covered == 1 ? " more pose" : " more poses");
         if (!rules.NeverFree()[u].empty()) line += "; never comes free (" + rules.NeverFree()[u] + ")";
         lines.push_back(std::move(line));
     }

@@ -291,8 +291,8 @@ void Rules::FindNeverFree()
                 if (present[static_cast<std::size_t>(piece)]) in.push_back(model_.PieceName(piece));
             why = "behind " + List(in);
         }
-        else if (reachSets_[u].empty() && !model_.probeMeets[u].empty())
-            why = "in every pose that shows it, its probe meets " + model_.probeMeets[u];
+        else if (reachSets_[u].empty() && model_.coveredPoses[u] > 0)
+            why = "the interface covers it in every pose that shows it";
         else if (reachSets_[u].empty())
             why = "no turn of the model lets a tap reach it";
         else
