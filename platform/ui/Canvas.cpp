@@ -377,7 +377,8 @@ bool PressStartedOnUi(const Scene& scene)
 bool PressWouldStartOnUi(const Scene& scene, Vec2 pixel)
 {
     const std::vector<Canvas*> canvases = Canvases(scene);
-    return std::any_of(canvases.begin(), canvases.end(), [pixel](Canvas* c) { return c->CatchesPressAt(pixel); });
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [pixel](Canvas* c) { return c->CatchesPressAt(pixel); });
 }
 
 void QueueUiText(Scene& scene, const std::string& typed)

@@ -24,8 +24,9 @@ using platform::Vec3;
 
 namespace
 {
-// Frames a level gets to settle before it is read: its intro (if any) and the rails' first
-// trigger contacts. A level that is still busy after this is read as it stands.
+// Frames a level gets to settle before it is read: its intro (if any), the rails' first trigger
+// contacts and every tween that ends (the interface's endless ones never do). A level that is
+// still busy after this is read as it stands.
 constexpr int MinSettleFrames = 5;
 constexpr int MaxSettleFrames = 600;
 // The candidates for what stands in a probe come from a box this much larger than the probe,
@@ -70,7 +71,7 @@ GameBoard::GameBoard(const LevelFile& level, const GameContent& content, std::ve
     platform::Tweens& tweens = game_.Runtime().GetTweens();
     for (int frame = 1; frame < MaxSettleFrames; ++frame)
     {
-        if (frame >= MinSettleFrames && !game_.Level().IsBlock && tweens.PlayingCount() == 0) break;
+        if (frame >= MinSettleFrames && !game_.Level().IsBlock && tweens.EndingCount() == 0) break;
         game_.Step();
     }
     start_ = game_.Model().GetNode().Rotation();

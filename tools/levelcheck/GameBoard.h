@@ -4,8 +4,8 @@
 // comes from the game's own blocking test (LevelManager::IsCanExtract) and what hides it from the
 // game's own tap ray (LevelManager::TryHitBolt), asked with pieces switched off one by one, so
 // every change to those two is followed here; whether a press at its tap point reaches the board
-// at all comes from the interface's own pointer routing. The scene stays up afterwards to answer the same questions for
-// any pose of the model and any set of pieces still on it.
+// at all comes from the interface's own pointer routing. The scene stays up afterwards to answer the same
+// questions for any pose of the model and any set of pieces still on it.
 
 #include <unordered_map>
 #include <vector>

@@ -91,10 +91,12 @@ public:
         for (std::size_t i = 0; i < taps.size(); ++i)
         {
             const int bolt = taps[i];
-            if (!WaitForBoard()) return Fail(i, "the board stayed locked before tap " + std::to_string(i + 1));
+            if (!WaitForBoard())
+                return Fail(i, "the board stayed locked before tap " + std::to_string(i + 1));
             if (!Reach(i))
-                return Refuse(i, FindLanes() ? "no turn brought bolt " + Name(bolt) + " into the tap ray's reach"
-                                             : "the interface leaves no room to drag the model around");
+                return Refuse(i, FindLanes()
+                                     ? "no turn brought bolt " + Name(bolt) + " into the tap ray's reach"
+                                     : "the interface leaves no room to drag the model around");
             const std::vector<int> before = LiveRemaining();
             TapBolt(bolt);
             const std::vector<int> after = LiveRemaining();

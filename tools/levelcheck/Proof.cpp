@@ -76,8 +76,8 @@ std::vector<std::string> ExplainBolts(const BoardModel& model, const Rules& rule
                 (gone.empty() ? "" : " once " + names(gone) + (gone.size() == 1 ? " is gone" : " are gone"));
         }
         if (const int covered = model.coveredPoses[u]; covered > 0)
-            line += "; the interface covers it in " + std::to_string(covered) +
-                    (covered == 1 ? " more pose" : " more poses");
+            line += "; the interface covers its tap point in " + std::to_string(covered) +
+                    (covered == 1 ? " pose that would show it" : " poses that would show it");
         if (!rules.NeverFree()[u].empty()) line += "; never comes free (" + rules.NeverFree()[u] + ")";
         lines.push_back(std::move(line));
     }

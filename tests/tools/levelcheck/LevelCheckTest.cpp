@@ -14,9 +14,16 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
 #include "data/LevelFile.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 #include "tools/levelcheck/Difficulty.h"
 #include "tools/levelcheck/GameBoard.h"
+#include "tools/levelcheck/GameLevel.h"
 #include "tools/levelcheck/Geometry.h"
 #include "tools/levelcheck/LevelCheck.h"
 #include "tools/levelcheck/Proof.h"
@@ -231,6 +238,71 @@ TEST(LevelCheckGameBoard, ABoltOnTheFarSideNeedsATurn)
         std::find_if(proof.script.begin(), proof.script.end(),
                      [](const std::string& line) { return line.find("\"press\"") != std::string::npos; });
     EXPECT_LT(firstPress, firstBack);
+}
+
+TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
+{
+    // The beam's right end lies under the zoom slider in the start pose: a press there is the
+    // slider's, and the board never hears of it, though nothing of the model hides the bolt.
+    Board board("under-hud");
+    const int edge = board.BoltIndex("Edge");
+    {
+        GameLevel game(board.level, Content());
+        const auto point = game.TapPoint(edge);
+        ASSERT_TRUE(point && game.OnScreen(*point));
+        EXPECT_TRUE(platform::PressWouldStartOnUi(game.Scene(), *point));
+        platform::Input& input = game.Runtime().GetInput();
+        input.Queue(platform::InputEvent::PointerDown(0, *point));
+        game.Step();
+        input.Queue(platform::InputEvent::PointerUp(0, *point));
+        game.Step();
+        const auto& screws = game.Bolt(edge).Screws;
+        EXPECT_EQ(std::count_if(screws.begin(), screws.end(), [](const ScrewView* s) { return !s->IsHide; }),
+                  3)
+            << "the tap took nothing";
+    }
+    const BoardModel& model = board.game.Model();
+    const Rules rules(model);
+    const State start = rules.Start();
+    const std::vector<bool> present = rules.Present(start);
+    EXPECT_FALSE(rules.TappableFrom(start, present, edge, 0));
+    EXPECT_GT(model.coveredPoses[static_cast<std::size_t>(edge)], 0);
+    EXPECT_TRUE(rules.Tappable(start, present, edge)) << "some turn brings it out";
+
+    // The script turns the model first, and every press it makes reaches the board.
+    const Proof proof = Prove(board.level, Content());
+    ASSERT_EQ(proof.verdict, Verdict::Winnable) << proof.reason;
+    EXPECT_GE(proof.turns, 1);
+    const auto firstEdge =
+        std::find_if(proof.script.begin(), proof.script.end(),
+                     [](const std::string& line) { return line.find("\"Edge\"") != std::string::npos; });
+    const auto firstPress =
+        std::find_if(proof.script.begin(), proof.script.end(),
+                     [](const std::string& line) { return line.find("\"press\"") != std::string::npos; });
+    EXPECT_LT(firstPress, firstEdge);
+    GameLevel game(board.level, Content());
+    for (const std::string& line : proof.script)
+    {
+        const auto command = nlohmann::json::parse(line);
+        if (command["do"] != "press") continue;
+        const platform::Vec2 at{command["x"].get<float>(), command["y"].get<float>()};
+        EXPECT_FALSE(platform::PressWouldStartOnUi(game.Scene(), at)) << line;
+    }
+}
+
+TEST(LevelCheckSearch, ABoltTheInterfaceCoversInEveryPoseNeverComesFree)
+{
+    // The camera looks at the model from below, so its middle, where the bolt sits on the axes
+    // of every turn, lies under the strip of level icons whatever the pose.
+    Board board("always-under-hud");
+    const Rules rules(board.game.Model());
+    const auto pivot = static_cast<std::size_t>(board.BoltIndex("Pivot"));
+    EXPECT_EQ(board.game.Model().coveredPoses[pivot], static_cast<int>(board.game.Model().views.size()));
+    EXPECT_EQ(rules.NeverFree()[pivot], "the interface covers it in every pose that shows it");
+    const SolveResult result = Solve(rules);
+    EXPECT_EQ(result.verdict, Verdict::NotWinnable);
+    EXPECT_THAT(result.reason,
+                HasSubstr("never free: Pivot (the interface covers it in every pose that shows it)"));
 }
 
 TEST(LevelCheckDifficulty, APlainLevelMeasuresEasierThanATightOne)
