@@ -52,7 +52,8 @@ constexpr float InertiaLeft = 0.05f;
 constexpr int MaxStillFrames = 600;
 constexpr int MaxSettleFrames = 60 * 30;
 constexpr int MaxLockedFrames = 60 * 30;
-// A falling piece is at rest once it has moved less than RestDistance over RestSpan frames.
+// A falling piece is at rest once it has moved less than RestDistance over RestSpan frames, where
+// it lies or where it lies on the model (which carries it while it turns by itself).
 constexpr std::size_t RestSpan = 20;
 constexpr float RestDistance = 0.01f;
 // Frames after the win, for the end screen to open before the final state line.
@@ -192,13 +193,20 @@ private:
     {
         game_.Step();
         ++frames_;
-        // The last positions of every piece that has left the model.
+        // The last positions of every piece that has left the model, in the world and on the model.
+        const platform::Node& model = game_.Model().GetNode();
         for (const platform::RigidBody* body : Bodies())
         {
             if (body->isKinematic) continue;
-            auto& track = tracks_[body];
-            track.push_back(body->GetNode().Position());
-            if (track.size() > RestSpan) track.erase(track.begin());
+            Track& track = tracks_[body];
+            const platform::Vec3 at = body->GetNode().Position();
+            track.world.push_back(at);
+            track.onModel.push_back(model.InverseTransformPoint(at));
+            if (track.world.size() > RestSpan)
+            {
+                track.world.erase(track.world.begin());
+                track.onModel.erase(track.onModel.begin());
+            }
         }
     }
 
@@ -321,7 +329,20 @@ private:
     {
         if (!board_.Taps(bolt, Pose(), present)) return false;
         const auto point = game_.TapPoint(bolt);
-        return point && !platform::PressWouldStartOnUi(game_.Scene(), *point);
+        return point && !platform::PressWouldStartOnUi(game_.Scene(), *point) && LiveRayHits(bolt, *point);
+    }
+
+    // The tap ray through `point` lands on the bolt in the live game too, as the game casts it
+    // (through rails): a piece that fell and lies in front of the bolt takes the tap.
+    bool LiveRayHits(int bolt, Vec2 point)
+    {
+        const platform::Camera* camera = platform::Camera::Main(game_.Scene());
+        auto* world = game_.Scene().Find<platform::PhysicsWorld>();
+        if (!camera || !world) return false;
+        const auto hit = world->RaycastFromCamera(*camera, game_.Runtime().GetScreen(), point,
+                                                  platform::PhysicsWorld::Infinity,
+                                                  platform::DefaultRaycastMask.Without(game_.Level().railLayer));
+        return hit && hit->node == &game_.Bolt(bolt).GetNode();
     }
 
     // Turns the model, if it must, until the game lets tap `i` take its screw. Of the poses
@@ -494,15 +515,18 @@ private:
 
     // True while an emptied bolt waits to drop or a piece that left the model still moves. A
     // piece that comes to rest on the model keeps trembling a little, so rest is judged over a
-    // span of frames.
+    // span of frames; one that lies on the model moves with it when it turns by itself, so it
+    // may be at rest there instead.
     bool PiecesMoving()
     {
+        const auto still = [](const std::vector<platform::Vec3>& track)
+        { return glm::distance(track.front(), track.back()) <= RestDistance; };
         for (const platform::RigidBody* body : Bodies())
         {
             if (body->isKinematic) continue;
             const auto it = tracks_.find(body);
-            if (it == tracks_.end() || it->second.size() < RestSpan ||
-                glm::distance(it->second.front(), it->second.back()) > RestDistance)
+            if (it == tracks_.end() || it->second.world.size() < RestSpan ||
+                !(still(it->second.world) || still(it->second.onModel)))
                 return true;
         }
         for (int b = 0; b < game_.BoltCount(); ++b)
@@ -618,7 +642,11 @@ private:
     std::vector<State> along_;
     LivePlayResult result_;
     /// The last positions of every piece that has started to fall.
-    std::unordered_map<const platform::RigidBody*, std::vector<platform::Vec3>> tracks_;
+    struct Track
+    {
+        std::vector<platform::Vec3> world, onModel;
+    };
+    std::unordered_map<const platform::RigidBody*, Track> tracks_;
     std::vector<platform::Node*> bodyOwners_;
     std::vector<const platform::RigidBody*> bodies_, live_;
     int pendingFrames_ = 0;
