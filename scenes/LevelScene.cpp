@@ -20,8 +20,11 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/DebugPanel.h"
+#include "scenes/IntroBuilder.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
+#include "scenes/TutorialBuilder.h"
 
 namespace boltworks
 {
@@ -357,7 +360,12 @@ void Builder::Build()
     manager->aspectObjects = {&boxes, &waits};
     BuildEffects();
     BuildAudio();
-    BuildLevelInterface(scene, *manager);
+    CanvasManager& canvas = BuildLevelInterface(scene, *manager);
+
+    // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
+    const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);
+    StartAnimManager& intro = BuildIntro(scene, *manager, canvas, waits, tutorial, options.intro);
+    BuildDebugPanel(scene, canvas, intro, content.debug);
 }
 } // namespace
 
