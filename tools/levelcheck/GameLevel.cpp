@@ -5,6 +5,7 @@
 
 #include "board/BoltManager.h"
 #include "core/LevelManager.h"
+#include "meta/KeyConstants.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
 #include "model/RailView.h"
@@ -21,6 +22,13 @@ platform::RuntimeConfig HeadlessConfig()
     platform::RuntimeConfig config;
     config.seed = ReplaySeed;
     return config;
+}
+
+const std::vector<std::string>& TutorialKeys()
+{
+    static const std::vector<std::string> keys = {KeyConstants::Tutorial1, KeyConstants::Tutorial2,
+                                                  KeyConstants::Tutorial3, KeyConstants::Tutorial4};
+    return keys;
 }
 
 GameLevel::GameLevel(const LevelFile& level, const GameContent& content) : runtime_(HeadlessConfig())
@@ -44,6 +52,8 @@ GameLevel::GameLevel(const LevelFile& level, const GameContent& content) : runti
     rails_ = scene.FindAll<RailView>(true);
     // The headless mode runs one frame before the first command.
     Step();
+    for (const std::string& key : TutorialKeys())
+        runtime_.GetSettings().SetInt(key, 1);
 }
 
 GameLevel::~GameLevel()

@@ -1,11 +1,13 @@
 #pragma once
 // One level scene running in a headless runtime of its own, the way the binary's headless mode
-// runs it: the same content, the game's scene builder, the frame order, fixed frames of 1/60 s,
-// the default screen and seed 1. The level check reads the board from one and plays a line of
-// taps and turns through another.
+// runs it: the same content, the game's scene builder with the level's opening, the frame order,
+// fixed frames of 1/60 s, the default screen, seed 1 and a fresh store in which the tutorials
+// are marked as seen (as a written script's first commands mark them). The level check reads the
+// board from one and plays a line of taps and turns through another.
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "data/LevelFile.h"
@@ -34,7 +36,7 @@ class GameLevel
 {
 public:
     /// Builds `level` (already checked) and runs the first frame, as a headless run does before
-    /// its script's first command. `content` must outlive it.
+    /// its script's first command, then marks the tutorials as seen. `content` must outlive it.
     GameLevel(const LevelFile& level, const GameContent& content);
     ~GameLevel();
     GameLevel(const GameLevel&) = delete;
@@ -75,5 +77,9 @@ private:
 
 /// A runtime configured as the headless mode configures it.
 platform::RuntimeConfig HeadlessConfig();
+
+/// The stored keys of every tutorial, set to 1 before the level goes live so that none holds
+/// the board: the proof is of the puzzle, which a tutorial shows once per install.
+const std::vector<std::string>& TutorialKeys();
 
 } // namespace boltworks::check

@@ -73,6 +73,9 @@ public:
     Player(const LevelFile& level, const GameContent& content, GameBoard& board, const Rules& rules)
         : game_(level, content), board_(board), rules_(rules), state_(rules.Start())
     {
+        // The game has marked the tutorials as seen after its first frame; so does the script.
+        for (const std::string& key : TutorialKeys())
+            result_.script.push_back(Json{{"do", "set"}, {"key", key}, {"int", 1}}.dump());
     }
 
     const State& Now() const { return state_; }
@@ -303,8 +306,11 @@ private:
     };
     const std::optional<Lanes>& FindLanes()
     {
-        if (lanesFound_) return lanes_;
-        lanesFound_ = true;
+        // Found once, and again when the interface has come over one of the presses.
+        if (lanes_ && PressFree({lanes_->column, lanes_->bottom}) && PressFree({lanes_->column, lanes_->top}) &&
+            PressFree({lanes_->left, lanes_->row}) && PressFree({lanes_->right, lanes_->row}))
+            return lanes_;
+        lanes_.reset();
         const platform::Screen& screen = game_.Runtime().GetScreen();
         const Vec2 centre =
             OnGrid(Vec2(static_cast<float>(screen.Width()), static_cast<float>(screen.Height())) * 0.5f);
@@ -551,8 +557,16 @@ private:
             Step();
             ++n;
         }
+        if (game_.Level().IsBlock) return false;
+        // What the hand-over switched on (a tutorial that finds itself seen and goes) has its
+        // first frame before the board is asked anything.
+        if (n > 0)
+        {
+            Step();
+            ++n;
+        }
         pendingFrames_ += n;
-        return !game_.Level().IsBlock;
+        return true;
     }
 
     // Waits until the tap's screw has been placed (its flight needs no waiting).
@@ -652,7 +666,6 @@ private:
     int pendingFrames_ = 0;
     long frames_ = 0;
     std::optional<Lanes> lanes_;
-    bool lanesFound_ = false;
 };
 
 LivePlayer::LivePlayer(const LevelFile& level, const GameContent& content, GameBoard& board,

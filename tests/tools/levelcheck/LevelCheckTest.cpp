@@ -18,6 +18,7 @@
 
 #include "board/BoltManager.h"
 #include "board/ScrewView.h"
+#include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -248,6 +249,8 @@ TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
     const int edge = board.BoltIndex("Edge");
     {
         GameLevel game(board.level, Content());
+        for (int frame = 0; frame < 600 && game.Level().IsBlock; ++frame)
+            game.Step(); // the level's opening
         const auto point = game.TapPoint(edge);
         ASSERT_TRUE(point && game.OnScreen(*point));
         EXPECT_TRUE(platform::PressWouldStartOnUi(game.Scene(), *point));
