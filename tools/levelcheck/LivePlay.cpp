@@ -307,8 +307,9 @@ private:
     const std::optional<Lanes>& FindLanes()
     {
         // Found once, and again when the interface has come over one of the presses.
-        if (lanes_ && PressFree({lanes_->column, lanes_->bottom}) && PressFree({lanes_->column, lanes_->top}) &&
-            PressFree({lanes_->left, lanes_->row}) && PressFree({lanes_->right, lanes_->row}))
+        if (lanes_ && PressFree({lanes_->column, lanes_->bottom}) &&
+            PressFree({lanes_->column, lanes_->top}) && PressFree({lanes_->left, lanes_->row}) &&
+            PressFree({lanes_->right, lanes_->row}))
             return lanes_;
         lanes_.reset();
         const platform::Screen& screen = game_.Runtime().GetScreen();
@@ -345,9 +346,9 @@ private:
         const platform::Camera* camera = platform::Camera::Main(game_.Scene());
         auto* world = game_.Scene().Find<platform::PhysicsWorld>();
         if (!camera || !world) return false;
-        const auto hit = world->RaycastFromCamera(*camera, game_.Runtime().GetScreen(), point,
-                                                  platform::PhysicsWorld::Infinity,
-                                                  platform::DefaultRaycastMask.Without(game_.Level().railLayer));
+        const auto hit = world->RaycastFromCamera(
+            *camera, game_.Runtime().GetScreen(), point, platform::PhysicsWorld::Infinity,
+            platform::DefaultRaycastMask.Without(game_.Level().railLayer));
         return hit && hit->node == &game_.Bolt(bolt).GetNode();
     }
 

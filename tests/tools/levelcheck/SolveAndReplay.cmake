@@ -1,9 +1,10 @@
 # Runs `levelcheck solve LEVEL --script` and then the game binary headless on that script, and
 # fails unless the level is winnable and the last state line says the level was won.
 # -DLEVELCHECK=<levelcheck> -DBOLTWORKS=<boltworks> -DLEVEL=<level file> -DWORK=<folder> -DCACHE=<file>
+# -DBOUND=<states per search>
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${LEVELCHECK} solve ${LEVEL} --script ${WORK}/win.jsonl --cache ${CACHE}
+execute_process(COMMAND ${LEVELCHECK} solve ${LEVEL} --script ${WORK}/win.jsonl --cache ${CACHE} --bound ${BOUND}
   RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT code STREQUAL "0")
