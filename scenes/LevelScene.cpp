@@ -264,7 +264,7 @@ Node& Builder::BuildWaitRow()
     Node& row = scene.CreateNode("Wait Slots");
     row.SetPosition(WaitRowPosition);
     row.SetEuler(RowTilt);
-    const auto trayMaterial = Plain("Tray", Vec4(0.78f, 0.8f, 0.86f, 1.0f));
+    const auto trayMaterial = Plain("Tray", looks::TrayColor);
     const platform::MeshPtr tray = platform::MakeCylinderMesh(0.026f, 0.01f, 20, "wait-slot");
     for (int i = 0; i < WaitSlotCount; ++i)
     {
