@@ -84,6 +84,15 @@ struct Board
     GameBoard game;
 };
 
+// The index of the first line of a script holding `text` (the script's length when none does).
+std::size_t FirstLineWith(const std::vector<std::string>& script, const std::string& text)
+{
+    const auto it =
+        std::find_if(script.begin(), script.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    return static_cast<std::size_t>(it - script.begin());
+}
+
 // Every order of taps that wins, by trying them all (small boards only).
 std::vector<std::vector<int>> WinningOrders(const Rules& rules)
 {
@@ -232,13 +241,7 @@ TEST(LevelCheckGameBoard, ABoltOnTheFarSideNeedsATurn)
     const Proof proof = Prove(board.level, Content());
     ASSERT_EQ(proof.verdict, Verdict::Winnable) << proof.reason;
     EXPECT_GE(proof.turns, 1);
-    const auto firstBack =
-        std::find_if(proof.script.begin(), proof.script.end(),
-                     [](const std::string& line) { return line.find("\"Back\"") != std::string::npos; });
-    const auto firstPress =
-        std::find_if(proof.script.begin(), proof.script.end(),
-                     [](const std::string& line) { return line.find("\"press\"") != std::string::npos; });
-    EXPECT_LT(firstPress, firstBack);
+    EXPECT_LT(FirstLineWith(proof.script, "\"press\""), FirstLineWith(proof.script, "\"Back\""));
 }
 
 TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
@@ -276,13 +279,7 @@ TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
     const Proof proof = Prove(board.level, Content());
     ASSERT_EQ(proof.verdict, Verdict::Winnable) << proof.reason;
     EXPECT_GE(proof.turns, 1);
-    const auto firstEdge =
-        std::find_if(proof.script.begin(), proof.script.end(),
-                     [](const std::string& line) { return line.find("\"Edge\"") != std::string::npos; });
-    const auto firstPress =
-        std::find_if(proof.script.begin(), proof.script.end(),
-                     [](const std::string& line) { return line.find("\"press\"") != std::string::npos; });
-    EXPECT_LT(firstPress, firstEdge);
+    EXPECT_LT(FirstLineWith(proof.script, "\"press\""), FirstLineWith(proof.script, "\"Edge\""));
     GameLevel game(board.level, Content());
     for (const std::string& line : proof.script)
     {
