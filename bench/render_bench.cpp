@@ -1,175 +1,215 @@
-// Frame time of the GL renderer at 540 x 960 through the offscreen video
-// driver: a level-sized scene (8 parts, 20 bolts carrying 60 screws, 4 boxes
-// with lids, one part see-through) against an empty one, measured in the same
-// run. Each frame is waited for, so the figures include the drawing itself.
+// The render frame of the 60-screw level (the real scene and its interface,
+// drawn by the GL renderer into an offscreen window with 4x multisampling)
+// against two floors measured in the same run: a bare clear and swap, and
+// plain cubes of the same triangle count drawn by the same renderer. Frames
+// are interleaved and waited for; the figures are medians. Report them with
+// SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/camera/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Fonts.h"
 #include "platform/window/Window.h"
+#include "scenes/GameContent.h"
+#include "scenes/GameScenes.h"
 
 namespace
 {
 
 using namespace platform;
+using Clock = std::chrono::steady_clock;
 
-constexpr int ScreenWidth = 540;
-constexpr int ScreenHeight = 960;
+constexpr const char* BigLevel = "Level 6";
+constexpr float FrameSeconds = 1.0f / 60.0f;
+// The goals: the level's frame against each floor.
+constexpr double CubesGoal = 1.3;
+constexpr double ClearGoal = 4.0;
 
-void AddRenderer(Scene& scene, const std::string& name, MeshPtr mesh, MaterialPtr material, Vec3 position,
-                 Vec3 euler = Vec3(0.0f))
+double Median(std::vector<double> values)
 {
-    Node& node = scene.CreateNode(name);
-    node.SetPosition(position);
-    node.SetEuler(euler);
-    auto& renderer = node.AddComponent<MeshRenderer>();
-    renderer.mesh = std::move(mesh);
-    renderer.materials.push_back(std::move(material));
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-void AddCamera(Scene& scene)
+// Triangles the renderer draws for a scene: every material draws its renderer's whole mesh.
+std::size_t Triangles(const Scene& scene)
 {
-    Node& node = scene.CreateNode("Main Camera");
-    node.SetPosition({0.0f, 1.0f, -12.0f});
-    node.SetEuler({5.0f, 0.0f, 0.0f});
-    node.AddComponent<Camera>().isMain = true;
+    std::size_t triangles = 0;
+    for (const MeshRenderer* r : scene.FindAll<MeshRenderer>())
+        if (r->enabled && r->mesh) triangles += r->mesh->indices.size() / 3 * r->materials.size();
+    return triangles;
 }
 
-void BuildLevel(Scene& scene)
+// Cubes on a grid across the view of `camera`, turned so three faces show, one mesh and one material.
+void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera)
 {
-    AddCamera(scene);
-    const Vec4 pastels[] = {{0.98f, 0.78f, 0.80f, 1},
-                            {0.75f, 0.88f, 0.98f, 1},
-                            {0.80f, 0.95f, 0.80f, 1},
-                            {0.99f, 0.93f, 0.70f, 1}};
-    const Vec4 screwColors[] = {{0.95f, 0.30f, 0.35f, 1},
-                                {0.25f, 0.55f, 0.95f, 1},
-                                {0.30f, 0.80f, 0.40f, 1},
-                                {0.98f, 0.80f, 0.20f, 1}};
+    Node& eye = scene.CreateNode("Main Camera");
+    eye.SetPosition(levelCamera.GetNode().Position());
+    eye.SetRotation(levelCamera.GetNode().Rotation());
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = levelCamera.fieldOfView;
+    camera.isMain = true;
 
-    // The model: a base, two pillars, a roof and four panels, one of them see-through.
-    const struct
+    const MeshPtr cube = MakeBoxMesh(Vec3(1.0f), "cube");
+    const auto material = std::make_shared<Material>("cube", Vec4(0.9f, 0.75f, 0.55f, 1.0f));
+    const int columns = int(std::ceil(std::sqrt(double(count) * 9.0 / 16.0)));
+    const int rows = int((count + std::size_t(columns) - 1) / std::size_t(columns));
+    // At this distance the grid spans most of a portrait view.
+    const float distance = 2.0f;
+    const float halfHeight = distance * std::tan(glm::radians(camera.fieldOfView * 0.5f)) * 0.8f;
+    const float cell = 2.0f * halfHeight / float(rows);
+    for (std::size_t i = 0; i < count; ++i)
     {
-        Vec3 size, position;
-    } parts[] = {{{5.0f, 0.6f, 1.2f}, {0, -0.5f, 0}},        {{0.8f, 3.0f, 1.0f}, {-2.0f, 1.3f, 0}},
-                 {{0.8f, 3.0f, 1.0f}, {2.0f, 1.3f, 0}},      {{5.0f, 0.5f, 1.2f}, {0, 3.0f, 0}},
-                 {{1.4f, 1.2f, 0.3f}, {-0.8f, 0.7f, -0.6f}}, {{1.4f, 1.2f, 0.3f}, {0.8f, 0.7f, -0.6f}},
-                 {{1.4f, 1.2f, 0.3f}, {-0.8f, 2.0f, -0.6f}}, {{1.4f, 1.2f, 0.3f}, {0.8f, 2.0f, -0.6f}}};
-    int index = 0;
-    for (const auto& part : parts)
-    {
-        auto material = std::make_shared<Material>("part", pastels[index % 4]);
-        if (index == 7)
-        {
-            material->SetTransparent(true);
-            material->SetColor(Material::BaseColor, Vec4(Vec3(pastels[3]), 0.5f));
-        }
-        AddRenderer(scene, "part " + std::to_string(index++), MakeBoxMesh(part.size), material,
-                    part.position);
-    }
-
-    // Bolts stick out towards the camera; each carries three screws, one geometry tinted per colour.
-    const MeshPtr bolt = MakeCylinderMesh(0.08f, 1.0f, 16, "bolt");
-    const MeshPtr head = MakeCylinderMesh(0.2f, 0.08f, 6, "bolt head");
-    const MeshPtr nut = MakeCylinderMesh(0.18f, 0.12f, 6, "screw");
-    MeshPtr tintedNuts[4];
-    for (int c = 0; c < 4; ++c)
-        tintedNuts[c] = TintedCopy(*nut, screwColors[c], "screw " + std::to_string(c));
-    const auto grey = std::make_shared<Material>("bolt", Vec4(0.62f, 0.64f, 0.68f, 1.0f));
-    grey->SetUsesVertexColors(false);
-    const auto screwMaterial = std::make_shared<Material>("screw", Vec4(1.0f));
-    for (int b = 0; b < 20; ++b)
-    {
-        const Vec3 base(-1.9f + 0.95f * float(b % 5), -0.5f + 0.9f * float(b / 5), -0.8f);
-        AddRenderer(scene, "bolt", bolt, grey, base - Vec3(0, 0, 0.4f));
-        AddRenderer(scene, "bolt head", head, grey, base - Vec3(0, 0, 0.92f));
-        for (int s = 0; s < 3; ++s)
-            AddRenderer(scene, "screw", tintedNuts[(b + s) % 4], screwMaterial,
-                        base - Vec3(0, 0, 0.15f + 0.14f * s));
-    }
-
-    // The box row below the model, each box with its lid.
-    const MeshPtr box = MakeBoxMesh({1.0f, 0.7f, 0.8f}, "box");
-    const MeshPtr lid = MakeBoxMesh({1.05f, 0.12f, 0.85f}, "lid");
-    for (int i = 0; i < 4; ++i)
-    {
-        const auto material = std::make_shared<Material>("box", screwColors[i]);
-        const Vec3 at(-1.8f + 1.2f * float(i), -3.2f, -1.0f);
-        AddRenderer(scene, "box", box, material, at);
-        AddRenderer(scene, "lid", lid, material, at + Vec3(0, 0.41f, 0));
+        const int col = int(i % std::size_t(columns)), row = int(i / std::size_t(columns));
+        Node& node = scene.CreateNode("cube", &eye);
+        node.SetLocalPosition(Vec3((float(col) - float(columns - 1) * 0.5f) * cell,
+                                   (float(row) - float(rows - 1) * 0.5f) * cell, distance));
+        node.SetLocalEuler(Vec3(25.0f, 35.0f, 0.0f));
+        node.SetLocalScale(Vec3(cell * 0.55f));
+        auto& renderer = node.AddComponent<MeshRenderer>();
+        renderer.mesh = cube;
+        renderer.materials.push_back(material);
     }
 }
 
-// One offscreen window and renderer for the whole run.
-struct Gl
+RuntimeConfig Config(int width, int height)
 {
+    RuntimeConfig config;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    return config;
+}
+
+// The game's runtime with the big level loaded, an offscreen window of the given size and its renderer.
+struct LevelFrame
+{
+    boltworks::GameContent content;
+    Fonts fonts{Fonts::DefaultPath(), &std::cerr};
+    Runtime runtime;
     std::unique_ptr<Window> window;
     std::unique_ptr<GlRenderer> renderer;
+    UiDrawList ui;
     std::string error;
 
-    Gl()
+    LevelFrame(int width, int height)
+        : content(boltworks::LoadGameContent(BOLTWORKS_BENCH_CONTENT_DIR).Value()),
+          runtime(Config(width, height))
     {
         WindowDef def;
-        def.width = ScreenWidth;
-        def.height = ScreenHeight;
+        def.width = width;
+        def.height = height;
         def.offscreen = true;
         def.vsync = false;
         window = Window::Open(def, error);
-        if (window) renderer = GlRenderer::Create(error);
+        if (!window) return;
+        renderer = GlRenderer::Create(error);
+        if (!renderer) return;
+        runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
+        runtime.GetServices().Add(fonts);
+        boltworks::RegisterGameScenes(runtime, content);
+        runtime.Scenes().LoadScene(BigLevel);
+        runtime.Step(FrameSeconds);
+        runtime.Step(FrameSeconds);
     }
-    static Gl& Get()
-    {
-        static Gl gl;
-        return gl;
-    }
+    Scene& Level() { return *runtime.ActiveScene(); }
 };
 
-void BM_RenderLevelAgainstEmpty(benchmark::State& state)
+template <class F> double TimeFrame(Window& window, F&& draw)
 {
-    Gl& gl = Gl::Get();
+    const auto start = Clock::now();
+    draw();
+    window.SwapBuffers();
+    glFinish();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+void RenderFrameAgainstFloors(benchmark::State& state)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    LevelFrame gl(width, height);
     if (!gl.renderer)
     {
         state.SkipWithError(("no GL renderer: " + gl.error).c_str());
         return;
     }
+    const Camera* levelCamera = Camera::Main(gl.Level());
+    if (!levelCamera)
+    {
+        state.SkipWithError("the level has no camera");
+        return;
+    }
+    const std::size_t triangles = Triangles(gl.Level());
     Services services;
-    Scene empty("Empty", services), level("Level", services);
-    AddCamera(empty);
-    BuildLevel(level);
-    const Screen screen(ScreenWidth, ScreenHeight);
-    // Uploads and shader warm-up stay out of the figures.
-    gl.renderer->Render(screen, &level, nullptr);
-    gl.renderer->Finish();
+    Scene cubes("Cubes", services);
+    const std::size_t cubeCount = (triangles + 11) / 12;
+    BuildCubes(cubes, cubeCount, *levelCamera);
+    const Screen& screen = gl.runtime.GetScreen();
+    const auto clear = [&]
+    {
+        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
+    const auto drawCubes = [&] { gl.renderer->Render(screen, &cubes, nullptr); };
+    const auto drawLevel = [&]
+    {
+        BuildUiDrawList(gl.Level(), gl.ui);
+        gl.renderer->Render(screen, &gl.Level(), &gl.ui);
+    };
+    // Shaders, uploads and the first frames stay out of the figures.
+    for (int i = 0; i < 3; ++i)
+    {
+        TimeFrame(*gl.window, clear);
+        TimeFrame(*gl.window, drawCubes);
+        TimeFrame(*gl.window, drawLevel);
+    }
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration emptyTime{}, levelTime{};
+    std::vector<double> clearMs, cubesMs, levelMs;
     for (auto _ : state)
     {
-        const auto t0 = Clock::now();
-        gl.renderer->Render(screen, &empty, nullptr);
-        gl.renderer->Finish();
-        const auto t1 = Clock::now();
-        gl.renderer->Render(screen, &level, nullptr);
-        gl.renderer->Finish();
-        const auto t2 = Clock::now();
-        emptyTime += t1 - t0;
-        levelTime += t2 - t1;
+        // The game moves on between frames (the model's idle turn), outside the figures.
+        state.PauseTiming();
+        gl.runtime.Step(FrameSeconds);
+        state.ResumeTiming();
+        clearMs.push_back(TimeFrame(*gl.window, clear));
+        cubesMs.push_back(TimeFrame(*gl.window, drawCubes));
+        levelMs.push_back(TimeFrame(*gl.window, drawLevel));
     }
-    const double frames = double(state.iterations());
-    const double emptyMs = std::chrono::duration<double, std::milli>(emptyTime).count() / frames;
-    const double levelMs = std::chrono::duration<double, std::milli>(levelTime).count() / frames;
-    state.counters["empty_ms"] = emptyMs;
-    state.counters["level_ms"] = levelMs;
-    state.counters["ratio"] = levelMs / emptyMs;
-    state.counters["draws"] = gl.renderer->DrawCalls();
+    const double level = Median(levelMs), floorClear = Median(clearMs), floorCubes = Median(cubesMs);
+    const int levelDraws = gl.renderer->DrawCalls();
+    state.counters["level_ms"] = level;
+    state.counters["clear_ms"] = floorClear;
+    state.counters["cubes_ms"] = floorCubes;
+    state.counters["x_clear"] = level / floorClear;
+    state.counters["x_cubes"] = level / floorCubes;
+    state.counters["triangles"] = double(triangles);
+    state.counters["draws"] = levelDraws;
+    state.counters["samples"] = gl.window->Samples();
+    char label[160];
+    std::snprintf(label, sizeof label, "goals: <= %.1fx cubes %s, <= %.1fx clear %s", CubesGoal,
+                  level / floorCubes <= CubesGoal ? "met" : "MISSED", ClearGoal,
+                  level / floorClear <= ClearGoal ? "met" : "MISSED");
+    state.SetLabel(label);
 }
-BENCHMARK(BM_RenderLevelAgainstEmpty)->Unit(benchmark::kMillisecond);
+BENCHMARK(RenderFrameAgainstFloors)
+    ->Args({540, 960})
+    ->Args({720, 1280})
+    ->Iterations(60)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
