@@ -210,9 +210,12 @@ struct GlRenderer::Impl
     std::vector<DrawItem> opaque, transparent;
     int width = 0, height = 0;
     int drawCalls = 0;
+    // Set when the last frame's commands are done; a new frame waits for it.
+    GLsync frameDone = nullptr;
 
     ~Impl()
     {
+        if (frameDone) glDeleteSync(frameDone);
         for (auto& [key, mesh] : meshes)
             Release(mesh);
         for (auto& [key, image] : images)
@@ -269,6 +272,18 @@ struct GlRenderer::Impl
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
         glBindVertexArray(0);
         return true;
+    }
+
+    // At most one frame in flight. Where showing a frame does not pace the program
+    // (an offscreen surface, a display without vsync), the driver would otherwise
+    // queue frame after frame, each holding its commands and bins in memory.
+    void WaitForLastFrame()
+    {
+        if (!frameDone) return;
+        constexpr GLuint64 OneSecond = 1000000000;
+        glClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, OneSecond);
+        glDeleteSync(frameDone);
+        frameDone = nullptr;
     }
 
     // Drops what nobody holds any more, so changing text does not pile up textures.
@@ -519,6 +534,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawList* ui)
 {
     Impl& r = *impl_;
+    r.WaitForLastFrame();
     r.width = screen.Width();
     r.height = screen.Height();
     r.drawCalls = 0;
@@ -541,6 +557,8 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     if (scene) r.DrawScene(*scene, screen, style);
     if (ui) r.DrawUi(*ui);
     glBindVertexArray(0);
+    r.frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 Image GlRenderer::ReadPixels() const
