@@ -45,6 +45,7 @@ Node& Scene::CopyTree(const Node& original, Node& parent, CloneMap& map, std::ve
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
+    copy.InvalidateWorld();
     map.nodes[&original] = &copy;
     for (const auto& component : original.components_)
     {
