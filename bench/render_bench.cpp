@@ -1,7 +1,8 @@
 // The render frame of the 60-screw level (the real scene and its interface,
 // drawn by the GL renderer into an offscreen window with 4x multisampling)
 // against two floors measured in the same run: a bare clear and swap, and
-// plain cubes of the same triangle count drawn by the same renderer. Frames
+// plain cubes (one mesh, one material) of the same triangle count covering
+// as much of the screen as the level's objects, drawn by the same renderer. Frames
 // are interleaved and waited for; the figures are medians. Report them with
 // SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -56,8 +58,23 @@ std::size_t Triangles(const Scene& scene)
     return triangles;
 }
 
-// Cubes on a grid across the view of `camera`, turned so three faces show, one mesh and one material.
-void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera)
+// The share of the screen a scene's objects cover: pixels that are not the background.
+double Coverage(GlRenderer& renderer, const Screen& screen, const Scene& scene)
+{
+    const RenderStyle look = renderer.style;
+    renderer.style.backgroundTop = renderer.style.backgroundBottom = Vec4(1.0f, 0.0f, 1.0f, 1.0f);
+    renderer.Render(screen, &scene, nullptr);
+    const Image image = renderer.ReadPixels();
+    renderer.style = look;
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i + 3 < image.rgba.size(); i += 4)
+        if (image.rgba[i] < 250 || image.rgba[i + 1] > 5 || image.rgba[i + 2] < 250) ++covered;
+    return image.rgba.empty() ? 0.0 : double(covered) / double(image.rgba.size() / 4);
+}
+
+// `count` cubes of one mesh and one material on a grid across the view of the level's
+// camera, turned so three faces show, each `size` wide.
+void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera, float size)
 {
     Node& eye = scene.CreateNode("Main Camera");
     eye.SetPosition(levelCamera.GetNode().Position());
@@ -70,7 +87,6 @@ void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera)
     const auto material = std::make_shared<Material>("cube", Vec4(0.9f, 0.75f, 0.55f, 1.0f));
     const int columns = int(std::ceil(std::sqrt(double(count) * 9.0 / 16.0)));
     const int rows = int((count + std::size_t(columns) - 1) / std::size_t(columns));
-    // At this distance the grid spans most of a portrait view.
     const float distance = 2.0f;
     const float halfHeight = distance * std::tan(glm::radians(camera.fieldOfView * 0.5f)) * 0.8f;
     const float cell = 2.0f * halfHeight / float(rows);
@@ -81,10 +97,26 @@ void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera)
         node.SetLocalPosition(Vec3((float(col) - float(columns - 1) * 0.5f) * cell,
                                    (float(row) - float(rows - 1) * 0.5f) * cell, distance));
         node.SetLocalEuler(Vec3(25.0f, 35.0f, 0.0f));
-        node.SetLocalScale(Vec3(cell * 0.55f));
+        node.SetLocalScale(Vec3(cell * size));
         auto& renderer = node.AddComponent<MeshRenderer>();
         renderer.mesh = cube;
         renderer.materials.push_back(material);
+    }
+}
+
+// Plain cubes of `triangles` triangles covering as much of the screen as the level's objects.
+void BuildCubesLike(Scene& cubes, std::size_t triangles, const Camera& levelCamera, double coverage,
+                    GlRenderer& renderer, const Screen& screen)
+{
+    const std::size_t count = (triangles + 11) / 12;
+    float size = 0.5f;
+    for (int attempt = 0; attempt < 6; ++attempt)
+    {
+        cubes.Clear();
+        BuildCubes(cubes, count, levelCamera, size);
+        const double covered = Coverage(renderer, screen, cubes);
+        if (covered <= 0.0 || std::abs(covered - coverage) < 0.01) break;
+        size = std::min(0.95f, size * float(std::sqrt(coverage / covered)));
     }
 }
 
@@ -130,14 +162,29 @@ struct LevelFrame
     Scene& Level() { return *runtime.ActiveScene(); }
 };
 
-template <class F> double TimeFrame(Window& window, F&& draw)
+// Wall-clock and processor time of frames of one kind. The processor time adds up
+// the game's thread and the rasteriser's, and barely moves with other load on the machine.
+struct FrameTimes
 {
-    const auto start = Clock::now();
-    draw();
-    window.SwapBuffers();
-    glFinish();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+    std::vector<double> wallMs, cpuMs;
+
+    template <class F> void Time(Window& window, F&& draw)
+    {
+        const auto cpuNow = []
+        {
+            timespec t{};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+            return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+        };
+        const double cpu = cpuNow();
+        const auto start = Clock::now();
+        draw();
+        window.SwapBuffers();
+        glFinish();
+        wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpuMs.push_back(cpuNow() - cpu);
+    }
+};
 
 void RenderFrameAgainstFloors(benchmark::State& state)
 {
@@ -155,11 +202,11 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         return;
     }
     const std::size_t triangles = Triangles(gl.Level());
+    const Screen& screen = gl.runtime.GetScreen();
+    const double coverage = Coverage(*gl.renderer, screen, gl.Level());
     Services services;
     Scene cubes("Cubes", services);
-    const std::size_t cubeCount = (triangles + 11) / 12;
-    BuildCubes(cubes, cubeCount, *levelCamera);
-    const Screen& screen = gl.runtime.GetScreen();
+    BuildCubesLike(cubes, triangles, *levelCamera, coverage, *gl.renderer, screen);
     const auto clear = [&]
     {
         glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
@@ -172,33 +219,40 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         gl.renderer->Render(screen, &gl.Level(), &gl.ui);
     };
     // Shaders, uploads and the first frames stay out of the figures.
+    FrameTimes clearTimes, cubesTimes, levelTimes;
     for (int i = 0; i < 3; ++i)
     {
-        TimeFrame(*gl.window, clear);
-        TimeFrame(*gl.window, drawCubes);
-        TimeFrame(*gl.window, drawLevel);
+        clearTimes.Time(*gl.window, clear);
+        cubesTimes.Time(*gl.window, drawCubes);
+        levelTimes.Time(*gl.window, drawLevel);
     }
+    clearTimes = cubesTimes = levelTimes = {};
 
-    std::vector<double> clearMs, cubesMs, levelMs;
     for (auto _ : state)
     {
         // The game moves on between frames (the model's idle turn), outside the figures.
         state.PauseTiming();
         gl.runtime.Step(FrameSeconds);
         state.ResumeTiming();
-        clearMs.push_back(TimeFrame(*gl.window, clear));
-        cubesMs.push_back(TimeFrame(*gl.window, drawCubes));
-        levelMs.push_back(TimeFrame(*gl.window, drawLevel));
+        clearTimes.Time(*gl.window, clear);
+        cubesTimes.Time(*gl.window, drawCubes);
+        levelTimes.Time(*gl.window, drawLevel);
     }
-    const double level = Median(levelMs), floorClear = Median(clearMs), floorCubes = Median(cubesMs);
-    const int levelDraws = gl.renderer->DrawCalls();
+    const double level = Median(levelTimes.wallMs), floorClear = Median(clearTimes.wallMs),
+                 floorCubes = Median(cubesTimes.wallMs);
+    const double levelCpu = Median(levelTimes.cpuMs);
     state.counters["level_ms"] = level;
     state.counters["clear_ms"] = floorClear;
     state.counters["cubes_ms"] = floorCubes;
     state.counters["x_clear"] = level / floorClear;
     state.counters["x_cubes"] = level / floorCubes;
+    state.counters["cpu_level_ms"] = levelCpu;
+    state.counters["cpu_x_clear"] = levelCpu / Median(clearTimes.cpuMs);
+    state.counters["cpu_x_cubes"] = levelCpu / Median(cubesTimes.cpuMs);
+    state.counters["draws"] = gl.renderer->DrawCalls();
     state.counters["triangles"] = double(triangles);
-    state.counters["draws"] = levelDraws;
+    state.counters["coverage"] = coverage;
+    state.counters["cubes_coverage"] = Coverage(*gl.renderer, screen, cubes);
     state.counters["samples"] = gl.window->Samples();
     char label[160];
     std::snprintf(label, sizeof label, "goals: <= %.1fx cubes %s, <= %.1fx clear %s", CubesGoal,

@@ -21,56 +21,78 @@ namespace platform
 namespace
 {
 
-// Both shader pairs compile as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
+// Every shader compiles as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
+// The scene's objects are drawn instanced: the model and normal matrices come per instance.
 constexpr const char* SceneVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
+uniform vec4 uBaseColor;
+uniform float uVertexColors;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uOrthographic;
 out vec3 vNormal;
-out vec4 vColor;
+out vec3 vToCamera;
+out vec4 vAlbedo;
 void main()
 {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    // Linear across a triangle, so interpolating it and normalising per pixel is exact.
+    vToCamera = uOrthographic > 0.5 ? -uCameraForward : uCameraPosition - world.xyz;
+    vAlbedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* SceneFragmentSource = R"(
-in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-uniform vec4 uBaseColor;
-uniform float uVertexColors;
+in vec3 vToCamera;
+in vec4 vAlbedo;
 uniform vec3 uLight;
 uniform vec3 uLighting;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform float uOrthographic;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
-    vec3 n = vNormal;
-    // A mesh without normals is shaded by its faces.
-    if (dot(n, n) < 1e-8)
-        n = cross(dFdx(vWorld), dFdy(vWorld));
-    n = normalize(n);
-    // Both sides of a face are drawn (windings vary); light the side that is seen.
-    if (dot(n, toCamera) < 0.0)
-        n = -n;
-    vec4 albedo = uBaseColor * mix(vec4(1.0), vColor, uVertexColors);
+    // Back faces are culled, so the normal always faces the camera.
+    vec3 n = normalize(vNormal);
+    vec3 halfway = normalize(uLight + normalize(vToCamera));
     // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
-    float diffuse = clamp((dot(n, uLight) + 0.35) / 1.35, 0.0, 1.0);
-    float highlight = pow(max(dot(n, normalize(uLight + toCamera)), 0.0), 40.0);
-    vec3 lit = albedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * highlight;
-    fragColor = vec4(lit, albedo.a);
+    float diffuse = clamp(dot(n, uLight) * (1.0 / 1.35) + (0.35 / 1.35), 0.0, 1.0);
+    // The highlight's 40th power by squaring: six products instead of a pow.
+    float h = max(dot(n, halfway), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    vec3 lit = vAlbedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * (h20 * h20);
+    fragColor = vec4(lit, vAlbedo.a);
+}
+)";
+
+// The background gradient: the first thing drawn each frame, in place of a colour clear.
+constexpr const char* BackgroundVertexSource = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 vColor;
+void main()
+{
+    vColor = mix(uBottom, uTop, aCorner.y);
+    gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* BackgroundFragmentSource = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main()
+{
+    fragColor = vColor;
 }
 )";
 
@@ -91,14 +113,13 @@ constexpr const char* QuadFragmentSource = R"(
 in vec2 vCorner;
 uniform vec4 uRect;
 uniform vec4 uColor;
-uniform vec4 uColorTop;
 uniform float uRadius;
 uniform float uHasImage;
 uniform sampler2D uImage;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 color = mix(uColor, uColorTop, vCorner.y);
+    vec4 color = uColor;
     // Image rows run from the top.
     if (uHasImage > 0.5)
         color *= texture(uImage, vec2(vCorner.x, 1.0 - vCorner.y));
@@ -117,7 +138,11 @@ void main()
 }
 )";
 
-constexpr std::size_t FloatsPerVertex = 10; // position 3, normal 3, colour 4
+constexpr std::size_t FloatsPerVertex = 10;   // position 3, normal 3, colour 4
+constexpr std::size_t FloatsPerInstance = 25; // model matrix 16, normal matrix 9
+// The model matrix's four columns, then the normal matrix's three.
+constexpr GLuint FirstInstanceAttribute = 3;
+constexpr GLuint InstanceColumns = 7;
 
 GLuint Compile(GLenum stage, const std::string& header, const char* body, std::string& error)
 {
@@ -183,33 +208,72 @@ struct GlRenderer::Impl
         std::weak_ptr<const Image> owner;
         GLuint texture = 0;
     };
+    // One object seen through one of its materials this frame.
     struct DrawItem
     {
         const GpuMesh* mesh;
         const Material* material;
         Mat4 model;
         glm::mat3 normal;
+        // Distance along the view axis; mirrored objects wind their faces the other way.
         float depth;
+        bool mirrored;
+        int batch;
+    };
+    // Items drawn with one instanced call: the same mesh, material and winding.
+    struct Batch
+    {
+        const GpuMesh* mesh;
+        const Material* material;
+        bool mirrored;
+        std::size_t first, count;
+    };
+    struct BatchKey
+    {
+        const GpuMesh* mesh;
+        const Material* material;
+        bool mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash
+    {
+        std::size_t operator()(const BatchKey& k) const
+        {
+            const std::size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
+            return a ^ (b * 0x9e3779b97f4a7c15ull) ^ std::size_t(k.mirrored);
+        }
     };
 
     GLuint sceneProgram = 0;
     struct
     {
-        GLint model, normal, viewProjection, baseColor, vertexColors, light, lighting, cameraPosition,
-            cameraForward, orthographic;
+        GLint viewProjection, baseColor, vertexColors, light, lighting, cameraPosition, cameraForward,
+            orthographic;
     } scene{};
+    GLuint backgroundProgram = 0;
+    struct
+    {
+        GLint bottom, top;
+    } background{};
     GLuint quadProgram = 0;
     struct
     {
-        GLint rect, screen, color, colorTop, radius, hasImage, image;
+        GLint rect, screen, color, radius, hasImage, image;
     } quad{};
     GLuint quadVao = 0, quadVertices = 0;
+    // Per-instance matrices of the whole frame, in draw order.
+    GLuint instanceBuffer = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuImage> images;
     std::vector<DrawItem> opaque, transparent;
+    std::vector<Batch> batches;
+    std::unordered_map<BatchKey, int, BatchKeyHash> batchOf;
+    std::vector<float> instances;
+    const Material* lastMaterial = nullptr;
     int width = 0, height = 0;
     int drawCalls = 0;
+    int samples = 0;
     // Set when the last frame's commands are done; a new frame waits for it.
     GLsync frameDone = nullptr;
 
@@ -220,9 +284,11 @@ struct GlRenderer::Impl
             Release(mesh);
         for (auto& [key, image] : images)
             glDeleteTextures(1, &image.texture);
+        glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadVertices);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteProgram(sceneProgram);
+        glDeleteProgram(backgroundProgram);
         glDeleteProgram(quadProgram);
     }
 
@@ -238,12 +304,12 @@ struct GlRenderer::Impl
         const std::string header =
             epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
         sceneProgram = Link(header, SceneVertexSource, SceneFragmentSource, error);
-        quadProgram = sceneProgram ? Link(header, QuadVertexSource, QuadFragmentSource, error) : 0;
-        if (!sceneProgram || !quadProgram) return false;
+        backgroundProgram =
+            sceneProgram ? Link(header, BackgroundVertexSource, BackgroundFragmentSource, error) : 0;
+        quadProgram = backgroundProgram ? Link(header, QuadVertexSource, QuadFragmentSource, error) : 0;
+        if (!sceneProgram || !backgroundProgram || !quadProgram) return false;
 
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        scene.model = at(sceneProgram, "uModel");
-        scene.normal = at(sceneProgram, "uNormalMatrix");
         scene.viewProjection = at(sceneProgram, "uViewProjection");
         scene.baseColor = at(sceneProgram, "uBaseColor");
         scene.vertexColors = at(sceneProgram, "uVertexColors");
@@ -252,10 +318,11 @@ struct GlRenderer::Impl
         scene.cameraPosition = at(sceneProgram, "uCameraPosition");
         scene.cameraForward = at(sceneProgram, "uCameraForward");
         scene.orthographic = at(sceneProgram, "uOrthographic");
+        background.bottom = at(backgroundProgram, "uBottom");
+        background.top = at(backgroundProgram, "uTop");
         quad.rect = at(quadProgram, "uRect");
         quad.screen = at(quadProgram, "uScreen");
         quad.color = at(quadProgram, "uColor");
-        quad.colorTop = at(quadProgram, "uColorTop");
         quad.radius = at(quadProgram, "uRadius");
         quad.hasImage = at(quadProgram, "uHasImage");
         quad.image = at(quadProgram, "uImage");
@@ -271,6 +338,9 @@ struct GlRenderer::Impl
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
         glBindVertexArray(0);
+        glGenBuffers(1, &instanceBuffer);
+
+        glGetIntegerv(GL_SAMPLES, &samples);
         return true;
     }
 
@@ -320,19 +390,43 @@ struct GlRenderer::Impl
         gpu.owner = mesh;
         const std::size_t n = mesh->positions.size();
         const bool indicesValid =
+            mesh->indices.size() % 3 == 0 &&
             std::all_of(mesh->indices.begin(), mesh->indices.end(), [n](std::uint32_t i) { return i < n; });
         if (mesh->indices.empty() || !indicesValid) return gpu;
 
         std::vector<float> data;
-        data.reserve(n * FloatsPerVertex);
-        const bool hasNormals = mesh->normals.size() == n;
+        std::vector<std::uint32_t> indices;
         const bool hasColors = mesh->colors.size() == n;
-        for (std::size_t i = 0; i < n; ++i)
+        const auto put = [&](std::uint32_t i, const Vec3& normal)
         {
             const Vec3 p = mesh->positions[i];
-            const Vec3 normal = hasNormals ? mesh->normals[i] : Vec3(0.0f);
             const Vec4 c = hasColors ? mesh->colors[i] : Vec4(1.0f);
             data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a});
+        };
+        if (mesh->normals.size() == n)
+        {
+            data.reserve(n * FloatsPerVertex);
+            for (std::uint32_t i = 0; i < n; ++i)
+                put(i, mesh->normals[i]);
+            indices = mesh->indices;
+        }
+        else
+        {
+            // A mesh without normals is shaded by its faces: each triangle gets its own corners.
+            data.reserve(mesh->indices.size() * FloatsPerVertex);
+            for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
+            {
+                const std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
+                const Vec3 face = glm::cross(mesh->positions[b] - mesh->positions[a],
+                                             mesh->positions[c] - mesh->positions[a]);
+                const float length = glm::length(face);
+                const Vec3 normal = length > 0.0f ? face / length : Vec3(0.0f, 0.0f, -1.0f);
+                for (std::uint32_t i : {a, b, c})
+                {
+                    put(i, normal);
+                    indices.push_back(std::uint32_t(indices.size()));
+                }
+            }
         }
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
@@ -346,12 +440,19 @@ struct GlRenderer::Impl
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // The instance matrices: pointed into the frame's instance buffer before each draw.
+        for (GLuint location = FirstInstanceAttribute; location < FirstInstanceAttribute + InstanceColumns;
+             ++location)
+        {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glGenBuffers(1, &gpu.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
-        gpu.count = GLsizei(mesh->indices.size());
+        gpu.count = GLsizei(indices.size());
         gpu.centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
         return gpu;
     }
@@ -378,47 +479,24 @@ struct GlRenderer::Impl
         return gpu.texture;
     }
 
-    void DrawQuad(const Vec2& position, const Vec2& size, const Vec4& bottom, const Vec4& top, float radius,
-                  GLuint texture)
-    {
-        glUniform4f(quad.rect, position.x, position.y, size.x, size.y);
-        SetColor(quad.color, bottom);
-        SetColor(quad.colorTop, top);
-        glUniform1f(quad.radius, radius);
-        glUniform1f(quad.hasImage, texture ? 1.0f : 0.0f);
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++drawCalls;
-    }
-
-    void BeginQuads()
-    {
-        glUseProgram(quadProgram);
-        glUniform2f(quad.screen, float(width), float(height));
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(quadVao);
-    }
-
-    void DrawBackground(const RenderStyle& style)
-    {
-        BeginQuads();
-        DrawQuad(Vec2(0.0f), Vec2(float(width), float(height)), style.backgroundBottom, style.backgroundTop,
-                 0.0f, 0);
-    }
-
     void Collect(const Scene& scene, const Mat4& view)
     {
         opaque.clear();
         transparent.clear();
-        for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>())
+        for (const MeshRenderer* renderer : scene.Listed<MeshRenderer>())
         {
-            if (!renderer->enabled || !renderer->mesh || renderer->materials.empty()) continue;
+            if (!renderer->enabled || renderer->IsDestroyed() || !renderer->mesh ||
+                renderer->materials.empty())
+                continue;
+            const Node& node = renderer->GetNode();
+            if (!node.ActiveInHierarchy()) continue;
             const GpuMesh& mesh = Upload(renderer->mesh);
             if (mesh.count == 0) continue;
-            const Mat4 model = renderer->GetNode().WorldMatrix();
+            const Mat4& model = node.WorldMatrix();
             const glm::mat3 linear(model);
+            const float determinant = glm::determinant(linear);
             // Scaled to nothing (a pop-in or pop-out tween): nothing to see, and no normals to make.
-            if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+            if (std::abs(determinant) < 1e-12f) continue;
             const glm::mat3 normal = glm::transpose(glm::inverse(linear));
             const float depth = (view * model * Vec4(mesh.centre, 1.0f)).z;
             // Every material draws the whole mesh: the meshes have a single part.
@@ -426,37 +504,106 @@ struct GlRenderer::Impl
             {
                 if (!material) continue;
                 const float alpha = material->GetColor(Material::BaseColor).a;
+                const DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, 0};
                 if (!material->IsTransparent() && alpha >= 1.0f)
-                    opaque.push_back({&mesh, material.get(), model, normal, depth});
+                    opaque.push_back(item);
                 else if (alpha > 0.0f)
-                    transparent.push_back({&mesh, material.get(), model, normal, depth});
+                    transparent.push_back(item);
             }
         }
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     }
 
-    void Draw(const DrawItem& item)
+    // Opaque objects go front to back, so hidden surfaces fail the depth test before they
+    // are shaded; those sharing mesh, material and winding are drawn together, in the place
+    // of the nearest of them. See-through objects go back to front, one by one.
+    void Arrange()
     {
-        glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(scene.normal, 1, GL_FALSE, glm::value_ptr(item.normal));
-        SetColor(scene.baseColor, item.material->GetColor(Material::BaseColor));
-        glUniform1f(scene.vertexColors, item.material->UsesVertexColors() ? 1.0f : 0.0f);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+        const auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; };
+        std::stable_sort(opaque.begin(), opaque.end(), nearFirst);
+        batchOf.clear();
+        for (DrawItem& item : opaque)
+            item.batch = batchOf.try_emplace({item.mesh, item.material, item.mirrored}, int(batchOf.size()))
+                             .first->second;
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+        batches.clear();
+        instances.clear();
+        instances.reserve((opaque.size() + transparent.size()) * FloatsPerInstance);
+        const auto add = [&](const DrawItem& item, bool startsBatch)
+        {
+            if (startsBatch)
+                batches.push_back(
+                    {item.mesh, item.material, item.mirrored, instances.size() / FloatsPerInstance, 0});
+            ++batches.back().count;
+            const float* m = glm::value_ptr(item.model);
+            const float* n = glm::value_ptr(item.normal);
+            instances.insert(instances.end(), m, m + 16);
+            instances.insert(instances.end(), n, n + 9);
+        };
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            add(opaque[i], i == 0 || opaque[i].batch != opaque[i - 1].batch);
+        for (const DrawItem& item : transparent)
+            add(item, true);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    void Draw(const Batch& batch)
+    {
+        if (batch.material != lastMaterial)
+        {
+            SetColor(scene.baseColor, batch.material->GetColor(Material::BaseColor));
+            glUniform1f(scene.vertexColors, batch.material->UsesVertexColors() ? 1.0f : 0.0f);
+            lastMaterial = batch.material;
+        }
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(batch.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLsizei stride = FloatsPerInstance * sizeof(float);
+        const std::size_t base = batch.first * FloatsPerInstance * sizeof(float);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+        for (GLuint column = 0; column < 3; ++column)
+            glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(batch.count));
         ++drawCalls;
     }
 
+    // The gradient over the whole frame, alpha 1 included: it takes the place of a colour clear.
+    void DrawBackground(const RenderStyle& style)
+    {
+        glUseProgram(backgroundProgram);
+        SetColor(background.bottom, style.backgroundBottom);
+        SetColor(background.top, style.backgroundTop);
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBindVertexArray(quadVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ++drawCalls;
+        // Later draws leave alpha at 1, so the frame stays opaque (blending included).
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+
+    // The opaque objects front to back, then the see-through ones back to front.
     void DrawScene(const Scene& scene3d, const Screen& screen, const RenderStyle& style)
     {
         const Camera* camera = Camera::Main(scene3d);
         if (!camera) return;
         const Mat4 view = camera->ViewMatrix();
-        const Mat4 viewProjection = camera->ProjectionMatrix(screen.Aspect()) * view;
         Collect(scene3d, view);
+        Arrange();
+        if (batches.empty()) return;
 
         glUseProgram(sceneProgram);
-        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE,
+                           glm::value_ptr(camera->ProjectionMatrix(screen.Aspect()) * view));
         const Vec3 light = glm::normalize(style.lightDirection);
         glUniform3f(scene.light, light.x, light.y, light.z);
         glUniform3f(scene.lighting, style.ambient, style.diffuse, style.specular);
@@ -464,34 +611,45 @@ struct GlRenderer::Impl
         glUniform3f(scene.cameraPosition, position.x, position.y, position.z);
         glUniform3f(scene.cameraForward, forward.x, forward.y, forward.z);
         glUniform1f(scene.orthographic, camera->orthographic ? 1.0f : 0.0f);
+        lastMaterial = nullptr;
 
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (const DrawItem& item : opaque)
-            Draw(item);
+        const std::size_t opaqueBatches = batches.size() - transparent.size();
+        for (std::size_t i = 0; i < opaqueBatches; ++i)
+            Draw(batches[i]);
+
         // Each see-through object first lays down its depth, so only its nearest surface
-        // blends (not its back faces as well), then over what is already drawn behind it.
+        // blends (not its far inner faces as well), then over what is already drawn behind it.
         glEnable(GL_BLEND);
         glDepthFunc(GL_LEQUAL);
-        for (const DrawItem& item : transparent)
+        for (std::size_t i = opaqueBatches; i < batches.size(); ++i)
         {
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
-            Draw(item);
+            Draw(batches[i]);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
             glDepthMask(GL_FALSE);
-            Draw(item);
+            Draw(batches[i]);
         }
         glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
     }
 
     void DrawUi(const UiDrawList& list)
     {
-        BeginQuads();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        glUseProgram(quadProgram);
+        glUniform2f(quad.screen, float(width), float(height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(quadVao);
         for (const UiQuad& q : list.quads)
         {
             if (q.color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) continue;
@@ -503,7 +661,13 @@ struct GlRenderer::Impl
                 if (!whole) continue;
                 texture = Upload(q.image);
             }
-            DrawQuad(q.position, q.size, q.color, q.color, q.cornerRadius, texture);
+            glUniform4f(quad.rect, q.position.x, q.position.y, q.size.x, q.size.y);
+            SetColor(quad.color, q.color);
+            glUniform1f(quad.radius, q.cornerRadius);
+            glUniform1f(quad.hasImage, texture ? 1.0f : 0.0f);
+            if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++drawCalls;
         }
     }
 };
@@ -543,15 +707,18 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     glViewport(0, 0, r.width, r.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // The frame stays opaque: alpha keeps the cleared 1 (blending adds to it, opaque draws leave it).
+    if (epoxy_is_desktop_gl())
+        glEnable(GL_MULTISAMPLE);
+    else
+    {
+        // The background covers every pixel: a tiled GPU need not load the last frame's colours.
+        const GLenum colour = GL_COLOR;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor(style.backgroundBottom.r, style.backgroundBottom.g, style.backgroundBottom.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     r.DrawBackground(style);
     if (scene) r.DrawScene(*scene, screen, style);
@@ -595,6 +762,11 @@ std::size_t GlRenderer::CachedImageCount() const
 int GlRenderer::DrawCalls() const
 {
     return impl_->drawCalls;
+}
+
+int GlRenderer::Samples() const
+{
+    return impl_->samples;
 }
 
 } // namespace platform

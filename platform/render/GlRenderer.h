@@ -44,9 +44,11 @@ public:
 
     RenderStyle style;
 
-    /// Draws the background, every active renderer of `scene` seen by its main camera
-    /// (opaque first, then see-through back to front) and then `ui` in order, over the
-    /// whole screen. Either may be nullptr.
+    /// Draws the background, every active renderer of `scene` seen by its main camera and
+    /// then `ui` in order, over the whole screen; either may be nullptr. Opaque objects go
+    /// front to back with their back faces culled (faces wind clockwise seen from outside),
+    /// those sharing a mesh, a material and a winding in one instanced draw; see-through
+    /// objects follow, back to front.
     void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
     /// The last frame's pixels, rows from the top; call before the buffers are swapped.
     Image ReadPixels() const;
@@ -56,8 +58,10 @@ public:
     /// Meshes and images held on the GPU.
     std::size_t CachedMeshCount() const;
     std::size_t CachedImageCount() const;
-    /// Draw calls of the last frame.
+    /// Draw calls of the last frame (an instanced draw counts once).
     int DrawCalls() const;
+    /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
+    int Samples() const;
 
 private:
     struct Impl;
