@@ -16,13 +16,14 @@ namespace
 constexpr float LongestFrame = 0.1f;
 } // namespace
 
-std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                             std::string& error)
+std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height,
+                                             bool offscreen, std::string& error, int samples)
 {
     platform::WindowDef def;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;
+    def.samples = samples;
     auto window = platform::Window::Open(def, error);
     if (!window)
         return nullptr;

@@ -18,9 +18,10 @@ namespace app
 class GameWindow
 {
 public:
-    /// Opens the window (hidden and offscreen when `offscreen`); nullptr and `error` when it cannot.
+    /// Opens the window (hidden and offscreen when `offscreen`) with up to `samples` samples per
+    /// pixel (0: no multisampling; fewer when the device offers fewer); nullptr and `error` when it cannot.
     static std::unique_ptr<GameWindow> Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                            std::string& error);
+                                            std::string& error, int samples = platform::WindowDef{}.samples);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

@@ -19,11 +19,14 @@ template <class T> bool ParseNumber(const std::string& text, T& out)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--free-camera] [--size WxH] [--screenshot FILE.png [--after S]] [--analytics]\n                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--size WxH] [--msaa N] [--screenshot FILE.png "
+           "[--after S]]\n                 [--analytics] [--data-dir DIR] [--seed N] [--frames N] [--content "
+           "DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
+           "  --msaa N        samples per pixel for smooth edges: 0 (off), 2, 4, 8 or 16 (default 4)\n"
            "  --screenshot F  draw offscreen and write the frame to the PNG file F, then exit\n"
            "  --after S       take the screenshot after S seconds of game time (default 1)\n"
            "  --analytics     print the game events stored in the data folder and exit\n"
@@ -95,6 +98,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             options.width = w;
             options.height = h;
+        }
+        else if (arg == "--msaa")
+        {
+            int samples = 0;
+            if (!value("a number of samples", text)) return std::nullopt;
+            if (!ParseNumber(text, samples) ||
+                (samples != 0 && samples != 2 && samples != 4 && samples != 8 && samples != 16))
+            {
+                error = "--msaa expects 0, 2, 4, 8 or 16 samples, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.msaa = samples;
         }
         else if (arg == "--help" || arg == "-h")
             options.help = true;

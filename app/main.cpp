@@ -136,7 +136,8 @@ int main(int argc, char** argv)
     std::unique_ptr<app::GameWindow> window;
     if (windowed)
     {
-        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error);
+        window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error,
+                                       options->msaa);
         if (!window)
             return Fail(app::ExitBadContent, "cannot open the game window: " + error +
                                                  " (run with --headless to play without one)");

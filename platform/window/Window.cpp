@@ -125,7 +125,10 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
     const GlApi second = def.preferGles ? GlApi::Core33 : GlApi::Es30;
     for (GlApi api : {first, second})
     {
-        if (def.samples > 0) attempts.push_back({api, def.samples});
+        // The samples asked for, then fewer (powers of two) as far as none, until the device takes one.
+        if (def.samples > 1) attempts.push_back({api, def.samples});
+        for (int samples = 16; samples > 1; samples /= 2)
+            if (samples < def.samples) attempts.push_back({api, samples});
         attempts.push_back({api, 0});
     }
     for (const Attempt& attempt : attempts)
@@ -142,7 +145,9 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
         if (window->context_)
         {
             window->api_ = attempt.api;
-            window->samples_ = attempt.samples;
+            int samples = 0;
+            window->samples_ =
+                SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 ? samples : attempt.samples;
             break;
         }
         error = std::string("cannot make an OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();

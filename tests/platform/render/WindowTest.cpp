@@ -171,3 +171,26 @@ TEST_F(WindowEvents, ClosingTheWindowAsksToQuit)
 }
 
 } // namespace
+
+// Multisampling is asked for, never required: the window opens with what the device
+// offers (fewer samples or none), and the renderer draws with what the window got.
+TEST(WindowSamples, TheWindowOpensWithTheSamplesTheDeviceOffers)
+{
+    for (int asked : {0, 4, 16})
+    {
+        SCOPED_TRACE(asked);
+        WindowDef def = OffscreenDef();
+        def.samples = asked;
+        std::string error;
+        auto window = Window::Open(def, error);
+        if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+        auto renderer = GlRenderer::Create(error);
+        ASSERT_TRUE(renderer) << error;
+        EXPECT_EQ(renderer->Samples(), window->Samples());
+        if (asked == 0)
+        {
+            EXPECT_EQ(window->Samples(), 0);
+        }
+        renderer.reset();
+    }
+}
