@@ -341,6 +341,10 @@ struct GlRenderer::Impl
         glGenBuffers(1, &instanceBuffer);
 
         glGetIntegerv(GL_SAMPLES, &samples);
+        // Every program is built: the compiler's tables (megabytes) can go.
+        if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+            epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+            glReleaseShaderCompiler();
         return true;
     }
 
