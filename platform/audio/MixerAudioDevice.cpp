@@ -7,8 +7,6 @@
 #include <cmath>
 #include <ostream>
 
-#include "platform/audio/WavFile.h"
-
 namespace platform
 {
 
@@ -61,11 +59,59 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip)
         cached.sampleRate == clip.sampleRate)
         return cached.chunk;
     if (cached.chunk) Mix_FreeChunk(cached.chunk);
-    // The mixer converts a WAV image to the output's rate and format as it loads it.
-    const std::vector<std::uint8_t> wav = EncodeWav(clip);
-    cached = {clip.samples.data(), clip.samples.size(), clip.sampleRate,
-              Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1)};
+    cached.chunk = nullptr;
+    cached.samples = clip.samples.data();
+    cached.count = clip.samples.size();
+    cached.sampleRate = clip.sampleRate;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // The mixer opens its output in this format (only the rate and channels may differ).
+    if (!Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) return nullptr;
+    cached.pcm = ConvertClip(clip, rate, channels);
+    if (!cached.pcm.empty())
+        cached.chunk = Mix_QuickLoad_RAW(cached.pcm.data(), static_cast<Uint32>(cached.pcm.size()));
     return cached.chunk;
+}
+
+std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int channels)
+{
+    if (clip.sampleRate <= 0 || rate <= 0 || channels <= 0 || channels > 8 || clip.samples.empty()) return {};
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, clip.sampleRate, AUDIO_S16SYS,
+                                                 static_cast<Uint8>(channels), rate);
+    if (!stream) return {};
+    // Converted a block at a time into a buffer of the final size: the mixer's own loader
+    // sizes its buffer for the largest step of the conversion (eight times the clip from
+    // mono 22 kHz to stereo 44 kHz: ten megabytes for the music).
+    const std::size_t frameBytes = sizeof(Sint16) * static_cast<std::size_t>(channels);
+    const auto frames = static_cast<std::size_t>(
+        std::llround(static_cast<double>(clip.samples.size()) * rate / clip.sampleRate));
+    std::vector<std::uint8_t> pcm;
+    pcm.reserve(frames * frameBytes);
+    constexpr std::size_t Block = 4096;
+    std::vector<std::uint8_t> out(Block * frameBytes * 4);
+    const auto drain = [&]
+    {
+        int got = 0;
+        while ((got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()))) > 0)
+        {
+            const std::size_t keep = std::min(static_cast<std::size_t>(got), pcm.capacity() - pcm.size());
+            pcm.insert(pcm.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(keep));
+        }
+    };
+    for (std::size_t at = 0; at < clip.samples.size(); at += Block)
+    {
+        const std::size_t count = std::min(Block, clip.samples.size() - at);
+        SDL_AudioStreamPut(stream, clip.samples.data() + at, static_cast<int>(count * sizeof(short)));
+        drain();
+    }
+    // The resampler holds back the last few samples: silence after the clip pushes them out,
+    // and the chunk keeps the clip's own length (a loop stays seamless).
+    const std::vector<short> silence(Block, 0);
+    SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sizeof(short)));
+    SDL_AudioStreamFlush(stream);
+    drain();
+    SDL_FreeAudioStream(stream);
+    return pcm;
 }
 
 int MixerAudioDevice::FreeChannel()

@@ -1,9 +1,11 @@
 #pragma once
 // The audio device that plays through the system's sound output (SDL2_mixer).
-// Each clip becomes a mixer chunk once, on its first play; voices take free
-// mixer channels, and the channel count grows when all of them are busy.
+// Each clip becomes a mixer chunk once, on its first play, converted to the
+// output's rate and channels; voices take free mixer channels, and the channel
+// count grows when all of them are busy.
 // One device at a time: the mixer is one per process.
 
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -52,6 +54,8 @@ private:
         const short* samples = nullptr;
         std::size_t count = 0;
         int sampleRate = 0;
+        /// What the chunk plays; it stays put while the chunk lives.
+        std::vector<std::uint8_t> pcm;
         Mix_Chunk* chunk = nullptr;
     };
     std::unordered_map<const AudioClip*, Cached> chunks_;
@@ -59,6 +63,10 @@ private:
     std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;
 };
+
+/// The clip's samples as a mixer chunk plays them: 16-bit native samples at `rate` Hz,
+/// interleaved over `channels` channels (each the clip's one); empty when they cannot be made.
+std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int channels);
 
 /// The sound output, or, when it cannot open (no sound card), a silent device that
 /// keeps time, after one line on `log`.
