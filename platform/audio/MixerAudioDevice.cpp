@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ostream>
+
+#include "platform/audio/WavFile.h"
 
 namespace platform
 {
@@ -45,6 +48,7 @@ std::unique_ptr<MixerAudioDevice> MixerAudioDevice::Open(std::string& error)
 
 MixerAudioDevice::~MixerAudioDevice()
 {
+    StopStream();
     Mix_HaltChannel(-1);
     for (auto& [clip, cached] : chunks_)
         Mix_FreeChunk(cached.chunk);
@@ -114,6 +118,100 @@ std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int chann
     return pcm;
 }
 
+namespace
+{
+// Reads a WAV header and then a clip's samples, both held by the device.
+struct StreamSource
+{
+    const std::uint8_t* header;
+    Sint64 headerSize;
+    const std::uint8_t* samples;
+    Sint64 size;
+    Sint64 at = 0;
+};
+
+StreamSource& SourceOf(SDL_RWops* rw)
+{
+    return *static_cast<StreamSource*>(rw->hidden.unknown.data1);
+}
+
+SDL_RWops* OpenStreamSource(const std::vector<std::uint8_t>& header, const std::vector<short>& samples)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    const auto sampleBytes = static_cast<Sint64>(samples.size() * sizeof(short));
+    rw->hidden.unknown.data1 = new StreamSource{header.data(), static_cast<Sint64>(header.size()),
+                                                reinterpret_cast<const std::uint8_t*>(samples.data()),
+                                                static_cast<Sint64>(header.size()) + sampleBytes};
+    rw->size = [](SDL_RWops* r) { return SourceOf(r).size; };
+    rw->seek = [](SDL_RWops* r, Sint64 offset, int whence) -> Sint64
+    {
+        StreamSource& s = SourceOf(r);
+        const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? s.at : s.size;
+        if (base + offset < 0 || base + offset > s.size) return -1;
+        return s.at = base + offset;
+    };
+    rw->read = [](SDL_RWops* r, void* out, size_t size, size_t count) -> size_t
+    {
+        StreamSource& s = SourceOf(r);
+        if (size == 0) return 0;
+        const Sint64 wanted = std::min(static_cast<Sint64>(size * count), s.size - s.at);
+        auto* to = static_cast<std::uint8_t*>(out);
+        for (Sint64 done = 0; done < wanted;)
+        {
+            const Sint64 from = s.at + done;
+            const Sint64 n =
+                from < s.headerSize ? std::min(wanted - done, s.headerSize - from) : wanted - done;
+            const std::uint8_t* source =
+                from < s.headerSize ? s.header + from : s.samples + (from - s.headerSize);
+            std::memcpy(to + done, source, static_cast<std::size_t>(n));
+            done += n;
+        }
+        s.at += wanted;
+        return static_cast<size_t>(wanted) / size;
+    };
+    rw->write = [](SDL_RWops*, const void*, size_t, size_t) -> size_t { return 0; };
+    rw->close = [](SDL_RWops* r)
+    {
+        delete &SourceOf(r);
+        SDL_FreeRW(r);
+        return 0;
+    };
+    return rw;
+}
+} // namespace
+
+bool MixerAudioDevice::Stream(const AudioClip& clip, float volume)
+{
+    // The samples are read as they lie in memory, which is the file's byte order only here.
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || clip.sampleRate <= 0) return false;
+    StopStream();
+    // A copy: the stream reads on while the clip itself may be replaced or go.
+    streamHeader_ = EncodeWavHeader(clip);
+    streamSamples_ = clip.samples;
+    SDL_RWops* source = OpenStreamSource(streamHeader_, streamSamples_);
+    if (!source) return false;
+    streamed_ = Mix_LoadMUS_RW(source, 1);
+    if (!streamed_) return false;
+    Mix_VolumeMusic(MixerVolume(volume));
+    if (Mix_PlayMusic(streamed_, -1) != 0)
+    {
+        StopStream();
+        return false;
+    }
+    return true;
+}
+
+void MixerAudioDevice::StopStream()
+{
+    if (!streamed_) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(streamed_);
+    streamed_ = nullptr;
+    streamedVoice_ = 0;
+    streamSamples_ = {};
+}
+
 int MixerAudioDevice::FreeChannel()
 {
     for (std::size_t channel = 0; channel < channelVoice_.size(); ++channel)
@@ -136,6 +234,12 @@ VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
 {
     const VoiceId voice = next_++;
     if (clip.samples.empty()) return voice;
+    const bool streamFree = !streamed_ || !Mix_PlayingMusic();
+    if (loop && clip.seconds >= StreamedLoopSeconds && streamFree && Stream(clip, volume))
+    {
+        streamedVoice_ = voice;
+        return voice;
+    }
     Mix_Chunk* chunk = ChunkFor(clip);
     const int channel = chunk ? FreeChannel() : -1;
     if (channel < 0) return voice;
@@ -147,6 +251,7 @@ VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
 
 void MixerAudioDevice::Stop(VoiceId voice)
 {
+    if (voice != 0 && voice == streamedVoice_) StopStream();
     if (const int channel = ChannelOf(voice); channel >= 0)
     {
         Mix_HaltChannel(channel);
@@ -156,11 +261,13 @@ void MixerAudioDevice::Stop(VoiceId voice)
 
 void MixerAudioDevice::SetVolume(VoiceId voice, float volume)
 {
+    if (voice != 0 && voice == streamedVoice_) Mix_VolumeMusic(MixerVolume(volume));
     if (const int channel = ChannelOf(voice); channel >= 0) Mix_Volume(channel, MixerVolume(volume));
 }
 
 bool MixerAudioDevice::IsPlaying(VoiceId voice) const
 {
+    if (voice != 0 && voice == streamedVoice_) return Mix_PlayingMusic() != 0;
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
 }

@@ -2,7 +2,8 @@
 // The audio device that plays through the system's sound output (SDL2_mixer).
 // Each clip becomes a mixer chunk once, on its first play, converted to the
 // output's rate and channels; voices take free mixer channels, and the channel
-// count grows when all of them are busy.
+// count grows when all of them are busy. A long loop (the music) is streamed
+// instead, one at a time, converted as it plays.
 // One device at a time: the mixer is one per process.
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "platform/audio/AudioDevice.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace platform
 {
@@ -38,6 +40,11 @@ public:
 
     /// How many mixer channels are allocated.
     int ChannelCount() const { return static_cast<int>(channelVoice_.size()); }
+    /// The voice streamed as music (0: none).
+    VoiceId StreamedVoice() const { return streamedVoice_; }
+
+    /// Loops at least this long are streamed when no other one is.
+    static constexpr float StreamedLoopSeconds = 4.0f;
 
 private:
     MixerAudioDevice() = default;
@@ -62,6 +69,14 @@ private:
     /// The voice each channel was last given to (0: none).
     std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;
+    /// Starts streaming `clip` in a loop; false when it cannot.
+    bool Stream(const AudioClip& clip, float volume);
+    void StopStream();
+    _Mix_Music* streamed_ = nullptr;
+    VoiceId streamedVoice_ = 0;
+    /// What the stream reads: a WAV header, then a copy of the clip's samples.
+    std::vector<std::uint8_t> streamHeader_;
+    std::vector<short> streamSamples_;
 };
 
 /// The clip's samples as a mixer chunk plays them: 16-bit native samples at `rate` Hz,

@@ -140,12 +140,12 @@ WavLoad LoadWav(const std::filesystem::path& file)
     return ParseWav(bytes, file.string());
 }
 
-std::vector<std::uint8_t> EncodeWav(const AudioClip& clip)
+std::vector<std::uint8_t> EncodeWavHeader(const AudioClip& clip)
 {
     const auto dataBytes = static_cast<std::uint32_t>(clip.samples.size() * 2);
     const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
     std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
+    out.reserve(44);
     PutTag(out, "RIFF");
     PutU32(out, 36 + dataBytes);
     PutTag(out, "WAVE");
@@ -159,6 +159,13 @@ std::vector<std::uint8_t> EncodeWav(const AudioClip& clip)
     PutU16(out, 16);       // bits per sample
     PutTag(out, "data");
     PutU32(out, dataBytes);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeWav(const AudioClip& clip)
+{
+    std::vector<std::uint8_t> out = EncodeWavHeader(clip);
+    out.reserve(out.size() + clip.samples.size() * 2);
     for (short s : clip.samples)
         PutU16(out, static_cast<std::uint16_t>(s));
     return out;

@@ -30,6 +30,8 @@ WavLoad ParseWav(const std::vector<std::uint8_t>& bytes, const std::string& sour
 
 /// The clip's samples as the bytes of a mono 16-bit PCM WAV file.
 std::vector<std::uint8_t> EncodeWav(const AudioClip& clip);
+/// The first 44 bytes of that file: what precedes the samples (little-endian, as they follow).
+std::vector<std::uint8_t> EncodeWavHeader(const AudioClip& clip);
 /// Writes the clip as a mono 16-bit PCM WAV file; an empty string, or why it could not be written.
 std::string SaveWav(const std::filesystem::path& file, const AudioClip& clip);
 

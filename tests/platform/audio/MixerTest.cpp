@@ -111,3 +111,28 @@ TEST(MixerAudioDevice, ClipsAreConvertedToTheOutputsRateAndChannels)
     }
     EXPECT_TRUE(ConvertClip(AudioClip{}, 44100, 2).empty());
 }
+
+// The music streams (one loop at a time); other sounds, and a second long loop, take channels.
+TEST(MixerAudioDevice, ALongLoopStreamsAndStopsLikeAnyVoice)
+{
+    UseDriver("dummy");
+    std::string error;
+    auto device = MixerAudioDevice::Open(error);
+    ASSERT_TRUE(device) << error;
+    const AudioClip music = Clip(MixerAudioDevice::StreamedLoopSeconds + 1.0f);
+    const VoiceId first = device->Play(music, 0.5f, true);
+    EXPECT_EQ(device->StreamedVoice(), first);
+    EXPECT_TRUE(device->IsPlaying(first));
+    const VoiceId second = device->Play(music, 0.5f, true);
+    const VoiceId once = device->Play(music, 0.5f, false);
+    EXPECT_EQ(device->StreamedVoice(), first) << "one stream at a time";
+    EXPECT_TRUE(device->IsPlaying(second));
+    EXPECT_TRUE(device->IsPlaying(once));
+    device->SetVolume(first, 0.1f);
+    device->Stop(first);
+    EXPECT_FALSE(device->IsPlaying(first));
+    EXPECT_EQ(device->StreamedVoice(), 0u);
+    EXPECT_TRUE(device->IsPlaying(second));
+    const VoiceId again = device->Play(music, 0.5f, true);
+    EXPECT_EQ(device->StreamedVoice(), again) << "the stream is free again";
+}
