@@ -92,9 +92,22 @@ BodySlot* PhysicsCore::AsBody(const btCollisionObject* object)
                                                        : nullptr;
 }
 
+namespace
+{
+// Bullet's default pools hold 4096 contact manifolds and 4096 collision algorithms,
+// about 4 MiB touched up front; a level uses far fewer, and any beyond come from the heap.
+btDefaultCollisionConstructionInfo SmallPools()
+{
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+} // namespace
+
 PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
     : owner(w), scene(s), layers(l), layersRevision(l.Revision()),
-      configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      configuration(std::make_unique<btDefaultCollisionConfiguration>(SmallPools())),
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
