@@ -5,14 +5,14 @@
 namespace platform
 {
 
-VoiceId NullAudioDevice::Play(const AudioClip& clip, float, bool loop)
+VoiceId NullAudioDevice::Play(const AudioClipPtr& clip, float, bool loop)
 {
     // Forget voices that have ended so the list stays short.
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [this](const Voice& v) { return !v.loop && v.endsAt <= now_; }),
                   voices_.end());
     const VoiceId id = next_++;
-    voices_.push_back({id, now_ + clip.seconds, loop});
+    voices_.push_back({id, now_ + (clip ? clip->seconds : 0.0), loop});
     return id;
 }
 

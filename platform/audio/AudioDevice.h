@@ -15,8 +15,9 @@ class AudioDevice
 {
 public:
     virtual ~AudioDevice() = default;
-    /// Starts `clip` from the beginning; returns a voice id (never 0).
-    virtual VoiceId Play(const AudioClip& clip, float volume, bool loop) = 0;
+    /// Starts `clip` from the beginning; returns a voice id (never 0). The device may
+    /// hold on to the clip while the voice plays.
+    virtual VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;
     /// True from Play until the clip has ended (always, for a loop) or it is stopped.
@@ -29,7 +30,7 @@ public:
 class NullAudioDevice final : public AudioDevice
 {
 public:
-    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId, float) override {}
     bool IsPlaying(VoiceId voice) const override;

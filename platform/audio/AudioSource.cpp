@@ -14,7 +14,7 @@ void AudioSource::Play()
         return;
     if (voice_)
         device->Stop(voice_);
-    voice_ = device->Play(*clip, volume, loop);
+    voice_ = device->Play(clip, volume, loop);
 }
 
 void AudioSource::Stop()

@@ -181,18 +181,22 @@ SDL_RWops* OpenStreamSource(const std::vector<std::uint8_t>& header, const std::
 }
 } // namespace
 
-bool MixerAudioDevice::Stream(const AudioClip& clip, float volume)
+bool MixerAudioDevice::Stream(const AudioClipPtr& clip, float volume)
 {
     // The samples are read as they lie in memory, which is the file's byte order only here.
-    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || clip.sampleRate <= 0) return false;
+    if (SDL_BYTEORDER != SDL_LIL_ENDIAN || clip->sampleRate <= 0) return false;
     StopStream();
-    // A copy: the stream reads on while the clip itself may be replaced or go.
-    streamHeader_ = EncodeWavHeader(clip);
-    streamSamples_ = clip.samples;
-    SDL_RWops* source = OpenStreamSource(streamHeader_, streamSamples_);
+    // Held while it streams, so the samples stay however the game's sources change.
+    streamedClip_ = clip;
+    streamHeader_ = EncodeWavHeader(*clip);
+    SDL_RWops* source = OpenStreamSource(streamHeader_, clip->samples);
     if (!source) return false;
     streamed_ = Mix_LoadMUS_RW(source, 1);
-    if (!streamed_) return false;
+    if (!streamed_)
+    {
+        streamedClip_.reset();
+        return false;
+    }
     Mix_VolumeMusic(MixerVolume(volume));
     if (Mix_PlayMusic(streamed_, -1) != 0)
     {
@@ -209,7 +213,7 @@ void MixerAudioDevice::StopStream()
     Mix_FreeMusic(streamed_);
     streamed_ = nullptr;
     streamedVoice_ = 0;
-    streamSamples_ = {};
+    streamedClip_.reset();
 }
 
 int MixerAudioDevice::FreeChannel()
@@ -230,17 +234,17 @@ int MixerAudioDevice::ChannelOf(VoiceId voice) const
     return -1;
 }
 
-VoiceId MixerAudioDevice::Play(const AudioClip& clip, float volume, bool loop)
+VoiceId MixerAudioDevice::Play(const AudioClipPtr& clip, float volume, bool loop)
 {
     const VoiceId voice = next_++;
-    if (clip.samples.empty()) return voice;
+    if (!clip || clip->samples.empty()) return voice;
     const bool streamFree = !streamed_ || !Mix_PlayingMusic();
-    if (loop && clip.seconds >= StreamedLoopSeconds && streamFree && Stream(clip, volume))
+    if (loop && clip->seconds >= StreamedLoopSeconds && streamFree && Stream(clip, volume))
     {
         streamedVoice_ = voice;
         return voice;
     }
-    Mix_Chunk* chunk = ChunkFor(clip);
+    Mix_Chunk* chunk = ChunkFor(*clip);
     const int channel = chunk ? FreeChannel() : -1;
     if (channel < 0) return voice;
     Mix_Volume(channel, MixerVolume(volume));

@@ -31,7 +31,7 @@ public:
     MixerAudioDevice& operator=(const MixerAudioDevice&) = delete;
 
     /// A clip without samples gives a voice that has already ended.
-    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    VoiceId Play(const AudioClipPtr& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
@@ -70,13 +70,13 @@ private:
     std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;
     /// Starts streaming `clip` in a loop; false when it cannot.
-    bool Stream(const AudioClip& clip, float volume);
+    bool Stream(const AudioClipPtr& clip, float volume);
     void StopStream();
     _Mix_Music* streamed_ = nullptr;
     VoiceId streamedVoice_ = 0;
-    /// What the stream reads: a WAV header, then a copy of the clip's samples.
+    /// What the stream reads: a WAV header, then the samples of the clip it holds.
     std::vector<std::uint8_t> streamHeader_;
-    std::vector<short> streamSamples_;
+    AudioClipPtr streamedClip_;
 };
 
 /// The clip's samples as a mixer chunk plays them: 16-bit native samples at `rate` Hz,

@@ -15,12 +15,12 @@ void UseDriver(const char* name)
     ::setenv("SDL_AUDIODRIVER", name, 1);
 }
 
-AudioClip Clip(float seconds)
+AudioClipPtr Clip(float seconds)
 {
-    AudioClip clip;
-    clip.sampleRate = 22050;
-    clip.samples.assign(static_cast<std::size_t>(seconds * clip.sampleRate), 1000);
-    clip.seconds = seconds;
+    auto clip = std::make_shared<AudioClip>();
+    clip->sampleRate = 22050;
+    clip->samples.assign(static_cast<std::size_t>(seconds * clip->sampleRate), 1000);
+    clip->seconds = seconds;
     return clip;
 }
 } // namespace
@@ -31,7 +31,7 @@ TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
     std::string error;
     auto device = MixerAudioDevice::Open(error);
     ASSERT_TRUE(device) << error;
-    const AudioClip clip = Clip(20.0f);
+    const AudioClipPtr clip = Clip(20.0f);
     const VoiceId voice = device->Play(clip, 0.5f, false);
     EXPECT_NE(voice, 0u);
     EXPECT_TRUE(device->IsPlaying(voice));
@@ -39,8 +39,7 @@ TEST(MixerAudioDevice, APlayedClipPlaysUntilStopped)
     device->Stop(voice);
     EXPECT_FALSE(device->IsPlaying(voice));
 
-    const AudioClip empty;
-    EXPECT_FALSE(device->IsPlaying(device->Play(empty, 1.0f, false)))
+    EXPECT_FALSE(device->IsPlaying(device->Play(std::make_shared<AudioClip>(), 1.0f, false)))
         << "a clip without samples ends at once";
 }
 
@@ -50,7 +49,7 @@ TEST(MixerAudioDevice, ChannelsGrowWhenAllAreBusy)
     std::string error;
     auto device = MixerAudioDevice::Open(error);
     ASSERT_TRUE(device) << error;
-    const AudioClip clip = Clip(0.5f);
+    const AudioClipPtr clip = Clip(0.5f);
     const int channels = device->ChannelCount();
     std::vector<VoiceId> voices;
     for (int i = 0; i < channels + 3; ++i)
@@ -119,7 +118,7 @@ TEST(MixerAudioDevice, ALongLoopStreamsAndStopsLikeAnyVoice)
     std::string error;
     auto device = MixerAudioDevice::Open(error);
     ASSERT_TRUE(device) << error;
-    const AudioClip music = Clip(MixerAudioDevice::StreamedLoopSeconds + 1.0f);
+    AudioClipPtr music = Clip(MixerAudioDevice::StreamedLoopSeconds + 1.0f);
     const VoiceId first = device->Play(music, 0.5f, true);
     EXPECT_EQ(device->StreamedVoice(), first);
     EXPECT_TRUE(device->IsPlaying(first));
@@ -128,11 +127,16 @@ TEST(MixerAudioDevice, ALongLoopStreamsAndStopsLikeAnyVoice)
     EXPECT_EQ(device->StreamedVoice(), first) << "one stream at a time";
     EXPECT_TRUE(device->IsPlaying(second));
     EXPECT_TRUE(device->IsPlaying(once));
+    // The stream reads the clip's own samples, so the device holds it while it plays.
+    const std::weak_ptr<const AudioClip> held = music;
+    music.reset();
+    EXPECT_FALSE(held.expired());
     device->SetVolume(first, 0.1f);
     device->Stop(first);
     EXPECT_FALSE(device->IsPlaying(first));
     EXPECT_EQ(device->StreamedVoice(), 0u);
+    EXPECT_TRUE(held.expired());
     EXPECT_TRUE(device->IsPlaying(second));
-    const VoiceId again = device->Play(music, 0.5f, true);
+    const VoiceId again = device->Play(Clip(MixerAudioDevice::StreamedLoopSeconds), 0.5f, true);
     EXPECT_EQ(device->StreamedVoice(), again) << "the stream is free again";
 }
