@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -341,11 +344,24 @@ struct GlRenderer::Impl
         glGenBuffers(1, &instanceBuffer);
 
         glGetIntegerv(GL_SAMPLES, &samples);
-        // Every program is built: the compiler's tables (megabytes) can go.
+        // Every program is built: the compiler's tables (megabytes) can go before the driver
+        // prepares the drawing states, and what either left free goes back to the system.
         if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
             epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
             glReleaseShaderCompiler();
+        ReturnFreeMemory();
+        WarmUp();
+        ReturnFreeMemory();
         return true;
+    }
+
+    // Compiling leaves megabytes free in the heap, scattered where later allocations
+    // fit badly; returning them keeps the window's resident memory down.
+    static void ReturnFreeMemory()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     }
 
     // At most one frame in flight. Where showing a frame does not pace the program
@@ -615,8 +631,13 @@ struct GlRenderer::Impl
         glUniform3f(scene.cameraPosition, position.x, position.y, position.z);
         glUniform3f(scene.cameraForward, forward.x, forward.y, forward.z);
         glUniform1f(scene.orthographic, camera->orthographic ? 1.0f : 0.0f);
-        lastMaterial = nullptr;
+        DrawBatches();
+    }
 
+    // The batches Arrange made: the opaque ones, then each see-through one twice.
+    void DrawBatches()
+    {
+        lastMaterial = nullptr;
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glEnable(GL_DEPTH_TEST);
@@ -643,6 +664,42 @@ struct GlRenderer::Impl
         glDepthMask(GL_TRUE);
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
+    }
+
+    // One small draw in every state a frame uses (background, opaque and see-through
+    // objects, flat, rounded and image quads), so the driver prepares them all now: no
+    // frame stalls on the first see-through part or the first text.
+    void WarmUp()
+    {
+        const MeshPtr box = MakeBoxMesh(Vec3(1.0f), "warm-up");
+        const Material solid("warm-up"), glass("warm-up", Vec4(1.0f, 1.0f, 1.0f, 0.5f), true);
+        const DrawItem item{&Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, 0};
+        opaque = {item};
+        transparent = {item};
+        transparent.front().material = &glass;
+        Arrange();
+        width = height = 1;
+        glViewport(0, 0, 1, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawBackground(RenderStyle{});
+        glUseProgram(sceneProgram);
+        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        DrawBatches();
+        UiDrawList ui;
+        auto pixel = std::make_shared<Image>();
+        pixel->width = pixel->height = 1;
+        pixel->rgba = {255, 255, 255, 255};
+        ui.quads = {{Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, nullptr},
+                    {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.5f, nullptr},
+                    {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, pixel}};
+        DrawUi(ui);
+        glBindVertexArray(0);
+        glFinish();
+        opaque.clear();
+        transparent.clear();
+        batches.clear();
+        drawCalls = 0;
     }
 
     void DrawUi(const UiDrawList& list)
