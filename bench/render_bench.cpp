@@ -253,7 +253,7 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     state.counters["triangles"] = double(triangles);
     state.counters["coverage"] = coverage;
     state.counters["cubes_coverage"] = Coverage(*gl.renderer, screen, cubes);
-    state.counters["samples"] = gl.window->Samples();
+    state.counters["samples"] = gl.renderer->Samples();
     char label[160];
     std::snprintf(label, sizeof label, "goals: <= %.1fx cubes %s, <= %.1fx clear %s", CubesGoal,
                   level / floorCubes <= CubesGoal ? "met" : "MISSED", ClearGoal,

@@ -145,9 +145,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string& error)
         if (window->context_)
         {
             window->api_ = attempt.api;
-            int samples = 0;
-            window->samples_ =
-                SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples) == 0 ? samples : attempt.samples;
+            window->samples_ = attempt.samples;
             break;
         }
         error = std::string("cannot make an OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();

@@ -63,7 +63,8 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     GlApi Api() const { return api_; }
-    /// Multisampling actually in use.
+    /// The multisampling the window asked for and got a context with (the driver may
+    /// give more; the renderer reads the count in use).
     int Samples() const { return samples_; }
 
 private:

@@ -186,10 +186,12 @@ TEST(WindowSamples, TheWindowOpensWithTheSamplesTheDeviceOffers)
         if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
         auto renderer = GlRenderer::Create(error);
         ASSERT_TRUE(renderer) << error;
-        EXPECT_EQ(renderer->Samples(), window->Samples());
+        EXPECT_LE(window->Samples(), asked);
+        EXPECT_EQ(renderer->Samples() > 1, window->Samples() > 1)
+            << "multisampled exactly when the window got it";
         if (asked == 0)
         {
-            EXPECT_EQ(window->Samples(), 0);
+            EXPECT_EQ(renderer->Samples(), 0);
         }
         renderer.reset();
     }
