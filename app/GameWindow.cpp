@@ -17,7 +17,8 @@ constexpr float LongestFrame = 0.1f;
 } // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int width, int height,
-                                             bool offscreen, std::string& error, int samples)
+                                             bool offscreen, std::string& error, int samples,
+                                             const std::filesystem::path& programCache)
 {
     platform::WindowDef def;
     def.width = width;
@@ -27,7 +28,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(platform::Runtime& runtime, int wid
     auto window = platform::Window::Open(def, error);
     if (!window)
         return nullptr;
-    auto renderer = platform::GlRenderer::Create(error);
+    platform::RendererDef rendererDef;
+    rendererDef.programCache = programCache;
+    rendererDef.log = &std::cerr;
+    auto renderer = platform::GlRenderer::Create(error, rendererDef);
     if (!renderer)
         return nullptr;
     runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());

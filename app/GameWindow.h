@@ -19,9 +19,11 @@ class GameWindow
 {
 public:
     /// Opens the window (hidden and offscreen when `offscreen`) with up to `samples` samples per
-    /// pixel (0: no multisampling; fewer when the device offers fewer); nullptr and `error` when it cannot.
+    /// pixel (0: no multisampling; fewer when the device offers fewer), keeping the compiled
+    /// shaders in `programCache` when given; nullptr and `error` when it cannot.
     static std::unique_ptr<GameWindow> Open(platform::Runtime& runtime, int width, int height, bool offscreen,
-                                            std::string& error, int samples = platform::WindowDef{}.samples);
+                                            std::string& error, int samples = platform::WindowDef{}.samples,
+                                            const std::filesystem::path& programCache = {});
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;

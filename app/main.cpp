@@ -137,7 +137,7 @@ int main(int argc, char** argv)
     if (windowed)
     {
         window = app::GameWindow::Open(runtime, options->width, options->height, !interactive, error,
-                                       options->msaa);
+                                       options->msaa, dataDirectory / "gl-programs.bin");
         if (!window)
             return Fail(app::ExitBadContent, "cannot open the game window: " + error +
                                                  " (run with --headless to play without one)");

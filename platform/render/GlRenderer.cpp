@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -15,6 +19,7 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/DrawList.h"
 
@@ -164,7 +169,8 @@ GLuint Compile(GLenum stage, const std::string& header, const char* body, std::s
     return 0;
 }
 
-GLuint Link(const std::string& header, const char* vertex, const char* fragment, std::string& error)
+GLuint Link(const std::string& header, const char* vertex, const char* fragment, bool retrievable,
+            std::string& error)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertex, error);
     if (!vs) return 0;
@@ -175,6 +181,7 @@ GLuint Link(const std::string& header, const char* vertex, const char* fragment,
         return 0;
     }
     const GLuint program = glCreateProgram();
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -188,6 +195,67 @@ GLuint Link(const std::string& header, const char* vertex, const char* fragment,
     error = std::string("shader program does not link: ") + log;
     glDeleteProgram(program);
     return 0;
+}
+
+// Program binaries work on GLES 3.0 and on desktop GL 4.1 (or with the extension), when
+// the driver offers at least one format.
+bool ProgramBinariesWork()
+{
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() < 41 &&
+        !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What the program file must have been written for: this driver and these shaders.
+std::string ProgramCacheKey(const std::string& header, std::initializer_list<const char*> sources)
+{
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the shader sources
+    for (const char* source : sources)
+        for (const char* c = source; *c; ++c)
+            hash = (hash ^ std::uint8_t(*c)) * 1099511628211ull;
+    const auto text = [](GLenum name)
+    {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "");
+    };
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) + "\n" + header + digits;
+}
+
+// The program `name` from the cache when the driver still takes it, else compiled and linked
+// (and put in the cache when `cache` is given).
+GLuint LinkCached(ProgramCache* cache, const char* name, const std::string& header, const char* vertex,
+                  const char* fragment, std::string& error)
+{
+    if (const ProgramBinary* binary = cache ? cache->Find(name) : nullptr)
+    {
+        const GLuint program = glCreateProgram();
+        glProgramBinary(program, binary->format, binary->bytes.data(), GLsizei(binary->bytes.size()));
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        // A refused binary (another driver version) leaves an error behind: clear it.
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        if (ok == GL_TRUE) return program;
+        glDeleteProgram(program);
+    }
+    const GLuint program = Link(header, vertex, fragment, cache != nullptr, error);
+    if (!program || !cache) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return program;
+    ProgramBinary binary;
+    binary.bytes.resize(std::size_t(length));
+    GLenum format = 0;
+    glGetProgramBinary(program, length, nullptr, &format, binary.bytes.data());
+    binary.format = format;
+    cache->Put(name, std::move(binary));
+    return program;
 }
 
 void SetColor(GLint location, const Vec4& c)
@@ -277,6 +345,7 @@ struct GlRenderer::Impl
     int width = 0, height = 0;
     int drawCalls = 0;
     int samples = 0;
+    bool programsFromFile = false;
     // Set when the last frame's commands are done; a new frame waits for it.
     GLsync frameDone = nullptr;
 
@@ -302,15 +371,29 @@ struct GlRenderer::Impl
         glDeleteVertexArrays(1, &mesh.vao);
     }
 
-    bool Build(std::string& error)
+    bool Build(const RendererDef& def, std::string& error)
     {
         const std::string header =
             epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-        sceneProgram = Link(header, SceneVertexSource, SceneFragmentSource, error);
-        backgroundProgram =
-            sceneProgram ? Link(header, BackgroundVertexSource, BackgroundFragmentSource, error) : 0;
-        quadProgram = backgroundProgram ? Link(header, QuadVertexSource, QuadFragmentSource, error) : 0;
+        std::optional<ProgramCache> cache;
+        if (!def.programCache.empty() && ProgramBinariesWork())
+            cache = ProgramCache::Load(
+                def.programCache,
+                ProgramCacheKey(header, {SceneVertexSource, SceneFragmentSource, BackgroundVertexSource,
+                                         BackgroundFragmentSource, QuadVertexSource, QuadFragmentSource}),
+                def.log);
+        ProgramCache* programs = cache ? &*cache : nullptr;
+        sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, SceneFragmentSource, error);
+        backgroundProgram = sceneProgram ? LinkCached(programs, "background", header, BackgroundVertexSource,
+                                                      BackgroundFragmentSource, error)
+                                         : 0;
+        quadProgram = backgroundProgram
+                          ? LinkCached(programs, "quad", header, QuadVertexSource, QuadFragmentSource, error)
+                          : 0;
         if (!sceneProgram || !backgroundProgram || !quadProgram) return false;
+        programsFromFile = cache && !cache->Changed();
+        // A file that cannot be written costs only the compile at the next start.
+        if (cache && cache->Changed()) cache->Save(def.programCache);
 
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
         scene.viewProjection = at(sceneProgram, "uViewProjection");
@@ -733,7 +816,7 @@ struct GlRenderer::Impl
     }
 };
 
-std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, const RenderStyle& style)
+std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, const RendererDef& def)
 {
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
@@ -745,8 +828,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string& error, const RenderS
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    if (!impl->Build(error)) return nullptr;
-    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl), style));
+    if (!impl->Build(def, error)) return nullptr;
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl), def.style));
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl, const RenderStyle& style)
@@ -828,6 +911,11 @@ int GlRenderer::DrawCalls() const
 int GlRenderer::Samples() const
 {
     return impl_->samples;
+}
+
+bool GlRenderer::ProgramsFromFile() const
+{
+    return impl_->programsFromFile;
 }
 
 } // namespace platform

@@ -4,6 +4,8 @@
 // time they are drawn and leave when nothing holds them any more.
 
 #include <cstddef>
+#include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -32,11 +34,22 @@ struct RenderStyle
     float specular = 0.12f;
 };
 
+/// What a renderer starts with.
+struct RendererDef
+{
+    RenderStyle style;
+    /// A file where the linked shader programs are kept between runs (see ProgramCache),
+    /// so later starts skip the shader compiler; empty: compile every time.
+    std::filesystem::path programCache;
+    /// Where a damaged program file is reported, in one line; nullptr: nowhere.
+    std::ostream* log = nullptr;
+};
+
 class GlRenderer
 {
 public:
     /// A renderer for the current GL context; nullptr and `error` set when it is too old or a shader fails.
-    static std::unique_ptr<GlRenderer> Create(std::string& error, const RenderStyle& style = {});
+    static std::unique_ptr<GlRenderer> Create(std::string& error, const RendererDef& def = {});
     /// Frees the GPU objects; the context must still be current.
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -62,6 +75,8 @@ public:
     int DrawCalls() const;
     /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
     int Samples() const;
+    /// True when every shader program came from the program file, none compiled.
+    bool ProgramsFromFile() const;
 
 private:
     struct Impl;

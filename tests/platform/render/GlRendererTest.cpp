@@ -3,6 +3,11 @@
 
 #include "tests/platform/render/GlTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -242,6 +247,67 @@ TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
     EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
     EXPECT_TRUE(Lit(PixelAt(image, Projected(Vec3(0.0f))), Blue));
     EXPECT_TRUE(Near(PixelAt(image, Projected(Vec3(0.0f, 0.4f, 0.0f))), Flat));
+}
+
+// Later starts take the linked programs from their file; a damaged file costs one
+// line and a compile, and is written afresh.
+TEST(ProgramFileRender, LaterStartsDrawWithTheProgramsKeptInTheirFile)
+{
+    std::string error;
+    auto window = Window::Open(OffscreenDef(), error);
+    if (!window) GTEST_SKIP() << "no GL context can be made here (" << error << ")";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "boltworks-gl-programs-test";
+    std::filesystem::remove_all(folder);
+    RendererDef def;
+    def.programCache = folder / "programs.bin";
+    std::ostringstream log;
+    def.log = &log;
+
+    Services services;
+    Scene scene("Render", services);
+    Node& eye = scene.CreateNode("camera");
+    eye.SetPosition({0.0f, 0.0f, -6.0f});
+    const Camera& camera = eye.AddComponent<Camera>();
+    auto& box = scene.CreateNode("box").AddComponent<MeshRenderer>();
+    box.mesh = MakeBoxMesh(Vec3(1.0f));
+    box.materials.push_back(std::make_shared<Material>("box", Red));
+    const Screen screen(Width, Height);
+    const Vec2 centre(camera.WorldToScreenPoint(Vec3(0.0f), screen));
+    const auto draw = [&](GlRenderer& renderer)
+    {
+        renderer.Render(screen, &scene, nullptr);
+        return PixelAt(renderer.ReadPixels(), centre);
+    };
+
+    auto first = GlRenderer::Create(error, def);
+    ASSERT_TRUE(first) << error;
+    if (!std::filesystem::exists(def.programCache))
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    EXPECT_FALSE(first->ProgramsFromFile());
+    const Vec4 compiled = draw(*first);
+    EXPECT_TRUE(Lit(compiled, Red));
+    first.reset();
+
+    auto later = GlRenderer::Create(error, def);
+    ASSERT_TRUE(later) << error;
+    EXPECT_TRUE(later->ProgramsFromFile());
+    EXPECT_TRUE(Near(draw(*later), compiled, 1.0f / 255.0f));
+    later.reset();
+
+    std::ofstream(def.programCache, std::ios::binary | std::ios::trunc) << "BWPROGS1 and then nonsense";
+    auto mended = GlRenderer::Create(error, def);
+    ASSERT_TRUE(mended) << error;
+    EXPECT_FALSE(mended->ProgramsFromFile());
+    EXPECT_TRUE(Near(draw(*mended), compiled, 1.0f / 255.0f));
+    const std::string reported = log.str();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    mended.reset();
+    auto again = GlRenderer::Create(error, def);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(again->ProgramsFromFile()) << "the file was written afresh";
+    again.reset();
+    std::filesystem::remove_all(folder);
 }
 
 // The phone's context: the same shaders in their GLES dialect draw the same picture.
