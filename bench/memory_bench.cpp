@@ -1,9 +1,10 @@
 // Peak resident memory of the game in its window against a bare GL program
 // that opens its window and context the same way, measured in the same run.
 // Both run as their own processes through SDL's offscreen video driver (the
-// game as a player starts it, on the 60-screw level); each is stopped with
-// SIGTERM once it has used the same amount of processor time, after its peak
-// (VmHWM) and current (VmRSS) resident sizes are read from /proc.
+// game as a player starts it, on the 60-screw level, sound on the dummy
+// output); each is stopped with SIGTERM once it has used the same amount of
+// processor time, after its peak (VmHWM) and current (VmRSS) resident sizes
+// are read from /proc. Report with LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
 
@@ -135,6 +136,15 @@ void WindowMemoryAgainstBareGl(benchmark::State& state)
     const std::vector<std::string> bare = {BOLTWORKS_BENCH_BARE_GL};
     std::vector<double> gamePeak, gameNow, barePeak;
     std::string error;
+    // The very first start compiles the shaders and keeps them in the data folder; a player's
+    // later starts take them from there. The first is reported on its own.
+    const Resident first = Measure(game, error);
+    if (!first.ok)
+    {
+        state.SkipWithError(error.c_str());
+        std::filesystem::remove_all(data);
+        return;
+    }
     for (auto _ : state)
     {
         const Resident b = Measure(bare, error);
@@ -160,9 +170,12 @@ void WindowMemoryAgainstBareGl(benchmark::State& state)
     state.counters["game_now_MiB"] = median(gameNow);
     state.counters["bare_peak_MiB"] = bareMiB;
     state.counters["x_bare"] = gameMiB / bareMiB;
-    char label[96];
-    std::snprintf(label, sizeof label, "goal: <= %.2fx the bare GL program %s", MemoryGoal,
-                  gameMiB / bareMiB <= MemoryGoal ? "met" : "MISSED");
+    state.counters["first_start_peak_MiB"] = first.peakMiB;
+    state.counters["first_start_x_bare"] = first.peakMiB / bareMiB;
+    char label[128];
+    std::snprintf(label, sizeof label,
+                  "goal: later starts <= %.2fx the bare GL program %s (first start %.2fx)", MemoryGoal,
+                  gameMiB / bareMiB <= MemoryGoal ? "met" : "MISSED", first.peakMiB / bareMiB);
     state.SetLabel(label);
 }
 BENCHMARK(WindowMemoryAgainstBareGl)->Iterations(3)->Unit(benchmark::kSecond);
