@@ -43,42 +43,37 @@ uniform float uVertexColors;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uOrthographic;
-out vec3 vNormal;
-out vec3 vToCamera;
-out vec4 vAlbedo;
+uniform vec3 uLight;
+uniform vec3 uLighting;
+out vec4 vColor;
+// Lit at the corners: the meshes have a normal per face, so the light is the same over a
+// face as at its corners, and the highlight fades slowly next to a face's size (a face
+// turns a few degrees across the view); the pixels only interpolate.
 void main()
 {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vNormal = aNormalMatrix * aNormal;
-    // Linear across a triangle, so interpolating it and normalising per pixel is exact.
-    vToCamera = uOrthographic > 0.5 ? -uCameraForward : uCameraPosition - world.xyz;
-    vAlbedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - world.xyz);
+    vec4 albedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
+    // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
+    float diffuse = clamp(dot(n, uLight) * (1.0 / 1.35) + (0.35 / 1.35), 0.0, 1.0);
+    // The highlight's 40th power by squaring. Back faces are culled: n faces the camera.
+    float h = max(dot(n, normalize(uLight + toCamera)), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    vColor = vec4(albedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * (h20 * h20), albedo.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
 constexpr const char* SceneFragmentSource = R"(
-in vec3 vNormal;
-in vec3 vToCamera;
-in vec4 vAlbedo;
-uniform vec3 uLight;
-uniform vec3 uLighting;
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    // Back faces are culled, so the normal always faces the camera.
-    vec3 n = normalize(vNormal);
-    vec3 halfway = normalize(uLight + normalize(vToCamera));
-    // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
-    float diffuse = clamp(dot(n, uLight) * (1.0 / 1.35) + (0.35 / 1.35), 0.0, 1.0);
-    // The highlight's 40th power by squaring: six products instead of a pow.
-    float h = max(dot(n, halfway), 0.0);
-    float h2 = h * h;
-    float h5 = h2 * h2 * h;
-    float h10 = h5 * h5;
-    float h20 = h10 * h10;
-    vec3 lit = vAlbedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * (h20 * h20);
-    fragColor = vec4(lit, vAlbedo.a);
+    fragColor = vColor;
 }
 )";
 
@@ -687,8 +682,13 @@ struct GlRenderer::Impl
         SetColor(background.top, style.backgroundTop);
         glDisable(GL_DEPTH_TEST);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // No edges inside the frame: drawn without multisampling, it fills every sample of a
+        // pixel at once, the same picture for a fraction of the work.
+        const bool desktop = epoxy_is_desktop_gl();
+        if (desktop) glDisable(GL_MULTISAMPLE);
         glBindVertexArray(quadVao);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (desktop) glEnable(GL_MULTISAMPLE);
         ++drawCalls;
         // Later draws leave alpha at 1, so the frame stays opaque (blending included).
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
