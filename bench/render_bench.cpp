@@ -1,8 +1,11 @@
 // The render frame of the 60-screw level (the real scene and its interface,
 // drawn by the GL renderer into an offscreen window with 4x multisampling)
 // against two floors measured in the same run: a bare clear and swap, and
-// plain cubes (one mesh, one material) of the same triangle count covering
-// as much of the screen as the level's objects, drawn by the same renderer. Frames
+// plain cubes of the same triangle count covering as much of the screen as
+// the level's objects, drawn by bare GL in one call with a trivial shader.
+// For comparison, without a goal: the same cubes as one mesh with one
+// material drawn by the game's renderer (what the level's content costs over
+// the plainest content of its size). Frames
 // are interleaved and waited for; the figures are medians. Report them with
 // SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
 
@@ -120,6 +123,136 @@ void BuildCubesLike(Scene& cubes, std::size_t triangles, const Camera& levelCame
     }
 }
 
+// For comparison: the same cubes as one mesh (already placed in the world) on one
+// renderer, the plainest content of that size the renderer can be given.
+void MergeCubes(const Scene& cubes, Scene& merged)
+{
+    const Camera& from = *Camera::Main(cubes);
+    Node& eye = merged.CreateNode("Main Camera");
+    eye.SetPosition(from.GetNode().Position());
+    eye.SetRotation(from.GetNode().Rotation());
+    Camera& camera = eye.AddComponent<Camera>();
+    camera.fieldOfView = from.fieldOfView;
+    camera.isMain = true;
+    auto mesh = std::make_shared<Mesh>();
+    MaterialPtr material;
+    for (const MeshRenderer* r : cubes.FindAll<MeshRenderer>())
+    {
+        const Mat4& model = r->GetNode().WorldMatrix();
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const auto base = std::uint32_t(mesh->positions.size());
+        for (std::size_t i = 0; i < r->mesh->positions.size(); ++i)
+        {
+            mesh->positions.push_back(Vec3(model * Vec4(r->mesh->positions[i], 1.0f)));
+            mesh->normals.push_back(glm::normalize(normal * r->mesh->normals[i]));
+        }
+        for (std::uint32_t i : r->mesh->indices)
+            mesh->indices.push_back(base + i);
+        material = r->materials.front();
+    }
+    auto& renderer = merged.CreateNode("cubes").AddComponent<MeshRenderer>();
+    renderer.mesh = std::move(mesh);
+    renderer.materials.push_back(material);
+}
+
+// The floor itself: the cubes' triangles drawn by plain GL, the plainest way there is: one
+// buffer of vertices already in the world, lit once when it is made, one draw call, one
+// tiny shader, with depth test and back faces culled like the renderer.
+class PlainCubes
+{
+public:
+    PlainCubes(const Scene& cubes, const Camera& camera, const Screen& screen)
+    {
+        const char* vertex =
+            "#version 330 core\n"
+            "layout(location = 0) in vec3 aPosition;\n"
+            "layout(location = 1) in vec3 aColor;\n"
+            "uniform mat4 uViewProjection;\n"
+            "out vec3 vColor;\n"
+            "void main() { vColor = aColor; gl_Position = uViewProjection * vec4(aPosition, 1.0); }\n";
+        const char* fragment = "#version 330 core\n"
+                               "in vec3 vColor;\n"
+                               "out vec4 fragColor;\n"
+                               "void main() { fragColor = vec4(vColor, 1.0); }\n";
+        program_ = glCreateProgram();
+        for (auto [stage, source] :
+             {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}})
+        {
+            const GLuint shader = glCreateShader(stage);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        viewProjection_ = camera.ProjectionMatrix(screen.Aspect()) * camera.ViewMatrix();
+
+        const Vec3 light = glm::normalize(RenderStyle{}.lightDirection);
+        std::vector<float> data;
+        for (const MeshRenderer* r : cubes.FindAll<MeshRenderer>())
+        {
+            const Mat4& model = r->GetNode().WorldMatrix();
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+            const Vec3 albedo(r->MainMaterial()->GetColor(Material::BaseColor));
+            for (std::uint32_t i : r->mesh->indices)
+            {
+                const Vec3 p(model * Vec4(r->mesh->positions[i], 1.0f));
+                const float lit =
+                    0.62f +
+                    0.4f * std::max(0.0f, glm::dot(glm::normalize(normal * r->mesh->normals[i]), light));
+                const Vec3 c = albedo * lit;
+                data.insert(data.end(), {p.x, p.y, p.z, c.r, c.g, c.b});
+            }
+        }
+        count_ = GLsizei(data.size() / 6);
+        glGenVertexArrays(1, &vao_);
+        glBindVertexArray(vao_);
+        glGenBuffers(1, &buffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                              reinterpret_cast<void*>(3 * sizeof(float)));
+        glBindVertexArray(0);
+    }
+    ~PlainCubes()
+    {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+    }
+    PlainCubes(const PlainCubes&) = delete;
+    PlainCubes& operator=(const PlainCubes&) = delete;
+
+    void Draw() const
+    {
+        glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glDisable(GL_BLEND);
+        glUseProgram(program_);
+        glUniformMatrix4fv(glGetUniformLocation(program_, "uViewProjection"), 1, GL_FALSE,
+                           &viewProjection_[0][0]);
+        glBindVertexArray(vao_);
+        glDrawArrays(GL_TRIANGLES, 0, count_);
+        glBindVertexArray(0);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+        glDisable(GL_DEPTH_TEST);
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, buffer_ = 0;
+    GLsizei count_ = 0;
+    Mat4 viewProjection_{1.0f};
+};
+
 RuntimeConfig Config(int width, int height)
 {
     RuntimeConfig config;
@@ -212,21 +345,26 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     };
-    const auto drawCubes = [&] { gl.renderer->Render(screen, &cubes, nullptr); };
+    Scene merged("Merged cubes", services);
+    MergeCubes(cubes, merged);
+    const auto drawMerged = [&] { gl.renderer->Render(screen, &merged, nullptr); };
+    const PlainCubes plain(cubes, *Camera::Main(cubes), screen);
+    const auto drawCubes = [&] { plain.Draw(); };
     const auto drawLevel = [&]
     {
         BuildUiDrawList(gl.Level(), gl.ui);
         gl.renderer->Render(screen, &gl.Level(), &gl.ui);
     };
     // Shaders, uploads and the first frames stay out of the figures.
-    FrameTimes clearTimes, cubesTimes, levelTimes;
+    FrameTimes clearTimes, cubesTimes, mergedTimes, levelTimes;
     for (int i = 0; i < 3; ++i)
     {
         clearTimes.Time(*gl.window, clear);
         cubesTimes.Time(*gl.window, drawCubes);
+        mergedTimes.Time(*gl.window, drawMerged);
         levelTimes.Time(*gl.window, drawLevel);
     }
-    clearTimes = cubesTimes = levelTimes = {};
+    clearTimes = cubesTimes = mergedTimes = levelTimes = {};
 
     for (auto _ : state)
     {
@@ -236,6 +374,7 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         state.ResumeTiming();
         clearTimes.Time(*gl.window, clear);
         cubesTimes.Time(*gl.window, drawCubes);
+        mergedTimes.Time(*gl.window, drawMerged);
         levelTimes.Time(*gl.window, drawLevel);
     }
     const double level = Median(levelTimes.wallMs), floorClear = Median(clearTimes.wallMs),
@@ -249,6 +388,9 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     state.counters["cpu_level_ms"] = levelCpu;
     state.counters["cpu_x_clear"] = levelCpu / Median(clearTimes.cpuMs);
     state.counters["cpu_x_cubes"] = levelCpu / Median(cubesTimes.cpuMs);
+    // No goal: the same cubes through the renderer.
+    state.counters["renderer_cubes_ms"] = Median(mergedTimes.wallMs);
+    state.counters["x_renderer_cubes"] = level / Median(mergedTimes.wallMs);
     state.counters["draws"] = gl.renderer->DrawCalls();
     state.counters["triangles"] = double(triangles);
     state.counters["coverage"] = coverage;
