@@ -77,14 +77,22 @@ double Coverage(GlRenderer& renderer, const Screen& screen, const Scene& scene)
 
 // `count` cubes of one mesh and one material on a grid across the view of the level's
 // camera, turned so three faces show, each `size` wide.
-void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera, float size)
+// A main camera in `scene` where `like` is, seeing what it sees.
+Camera& AddCameraLike(Scene& scene, const Camera& like)
 {
     Node& eye = scene.CreateNode("Main Camera");
-    eye.SetPosition(levelCamera.GetNode().Position());
-    eye.SetRotation(levelCamera.GetNode().Rotation());
+    eye.SetPosition(like.GetNode().Position());
+    eye.SetRotation(like.GetNode().Rotation());
     Camera& camera = eye.AddComponent<Camera>();
-    camera.fieldOfView = levelCamera.fieldOfView;
+    camera.fieldOfView = like.fieldOfView;
     camera.isMain = true;
+    return camera;
+}
+
+void BuildCubes(Scene& scene, std::size_t count, const Camera& levelCamera, float size)
+{
+    Camera& camera = AddCameraLike(scene, levelCamera);
+    Node& eye = camera.GetNode();
 
     const MeshPtr cube = MakeBoxMesh(Vec3(1.0f), "cube");
     const auto material = std::make_shared<Material>("cube", Vec4(0.9f, 0.75f, 0.55f, 1.0f));
@@ -127,13 +135,7 @@ void BuildCubesLike(Scene& cubes, std::size_t triangles, const Camera& levelCame
 // renderer, the plainest content of that size the renderer can be given.
 void MergeCubes(const Scene& cubes, Scene& merged)
 {
-    const Camera& from = *Camera::Main(cubes);
-    Node& eye = merged.CreateNode("Main Camera");
-    eye.SetPosition(from.GetNode().Position());
-    eye.SetRotation(from.GetNode().Rotation());
-    Camera& camera = eye.AddComponent<Camera>();
-    camera.fieldOfView = from.fieldOfView;
-    camera.isMain = true;
+    AddCameraLike(merged, *Camera::Main(cubes));
     auto mesh = std::make_shared<Mesh>();
     MaterialPtr material;
     for (const MeshRenderer* r : cubes.FindAll<MeshRenderer>())

@@ -68,7 +68,8 @@ void main()
 }
 )";
 
-constexpr const char* SceneFragmentSource = R"(
+// The scene's objects and the background both arrive coloured: their pixels only take it.
+constexpr const char* ColorFragmentSource = R"(
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main()
@@ -87,15 +88,6 @@ void main()
 {
     vColor = mix(uBottom, uTop, aCorner.y);
     gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* BackgroundFragmentSource = R"(
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main()
-{
-    fragColor = vColor;
 }
 )";
 
@@ -374,13 +366,13 @@ struct GlRenderer::Impl
         if (!def.programCache.empty() && ProgramBinariesWork())
             cache = ProgramCache::Load(
                 def.programCache,
-                ProgramCacheKey(header, {SceneVertexSource, SceneFragmentSource, BackgroundVertexSource,
-                                         BackgroundFragmentSource, QuadVertexSource, QuadFragmentSource}),
+                ProgramCacheKey(header, {SceneVertexSource, BackgroundVertexSource, QuadVertexSource,
+                                         ColorFragmentSource, QuadFragmentSource}),
                 def.log);
         ProgramCache* programs = cache ? &*cache : nullptr;
-        sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, SceneFragmentSource, error);
+        sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, ColorFragmentSource, error);
         backgroundProgram = sceneProgram ? LinkCached(programs, "background", header, BackgroundVertexSource,
-                                                      BackgroundFragmentSource, error)
+                                                      ColorFragmentSource, error)
                                          : 0;
         quadProgram = backgroundProgram
                           ? LinkCached(programs, "quad", header, QuadVertexSource, QuadFragmentSource, error)
