@@ -18,6 +18,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "ui/CanvasManager.h"
+#include "ui/RouletteView.h"
 
 namespace app
 {
@@ -133,6 +134,19 @@ Json BuyAbilityName(const boltworks::LevelManager& level)
     if (!canvas) return nullptr;
     return std::string(boltworks::AbilityTypeName(canvas->buyAbility));
 }
+
+// What the end of the level paid, and the roulette's multiplier (under its cursor, or chosen).
+Json EndReward(const boltworks::LevelManager& level)
+{
+    const auto* canvas = dynamic_cast<const boltworks::CanvasManager*>(level.canvasManager);
+    return canvas ? Json(canvas->endReward) : Json(nullptr);
+}
+
+Json RouletteMultiplier(const platform::Scene& scene)
+{
+    const auto* roulette = scene.FindFirst<boltworks::RouletteView>(true);
+    return roulette ? Json(roulette->tempMultiplier) : Json(nullptr);
+}
 } // namespace
 
 Json StateReport::Level() const
@@ -226,6 +240,8 @@ Json StateReport::Level() const
             {"isWin", level->IsWin},
             {"isBlock", level->IsBlock.IsLocked()},
             {"endScreen", EndScreenName(*level)},
+            {"reward", EndReward(*level)},
+            {"multiplier", RouletteMultiplier(*scene)},
             {"boxIndex", level->boxIndex},
             {"openWaitSlots", level->settings.OpenWaitSlots},
             {"buyAbility", BuyAbilityName(*level)},

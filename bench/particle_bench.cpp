@@ -7,11 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 
+#include "bench/OffscreenGl.h"
 #include "bench/TurnAbout.h"
 #include "platform/camera/Camera.h"
 #include "platform/particles/ParticleSystem.h"
@@ -19,7 +18,6 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiRect.h"
-#include "platform/window/Window.h"
 
 namespace
 {
@@ -106,64 +104,10 @@ int LiveParticles(Runtime& runtime)
     return live;
 }
 
-// One offscreen window and renderer for this file. Other benchmarks may hold
-// windows of their own, so the context is made current around each use.
-struct Gl
-{
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
-    SDL_Window* sdlWindow = nullptr;
-    SDL_GLContext context = nullptr;
-    std::string error;
-
-    Gl()
-    {
-        WindowDef def;
-        def.width = ScreenWidth;
-        def.height = ScreenHeight;
-        def.offscreen = true;
-        def.vsync = false;
-        auto opened = Window::Open(def);
-        if (!opened)
-        {
-            error = opened.Error();
-            return;
-        }
-        window = std::move(opened).Value();
-        sdlWindow = SDL_GL_GetCurrentWindow();
-        context = SDL_GL_GetCurrentContext();
-        auto created = GlRenderer::Create();
-        if (!created)
-        {
-            error = created.Error();
-            return;
-        }
-        renderer = std::move(created).Value();
-    }
-    static Gl& Get()
-    {
-        static Gl gl;
-        return gl;
-    }
-};
-
-/// Puts back whatever context was current when it was made.
-class ContextGuard
-{
-public:
-    ContextGuard() : window_(SDL_GL_GetCurrentWindow()), context_(SDL_GL_GetCurrentContext()) {}
-    ~ContextGuard() { SDL_GL_MakeCurrent(window_, context_); }
-    void Use(const Gl& gl) const { SDL_GL_MakeCurrent(gl.sdlWindow, gl.context); }
-
-private:
-    SDL_Window* window_;
-    SDL_GLContext context_;
-};
-
 void BM_ConfettiFrameAgainstEmpty(benchmark::State& state)
 {
-    const ContextGuard guard;
-    Gl& gl = Gl::Get();
+    const bench::ContextGuard guard;
+    bench::OffscreenGl& gl = bench::OffscreenGl::Get();
     if (!gl.renderer)
     {
         state.SkipWithError(("no GL renderer: " + gl.error).c_str());

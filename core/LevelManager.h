@@ -146,10 +146,10 @@ public:
     /// can take; returns how many.
     int FillSlotBoxes();
 
-    /// Fisher-Yates from the end with the shared generator.
-    template <class T> static void Shuffle(std::vector<T>& list, platform::Random& random)
+    /// Fisher-Yates from the end with the shared generator, on a vector or a span of one.
+    template <class List> static void Shuffle(List&& list, platform::Random& random)
     {
-        int n = static_cast<int>(list.size());
+        int n = static_cast<int>(std::size(list));
         while (n > 1)
         {
             const int k = random.Range(n);

@@ -7,6 +7,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiNames.h"
+#include "scenes/EndScreens.h"
 #include "scenes/LevelSprites.h"
 #include "scenes/Sprites.h"
 #include "scenes/UiParts.h"
@@ -21,9 +22,7 @@ using namespace ui_parts;
 
 namespace
 {
-const Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
 const Vec4 Dim{0.03f, 0.05f, 0.2f, 0.6f};
-const Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
 // The top of the screen: the first row (pause, title, coins), the second (toggles around the
 // level strip) and the screw counter under them.
@@ -38,23 +37,6 @@ constexpr float BoosterSpacing = 240.0f;
 constexpr float BoosterSize = 196.0f;
 constexpr Vec2 SliderOffset{-62.0f, 140.0f};
 constexpr Vec2 SliderSize{56.0f, 470.0f};
-
-// A node whose presses stop on it (nothing behind it, neither widgets nor the board, gets them).
-Node& Blocking(Node& node)
-{
-    node.AddComponent<platform::UiGroup>().blocksInput = true;
-    return node;
-}
-
-// A screen over the HUD: hidden (alpha 0) and letting every press through until it opens.
-platform::UiGroup& Screen(platform::Scene& scene, Node& canvas, const char* name)
-{
-    Node& node = Fill(scene, canvas, name);
-    auto& group = node.AddComponent<platform::UiGroup>();
-    group.alpha = 0.0f;
-    group.SetTakesInput(false);
-    return group;
-}
 
 // A screen's popup: a paper panel with a title over a dim cover; returns the panel.
 Node& Popup(platform::Scene& scene, Node& screen, const char* name, Vec2 offset, Vec2 size, float titleY,
@@ -108,14 +90,7 @@ platform::Button& InterfaceBuilder::RoundButton(Node& parent, const char* name, 
 platform::Button& InterfaceBuilder::WideButton(Node& parent, const std::string& name, Vec2 offset, Vec2 size,
                                                platform::ImagePtr look, const char* caption)
 {
-    Node& node = Place(scene, parent, name, Centre, offset, size);
-    Picture(node, std::move(look));
-    if (caption)
-    {
-        Node& text = Place(scene, node, "Caption", Centre, {0.0f, 6.0f}, size);
-        ShadowedLabel(scene, text, caption, size.y * 0.42f, White, 5.0f);
-    }
-    return PressableButton(node, nullptr);
+    return ui_parts::WideButton(scene, parent, name, offset, size, std::move(look), caption);
 }
 
 void InterfaceBuilder::BuildTopRows(Node& hudNode)
@@ -130,12 +105,11 @@ void InterfaceBuilder::BuildTopRows(Node& hudNode)
     canvas->levelTexts.push_back(&titleText);
     names->Add("levelTexts[0]", titleText);
 
-    // The coin balance, top right; coins fly to its coin.
+    // The coin balance, top right.
     Node& wallet = Blocking(Place(scene, hudNode, "Wallet", TopRight, {-150.0f, FirstRow}, {236.0f, 92.0f}));
     Picture(wallet, nullptr, Pill).cornerRadius = 46.0f;
     Node& coin = Place(scene, wallet, "Coin", {0.0f, 0.5f}, {4.0f, 0.0f}, {112.0f, 112.0f});
     Picture(coin, art.coin);
-    canvas->moneyPoint = &scene.CreateNode("Money Point", &coin);
     Node& amount = Place(scene, wallet, "Money", Centre, {34.0f, 0.0f}, {170.0f, 92.0f});
     canvas->moneyText = &ShadowedLabel(scene, amount, "", 54.0f, White, 4.0f);
     names->Add("moneyText", *canvas->moneyText);
@@ -352,19 +326,8 @@ void InterfaceBuilder::BuildPauseScreen(Node& root)
 
 void InterfaceBuilder::BuildEndScreens(Node& root)
 {
-    // The banner the end of the level fades in until the win and loss screens are filled.
-    Node& banner = Place(scene, root, "End Banner", Centre, {0.0f, 200.0f}, {900.0f, 260.0f});
-    Picture(banner, nullptr, Vec4(1.0f, 0.96f, 0.88f, 0.95f)).cornerRadius = 60.0f;
-    canvas->endBanner = &banner.AddComponent<platform::UiGroup>();
-    canvas->endBanner->alpha = 0.0f;
-    canvas->endText = &Label(scene, banner, "", 96.0f, Vec4(0.35f, 0.3f, 0.45f, 1.0f));
-    names->Add("endBanner", *canvas->endBanner);
-    names->Add("endText", *canvas->endText);
-
-    canvas->winScreen = &Screen(scene, root, "Win Screen");
-    canvas->loseScreen = &Screen(scene, root, "Lose Screen");
-    names->Add("winScreen", *canvas->winScreen);
-    names->Add("loseScreen", *canvas->loseScreen);
+    // The win screen with the roulette and the loss screen with the revive: scenes/EndScreens.cpp.
+    BuildLevelEndScreens(scene, root, *canvas, *names);
 }
 
 void InterfaceBuilder::BuildFlight(Node& root)

@@ -2,8 +2,8 @@
 // Builds the level's interface: the HUD laid out for a portrait phone screen
 // (title, level strip, coins, screw counter, pause, the two toggles, the zoom
 // slider and the booster row above the boxes), the buy screen, the pause
-// screen, the interim end banner and the screens the level's end will fill,
-// every widget registered under its name for the automation state.
+// screen and the end screens, every widget registered under its name for the
+// automation state.
 
 #include "core/LevelManager.h"
 #include "platform/scene/Scene.h"

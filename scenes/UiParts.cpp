@@ -62,4 +62,31 @@ platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr c
     return button;
 }
 
+platform::Button& WideButton(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                             Vec2 offset, Vec2 size, platform::ImagePtr look, const char* caption)
+{
+    platform::Node& node = Place(scene, parent, name, Centre, offset, size);
+    Picture(node, std::move(look));
+    if (caption)
+    {
+        platform::Node& text = Place(scene, node, "Caption", Centre, {0.0f, 6.0f}, size);
+        ShadowedLabel(scene, text, caption, size.y * 0.42f, White, 5.0f);
+    }
+    return PressableButton(node, nullptr);
+}
+
+platform::Node& Blocking(platform::Node& node)
+{
+    node.AddComponent<platform::UiGroup>().blocksInput = true;
+    return node;
+}
+
+platform::UiGroup& Screen(platform::Scene& scene, platform::Node& parent, const char* name)
+{
+    auto& group = Fill(scene, parent, name).AddComponent<platform::UiGroup>();
+    group.alpha = 0.0f;
+    group.SetTakesInput(false);
+    return group;
+}
+
 } // namespace boltworks::ui_parts

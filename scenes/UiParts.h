@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that build interface nodes in canvas units: a rectangle
-// placed by its centre, a picture, a label, a button with its press feel.
+// placed by its centre, a picture, a label, a button with its press feel, a
+// screen over the HUD.
 
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -28,6 +30,9 @@ inline constexpr platform::Vec2 Right{1.0f, 0.5f};
 inline constexpr platform::Vec4 White{1.0f};
 inline constexpr platform::Vec4 Ink{0.13f, 0.17f, 0.36f, 1.0f};
 inline constexpr platform::Vec4 TitleBlue{0.29f, 0.42f, 0.97f, 1.0f};
+/// The see-through navy of the counters' pills, and the popups' paper.
+inline constexpr platform::Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
+inline constexpr platform::Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
 /// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
@@ -45,5 +50,15 @@ platform::TextLabel& ShadowedLabel(platform::Scene& scene, platform::Node& node,
                                    float fontSize, platform::Vec4 color, float drop);
 /// A button on `node` with the press feel; `click` is its own click where no level sound player exists.
 platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr click);
+/// A button of `size` centred `offset` from its parent's centre, in the picture `look`, with a
+/// white caption when one is given.
+platform::Button& WideButton(platform::Scene& scene, platform::Node& parent, const std::string& name,
+                             platform::Vec2 offset, platform::Vec2 size, platform::ImagePtr look,
+                             const char* caption);
+/// Makes presses stop on `node`: nothing behind it, neither widgets nor the board, gets them.
+platform::Node& Blocking(platform::Node& node);
+/// A screen over the HUD covering `parent`: hidden (alpha 0) and letting every press through
+/// until it opens.
+platform::UiGroup& Screen(platform::Scene& scene, platform::Node& parent, const char* name);
 
 } // namespace boltworks::ui_parts

@@ -61,7 +61,7 @@ void CanvasManager::FirstFrame()
 
     OnClick(adButton, [this] { ShowAd(); });
     OnClick(buyButton, [this] { BuyAbility(); });
-    // The revive's purchase comes with the loss screen.
+    OnClick(reviveButton, [this] { BuyRevive(); });
     OnClick(continueButton, [this] { LoadNextScene(false, false); });
     OnClick(retryButton, [this] { LoadNextScene(true, false); });
     OnClick(pauseButton, [this] { ShowPauseScreen(); });
@@ -174,8 +174,7 @@ void CanvasManager::RemapReferences(const platform::CloneMap& map)
     zoomSlider = map.Map(zoomSlider);
     moneyPoint = map.Map(moneyPoint);
     abilityAnim = map.Map(abilityAnim);
-    for (platform::UiGroup** group :
-         {&winScreen, &loseScreen, &pauseScreen, &buyScreen, &abilityGroup, &endBanner})
+    for (platform::UiGroup** group : {&winScreen, &loseScreen, &pauseScreen, &buyScreen, &abilityGroup})
         *group = map.Map(*group);
     for (platform::Button** button :
          {&continueButton, &retryButton, &pauseButton, &pauseContinueButton, &pauseRetryButton,
@@ -188,7 +187,7 @@ void CanvasManager::RemapReferences(const platform::CloneMap& map)
         *node = map.Map(*node);
     for (platform::TextLabel** label :
          {&screwText, &priceText, &priceBlockText, &titleText, &infoText, &moneyText, &endMoneyText,
-          &rewardText, &reviveText, &reviveBlockText, &loseInfoText, &endText})
+          &rewardText, &reviveText, &reviveBlockText, &loseInfoText})
         *label = map.Map(*label);
     moneyParticles = map.Map(moneyParticles);
     for (auto*& label : levelTexts)

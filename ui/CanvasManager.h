@@ -2,16 +2,20 @@
 // The level's one interface controller: the heads-up display (title, screw
 // counter, coin balance, level strip, booster row, zoom slider with its
 // two-finger pinch, pause, sound and vibration toggles), the booster buy
-// screen, the pause screen and the end of the level. Coins, stocks, the level
-// number and the settings live in the stored settings and are read again each
-// time they are shown.
+// screen, the pause screen and the end of the level (the win screen with its
+// reward and coin flight, the loss screen with its revive). Coins, stocks, the
+// level number and the settings live in the stored settings and are read again
+// each time they are shown.
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "core/LevelHud.h"
 #include "core/LevelManager.h"
 #include "platform/particles/ParticleSystem.h"
+#include "platform/random/Random.h"
+#include "platform/routine/Routines.h"
 #include "platform/scene/Component.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Button.h"
@@ -65,14 +69,33 @@ public:
     static constexpr float FlightMoveTime = 0.6f;
     static constexpr float FlightLandScale = 1.25f;
     static constexpr float FlightEnd = 1.2f;
-    /// Time the interim end banner takes to fade in.
-    static constexpr float BannerFadeTime = 0.5f;
-    /// Leaving with the count-up: the sound, the count-up and the load.
+    /// The win screen: it fades in after a pause, the rays turn once in RaysTurnTime, the two ray
+    /// layers pulse to their scales, and the shine follows.
+    static constexpr float WinShowAt = 1.2f;
+    static constexpr float WinFadeTime = 1.0f;
+    static constexpr float ShineAt = 1.4f;
+    static constexpr float RaysTurnTime = 15.0f;
+    static constexpr float RayPulseTime = 1.0f;
+    static constexpr float ScaleRayTo = 1.0f;
+    static constexpr float ScaleRay2To = 0.8f;
+    /// The loss popup's pop.
+    static constexpr float LossPopTime = 0.5f;
+    /// Leaving with the coin flight: the sound, the count-up of the balance and the load.
     static constexpr float ExitMoneySound = 1.0f;
     static constexpr float ExitCountStart = 1.2f;
     static constexpr float ExitCountTime = 0.5f;
     static constexpr float ExitLoad = 2.7f;
+    /// The coins of the roulette's exit.
     static constexpr int AdExitParticles = 20;
+    /// The coin flight: the burst settles until the snapshot; then a step every frame, in which the
+    /// leaving coins are pulled a growing share (elapsed / FlightPullTime) of the way to moneyPoint,
+    /// and one more coin leaves whenever the delay, FlightDelayStep a step, reaches
+    /// FlightReleaseDelay (every third step).
+    static constexpr float FlightSnapshotAt = 0.7f;
+    static constexpr float FlightStepWait = 0.01f;
+    static constexpr float FlightPullTime = 5.0f;
+    static constexpr float FlightDelayStep = 0.1f;
+    static constexpr float FlightReleaseDelay = 0.3f;
 
     // The scene's references, in the order of the screen they belong to.
     platform::Slider* zoomSlider = nullptr;
@@ -152,10 +175,9 @@ public:
     int buyPrice = 0;
     /// The balance before the win reward.
     int oldMoney = 0;
-
-    /// The interim end banner (until the end screens are filled) and its text.
-    platform::UiGroup* endBanner = nullptr;
-    platform::TextLabel* endText = nullptr;
+    /// What this end of the level paid: Reward at a win, the roulette's multiple of it after its
+    /// press; 0 until the level is won.
+    int endReward = 0;
 
     // The display.
     /// Shows the screw counter as "{current}/{max}".
@@ -201,17 +223,30 @@ public:
     // Pause, the end of the level and leaving it.
     void ShowPauseScreen();
     void ClosePauseScreen();
-    /// Reports the finished game and shows how it ended.
+
+    // The end of the level (CanvasEnd.cpp).
+    /// Reports the finished game and opens the win screen (paying the reward, once per level) or
+    /// the loss screen (with the revive when a box can still be opened for a waiting screw).
     void ShowEndScreen() override;
-    /// Closes the end banner (play goes on after a revive).
+    /// Closes the end screen at once (play goes on after a revive).
     void CloseEndScreen();
     bool IsEndScreenOpen() const override { return endScreen != EndScreen::None; }
     EndScreen OpenEndScreen() const { return endScreen; }
+    /// The exit with the coin flight has begun; both ways out are off.
+    bool IsLeaving() const { return leaving; }
     /// The coins of a won level.
     int GetReward() const { return Reward; }
-    /// Leaves the level: at once with `isForce`, else after the coins have counted up. A won level
-    /// goes on to the next level's scene, any other reloads its own.
+    /// The revive button: charges ReviveCost only when a box opens, and closes the loss screen.
+    void BuyRevive();
+    /// Leaves the level: at once with `isForce`, else after the coin flight and the count-up
+    /// (with AdExitParticles coins for the roulette, `isAd`). A won level goes on to the next
+    /// level's scene, any other reloads its own.
     void LoadNextScene(bool isForce, bool isAd);
+    /// The coin flight: the burst, then the coins pulled one after another to moneyPoint; it runs
+    /// until the level is left.
+    platform::Routine MoneyAnim();
+    /// Fisher-Yates from the end with the scene's shared generator.
+    template <class T> void Shuffle(std::span<T> list) { LevelManager::Shuffle(list, SharedRandom()); }
 
     void FirstFrame() override;
     void Frame() override;
@@ -221,8 +256,10 @@ public:
 private:
     platform::Settings& Store() const;
     int Money() const;
-    /// Pops a screen in: its popup grows from PopScale, its alpha rises; `then` runs when it has.
-    void PopIn(platform::UiGroup& screen, platform::Node* popupNode, std::function<void()> then);
+    /// Pops a screen in over `seconds`: its popup grows from PopScale, its alpha rises; `then` runs
+    /// when it has.
+    void PopIn(platform::UiGroup& screen, platform::Node* popupNode, std::function<void()> then,
+               float seconds = PopTime);
     /// Lets go of the board for `holder` ReleaseDelay from now, unless `screen` is open again by then.
     void ReleaseLater(LockHolder holder, platform::UiGroup* screen);
     /// A booster's effect is over: its hold goes and the row returns, unless the level has ended.
@@ -231,8 +268,18 @@ private:
     void PlayClip(SoundType type);
     void LoadScene(const std::string& name);
     std::string NextSceneName();
+    platform::Random& SharedRandom() const;
+    void ShowWinScreen();
+    void ShowLoseScreen();
+    /// Whether a revive would open a box now.
+    bool CanRevive() const;
 
     EndScreen endScreen = EndScreen::None;
+    /// The win reward has been stored: it is paid once, whatever calls come after.
+    bool rewardPaid = false;
+    /// The exit with the coin flight has begun.
+    bool leaving = false;
+    platform::RoutineHandle moneyFlight;
 };
 
 } // namespace boltworks

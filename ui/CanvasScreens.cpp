@@ -1,22 +1,16 @@
-// The screens over the level: the pause, the end of the level, and the ways
-// out of it.
+// The screens over the level: the pop every screen opens with, the pause,
+// and leaving for another scene.
 
-#include <cmath>
-
-#include "meta/LevelControllerSO.h"
-#include "meta/SaveExtension.h"
-#include "platform/feedback/Analytics.h"
-#include "platform/random/Random.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
 #include "ui/CanvasManager.h"
 
 namespace boltworks
 {
 
-void CanvasManager::PopIn(platform::UiGroup& screen, platform::Node* popupNode, std::function<void()> then)
+void CanvasManager::PopIn(platform::UiGroup& screen, platform::Node* popupNode, std::function<void()> then,
+                          float seconds)
 {
     platform::Tweens& tweens = GetScene().Get<platform::Tweens>();
     if (popupNode)
@@ -24,14 +18,14 @@ void CanvasManager::PopIn(platform::UiGroup& screen, platform::Node* popupNode, 
         popupNode->SetLocalScale(platform::Vec3(PopScale));
         platform::TweenOptions pop;
         pop.ease = platform::Easing::OutBack;
-        tweens.ScaleTo(*popupNode, platform::Vec3(1.0f), PopTime, pop);
+        tweens.ScaleTo(*popupNode, platform::Vec3(1.0f), seconds, pop);
     }
     platform::UiGroup* group = &screen;
     platform::TweenOptions fade;
     fade.target = screen.GetNode().Ref();
     fade.onComplete = std::move(then);
     tweens.Value(
-        0.0f, 1.0f, PopTime, [group](float a) { group->alpha = a; }, fade);
+        0.0f, 1.0f, seconds, [group](float a) { group->alpha = a; }, fade);
 }
 
 void CanvasManager::ReleaseLater(LockHolder holder, platform::UiGroup* screen)
@@ -72,82 +66,9 @@ void CanvasManager::ClosePauseScreen()
     pauseScreen->SetTakesInput(false);
 }
 
-void CanvasManager::ShowEndScreen()
-{
-    const LevelManager* level = levelManager;
-    const bool won = level && level->IsWin;
-    if (auto* analytics = GetScene().Find<platform::Analytics>())
-    {
-        const int levelNumber = SaveExtension::GetSave(Store(), KeyConstants::FakeLevel);
-        const int score = level ? static_cast<int>(level->GetScore()) : 0;
-        analytics->Report({"game_finished", {{"won", won}, {"score", score}, {"level", levelNumber}}});
-    }
-    endScreen = won ? EndScreen::Win : EndScreen::Loss;
-
-    if (endText) endText->text = won ? "LEVEL COMPLETE" : "OUT OF SPACE";
-    if (endBanner)
-    {
-        platform::UiGroup* banner = endBanner;
-        platform::TweenOptions options;
-        options.target = banner->GetNode().Ref();
-        GetScene().Get<platform::Tweens>().Value(
-            0.0f, 1.0f, BannerFadeTime, [banner](float a) { banner->alpha = a; }, options);
-    }
-}
-
-void CanvasManager::CloseEndScreen()
-{
-    endScreen = EndScreen::None;
-    if (endBanner)
-    {
-        GetScene().Get<platform::Tweens>().KillTweensOf(endBanner->GetNode());
-        endBanner->alpha = 0.0f;
-    }
-}
-
-std::string CanvasManager::NextSceneName()
-{
-    if (levelManager && levelManager->IsWin && levelManager->LevelController)
-        return levelManager->LevelController->GetNextLevel(Store(), GetScene().Get<platform::Random>());
-    return GetScene().Get<platform::SceneManager>().ActiveSceneName();
-}
-
 void CanvasManager::LoadScene(const std::string& name)
 {
     GetScene().Get<platform::SceneManager>().LoadScene(name);
-}
-
-void CanvasManager::LoadNextScene(bool isForce, bool isAd)
-{
-    if (isForce)
-    {
-        LoadScene(NextSceneName());
-        return;
-    }
-    if (isAd && moneyParticles) moneyParticles->SetMaxParticles(AdExitParticles);
-    if (adEndButton) adEndButton->enabled = false;
-    if (continueButton) continueButton->enabled = false;
-
-    platform::Tweens& tweens = GetScene().Get<platform::Tweens>();
-    platform::Sequence exit;
-    exit.target = GetNode().Ref();
-    exit.At(ExitMoneySound, [this] { PlayClip(SoundType::Money); });
-    exit.At(ExitCountStart,
-            [this, &tweens]
-            {
-                platform::TextLabel* label = endMoneyText;
-                platform::TweenOptions count;
-                count.target = GetNode().Ref();
-                tweens.Value(
-                    static_cast<float>(oldMoney), static_cast<float>(Money()), ExitCountTime,
-                    [label](float value)
-                    {
-                        if (label) label->text = std::to_string(static_cast<long long>(std::floor(value)));
-                    },
-                    count);
-            });
-    exit.At(ExitLoad, [this] { LoadScene(NextSceneName()); });
-    tweens.Play(std::move(exit));
 }
 
 } // namespace boltworks

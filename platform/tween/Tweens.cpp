@@ -156,11 +156,23 @@ bool Tweens::IsPlaying(TweenHandle handle) const
 
 std::size_t Tweens::PlayingCount() const
 {
+    return Count(true);
+}
+
+std::size_t Tweens::EndingCount() const
+{
+    return Count(false);
+}
+
+std::size_t Tweens::Count(bool withEndless) const
+{
     std::size_t count = 0;
+    const auto counts = [&](std::uint32_t index)
+    { return entries_.IsLive(index) && (withEndless || entries_[index].loops != Endless) ? 1 : 0; };
     for (std::uint32_t index : active_)
-        count += entries_.IsLive(index) ? 1 : 0;
+        count += counts(index);
     for (const Pending& p : pending_)
-        count += entries_.IsLive(p.index) ? 1 : 0;
+        count += counts(p.index);
     return count;
 }
 

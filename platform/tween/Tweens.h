@@ -96,6 +96,8 @@ public:
     bool IsPlaying(TweenHandle handle) const;
     /// Tweens that are running.
     std::size_t PlayingCount() const;
+    /// Running tweens that end by themselves (all but the endless ones).
+    std::size_t EndingCount() const;
 
     /// Advances every tween by one frame of `seconds`, running callbacks in time order.
     void Advance(float seconds);
@@ -149,6 +151,7 @@ private:
     void RunCallback(const std::function<void()>& callback, double catchUp);
     void Sweep();
     template <class F> void ForEachLive(F&& f);
+    std::size_t Count(bool withEndless) const;
 
     HandlePool<Entry, TweenTag> entries_; // stable addresses: callbacks may add tweens while one is stepped
     std::vector<std::uint32_t> active_;

@@ -112,15 +112,18 @@ TEST_F(Pause, RetryAndMenuLeaveAtOnceForTheRightScene)
         runtime.GetSettings().SetInt(boltworks::KeyConstants::FakeLevel, 3);
         runtime.GetSettings().SetInt(boltworks::KeyConstants::Money, 900);
         LoadWith(OneRed());
+        // The win comes while the pause is open (the screws still flying); the pause stays on top.
         if (c.won)
-        {
             for (int i = 0; i < 3; ++i)
                 Tap("Red");
-            Settle();
-            ASSERT_TRUE(Level().IsWin);
-        }
         TapButton("pauseButton");
         Step(Frames(0.3f));
+        if (c.won)
+        {
+            Settle();
+            ASSERT_TRUE(Level().IsWin);
+            ASSERT_EQ(Canvas().OpenEndScreen(), boltworks::CanvasManager::EndScreen::Win);
+        }
         const int money = Stored(boltworks::KeyConstants::Money);
         TapButton(c.button);
         EXPECT_EQ(SceneName(), c.scene) << "loaded at the end of the press's frame";

@@ -147,9 +147,9 @@ void PlayFixture::Step(int frames)
 
 void PlayFixture::Settle()
 {
-    for (int i = 0; i < 6000 && runtime.GetTweens().PlayingCount() > 0; ++i)
+    for (int i = 0; i < 6000 && runtime.GetTweens().EndingCount() > 0; ++i)
         Step();
-    ASSERT_EQ(runtime.GetTweens().PlayingCount(), 0u);
+    ASSERT_EQ(runtime.GetTweens().EndingCount(), 0u);
 }
 
 void PlayFixture::Press(Vec2 pixel)

@@ -59,7 +59,8 @@ protected:
     void Load(const boltworks::LevelFile& level);
     /// Runs `frames` frames of `frameTime`.
     void Step(int frames = 1);
-    /// Runs frames until no tween is left (falling bodies may still move).
+    /// Runs frames until no tween is left but the endless ones (the win screen's rays, the
+    /// roulette's cursor); falling bodies may still move.
     void Settle();
 
     /// A press over `pixel` in one frame.

@@ -259,3 +259,19 @@ TEST_F(TweenTest, OverlappingTweensOfOneKindEndWithTheLastToFinish)
     Run(1.0f);
     EXPECT_TRUE(NearlyEqual(screw.Position(), {0, 0, 3}));
 }
+
+TEST_F(TweenTest, EndingCountLeavesOutOnlyTheEndlessTweens)
+{
+    Node& node = scene.CreateNode("n");
+    tweens.SpinBy(node, 360.0f, {0, 0, 1}, 15.0f, {.ease = Easing::Linear, .loops = Endless});
+    tweens.Value(0.0f, 1.0f, 0.5f, [](float) {});
+    tweens.ScaleTo(node, {2, 2, 2}, 1.0f, {.loops = 3, .loopMode = LoopMode::BackAndForth});
+    EXPECT_EQ(tweens.PlayingCount(), 3u);
+    EXPECT_EQ(tweens.EndingCount(), 2u) << "made between frames, not started yet";
+    Frame(0.0f);
+    Run(1.0f);
+    EXPECT_EQ(tweens.EndingCount(), 1u);
+    Run(2.5f);
+    EXPECT_EQ(tweens.EndingCount(), 0u);
+    EXPECT_EQ(tweens.PlayingCount(), 1u);
+}
