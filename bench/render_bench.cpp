@@ -5,8 +5,8 @@
 // the level's objects, drawn by bare GL in one call with a trivial shader.
 // For comparison, without a goal: the same cubes as one mesh with one
 // material drawn by the game's renderer (what the level's content costs over
-// the plainest content of its size). Frames
-// are interleaved and waited for; the figures are medians. Report them with
+// the plainest content of its size), and the level's scene without its
+// interface (`scene_only`). Frames are interleaved and waited for; the figures are medians. Report them with
 // SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
@@ -367,16 +367,19 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         BuildUiDrawList(gl.Level(), gl.ui);
         gl.renderer->Render(screen, &gl.Level(), &gl.ui);
     };
+    // No goal: the level's scene without its interface, to tell the two apart.
+    const auto drawScene = [&] { gl.renderer->Render(screen, &gl.Level(), nullptr); };
     // Shaders, uploads and the first frames stay out of the figures.
-    FrameTimes clearTimes, cubesTimes, mergedTimes, levelTimes;
+    FrameTimes clearTimes, cubesTimes, mergedTimes, sceneTimes, levelTimes;
     for (int i = 0; i < 3; ++i)
     {
         clearTimes.Time(*gl.window, clear);
         cubesTimes.Time(*gl.window, drawCubes);
         mergedTimes.Time(*gl.window, drawMerged);
+        sceneTimes.Time(*gl.window, drawScene);
         levelTimes.Time(*gl.window, drawLevel);
     }
-    clearTimes = cubesTimes = mergedTimes = levelTimes = {};
+    clearTimes = cubesTimes = mergedTimes = sceneTimes = levelTimes = {};
 
     for (auto _ : state)
     {
@@ -387,6 +390,7 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         clearTimes.Time(*gl.window, clear);
         cubesTimes.Time(*gl.window, drawCubes);
         mergedTimes.Time(*gl.window, drawMerged);
+        sceneTimes.Time(*gl.window, drawScene);
         levelTimes.Time(*gl.window, drawLevel);
     }
     const double level = Median(levelTimes.wallMs), floorClear = Median(clearTimes.wallMs),
@@ -403,6 +407,8 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     // No goal: the same cubes through the renderer.
     state.counters["renderer_cubes_ms"] = Median(mergedTimes.wallMs);
     state.counters["x_renderer_cubes"] = level / Median(mergedTimes.wallMs);
+    state.counters["scene_only_ms"] = Median(sceneTimes.wallMs);
+    state.counters["scene_only_x_cubes"] = Median(sceneTimes.wallMs) / floorCubes;
     state.counters["draws"] = gl.renderer->DrawCalls();
     state.counters["triangles"] = double(triangles);
     state.counters["coverage"] = coverage;
