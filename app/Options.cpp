@@ -28,12 +28,13 @@ bool HasPngName(const std::string& file)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--free-camera] [--size WxH] [--msaa N] [--screenshot FILE.png "
-           "[--after S]]\n                 [--analytics] [--data-dir DIR] [--seed N] [--frames N] [--content "
-           "DIR]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--no-intro] [--size WxH] [--msaa N]\n"
+           "                 [--screenshot FILE.png [--after S]] [--analytics]\n"
+           "                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
+           "  --no-intro      start levels live, without their 3.5 s opening\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
            "  --msaa N        samples per pixel for smooth edges: 0 (off), 2, 4, 8 or 16 (default 4)\n"
            "  --screenshot F  draw offscreen and write the frame to the PNG file F, then exit\n"
@@ -75,6 +76,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         else if (arg == "--free-camera")
             options.freeCamera = true;
+        else if (arg == "--no-intro")
+            options.noIntro = true;
         else if (arg == "--analytics")
             options.analytics = true;
         else if (arg == "--screenshot")

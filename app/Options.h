@@ -15,6 +15,8 @@ struct Options
     bool headless = false;
     /// The camera can be flown (movement keys) and turned (secondary button).
     bool freeCamera = false;
+    /// Levels start live, without their 3.5 s opening.
+    bool noIntro = false;
     bool help = false;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::uint64_t> seed;

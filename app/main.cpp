@@ -164,6 +164,7 @@ int main(int argc, char** argv)
 
     boltworks::LevelSceneOptions sceneOptions;
     sceneOptions.freeCamera = options->freeCamera;
+    sceneOptions.intro = !options->noIntro;
     boltworks::RegisterGameScenes(runtime, content, sceneOptions);
     if (runtime.GetLayers().NameToLayer("Rail") < 0) boltworks::DefineLayers(runtime.GetLayers());
     std::string start;

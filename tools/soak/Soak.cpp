@@ -99,6 +99,10 @@ public:
         level_ = &levels_[static_cast<std::size_t>(Uniform(rng_, 0, static_cast<int>(levels_.size()) - 1))];
         start = level_->scene;
         Add({{"do", "frames"}, {"count", 0}});
+        // Straight into play (with --no-intro): the tutorials, marked as seen before their first frame,
+        // would only hold the board.
+        for (const char* tutorial : {"#tutorial_1", "#tutorial_2", "#tutorial_3", "#tutorial_4"})
+            Add({{"do", "set"}, {"key", tutorial}, {"int", 1}});
         while (static_cast<int>(steps_.size()) < count)
         {
             int pick = Uniform(rng_, 1, weightSum_);
@@ -339,8 +343,8 @@ int main(int argc, char** argv)
                 std::fprintf(f, "%s\n{\"do\":\"state\"}\n", s.command.dump().c_str());
             std::fclose(f);
         }
-        const auto ending = harness::Run({o.binary.string(), "--headless", "--data-dir", data.string(),
-                                          "--seed", std::to_string(o.seed + runs), "--content",
+        const auto ending = harness::Run({o.binary.string(), "--headless", "--no-intro", "--data-dir",
+                                          data.string(), "--seed", std::to_string(o.seed + runs), "--content",
                                           contentDir.string(), "--scene", start, "--script", script.string()},
                                          out, err);
         ++runs;
