@@ -299,7 +299,8 @@ struct LevelFrame
         renderer = std::move(created).Value();
         runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
         runtime.GetServices().Add(fonts);
-        boltworks::RegisterGameScenes(runtime, content);
+        // The level as it is played, live from its first frame (its opening would hide the interface).
+        boltworks::RegisterGameScenes(runtime, content, {.intro = false});
         runtime.Scenes().LoadScene(BigLevel);
         runtime.Step(FrameSeconds);
         runtime.Step(FrameSeconds);
