@@ -36,6 +36,8 @@ struct Options
     /// Window (or screenshot) size in pixels.
     int width = 540;
     int height = 960;
+    /// Samples per pixel asked of the window for smooth edges (0: none); the device may offer fewer.
+    int msaa = 4;
     /// Print the stored analytics events and exit.
     bool analytics = false;
 };

@@ -238,6 +238,15 @@ bool Canvas::HandleInput(const Input& input, bool pressTaken)
     return caught;
 }
 
+bool Canvas::CatchesPressAt(Vec2 pixel)
+{
+    targets_.clear();
+    Pass pass;
+    pass.targets = &targets_;
+    Layout(pass);
+    return Route(pixel).caught;
+}
+
 bool Canvas::BeginPress(Vec2 pointer, bool pressTaken)
 {
     if (pressing_) EndPress(pointer, false);
@@ -363,6 +372,13 @@ bool PressStartedOnUi(const Scene& scene)
     const std::vector<Canvas*> canvases = Canvases(scene);
     return std::any_of(canvases.begin(), canvases.end(),
                        [](const Canvas* c) { return c->PressStartedOnUi(); });
+}
+
+bool PressWouldStartOnUi(const Scene& scene, Vec2 pixel)
+{
+    const std::vector<Canvas*> canvases = Canvases(scene);
+    return std::any_of(canvases.begin(), canvases.end(),
+                       [pixel](Canvas* c) { return c->CatchesPressAt(pixel); });
 }
 
 void QueueUiText(Scene& scene, const std::string& typed)

@@ -53,6 +53,9 @@ public:
     bool PointerOverBlockingUi() const { return pointerOverUi_; }
     /// The latest press (held now or just ended) landed on a widget or a blocking group.
     bool PressStartedOnUi() const { return pressStartedOnUi_; }
+    /// Whether a press at `pixel` would land on a widget or a blocking group, by the layout the
+    /// tree has now (laid out afresh, as the next UI phase lays it out); nothing is pressed.
+    bool CatchesPressAt(Vec2 pixel);
 
     /// Text typed on the keyboard, given to the focused field at the next UI phase.
     void QueueText(std::string typed);
@@ -145,6 +148,9 @@ std::optional<Rect> LaidOutRect(const Node& node);
 bool PointerOverBlockingUi(const Scene& scene);
 /// True when the latest press landed on a widget or a blocking group of any canvas.
 bool PressStartedOnUi(const Scene& scene);
+/// True when a press at `pixel` would begin on the interface of some canvas, so the 3D board
+/// would never hear of it (asked without pressing anything, by the layout as it stands now).
+bool PressWouldStartOnUi(const Scene& scene, Vec2 pixel);
 /// Typed text (SDL_TEXTINPUT) for the focused field of any canvas.
 void QueueUiText(Scene& scene, const std::string& typed);
 /// A backspace key press for the focused field of any canvas.

@@ -113,6 +113,7 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
     const std::vector<Case> cases = {
         {{"--bogus"}, "", 2, "boltworks: unknown argument \"--bogus\""},
         {{"--seed"}, "", 2, "boltworks: --seed needs a whole number"},
+        {{"--msaa", "3"}, "", 2, "boltworks: --msaa expects 0, 2, 4, 8 or 16 samples, got \"3\""},
         {{"--scene", "Level 1", "--level", FirstLevelFile()},
          "",
          2,

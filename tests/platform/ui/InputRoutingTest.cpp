@@ -242,6 +242,13 @@ TEST(UiInput, APressThatBeganOnTheInterfaceNeverReachesTheGameBehindIt)
                 Box(s, canvas, "Bar", {0, 800}, {540, 160}).AddComponent<UiGroup>().blocksInput = true;
                 Box(s, canvas, "Off", {350, 50}, {100, 100}).AddComponent<Button>().interactable = false;
             });
+        // Asked beforehand, the interface says where a press will go, and asking presses nothing.
+        ui.Step();
+        EXPECT_EQ(PressWouldStartOnUi(ui.GetScene(), c.pressAt), !c.reachesGame);
+        EXPECT_FALSE(PressWouldStartOnUi(ui.GetScene(), {270, 500}));
+        ui.Step();
+        EXPECT_EQ(spy->downs + spy->ups + spy->heldFrames, 0);
+
         const Vec2 away = c.pressAt + Vec2(0.0f, 200.0f);
         ui.Send(c.mouse ? InputEvent::PointerDown(0, c.pressAt) : InputEvent::TouchDown(3, c.pressAt));
         // Dragged off the interface, over the board, and let go there.
