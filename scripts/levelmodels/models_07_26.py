@@ -1,0 +1,380 @@
+"""The models of levels 7 to 26, each built by hand from parts, and the deal of their screws.
+Writes content/levels/level-07.json ... level-26.json:
+
+    python3 scripts/levelmodels/models_07_26.py [LEVEL...]
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from toybox import Level  # noqa: E402
+
+CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "levels")
+MODELS = {}
+
+
+def model(number):
+    def register(build):
+        MODELS[number] = build
+        return build
+    return register
+
+
+@model(7)
+def mushroom():
+    """A mushroom in a tuft of grass: the grass hides the stem's front bolt."""
+    lv = Level(7, open_slots=2, zoom=(0.0, 0.7))
+    grass = lv.part("Grass", "roundedBox", [0.56, 0.16, 0.08], [0, -0.35, -0.27], "#6BBF59", edge=0.035)
+    grass.on("front", -0.17, 0, 2, "GrassLeft")
+    grass.on("front", 0.17, 0, 2, "GrassRight")
+    cap = lv.part("Cap", "sphere", [0.72, 0.4, 0.72], [0, 0.12, 0], "#E4572E")
+    cap.on("front", 0, 0, 2, "CapFront")
+    cap.on("top", 0, 0, 2, "CapTop")
+    cap.on("left", 0, 0, 2, "CapLeft")
+    cap.on("right", 0, 0, 2, "CapRight")
+    cap.on("back", 0, 0, 2, "CapBack")
+    stem = lv.part("Stem", "cylinder", [0.26, 0.26, 0.34], [0, -0.25, 0], "#F3E9D2", rotation=[90, 0, 0])
+    stem.around(270, 0.09, 2, "StemFront")
+    stem.around(90, 0.0, 2, "StemBack")
+    lv.deal({"Red": 6, "Yellow": 6, "Blue": 6}, seed=7)
+    return lv
+
+
+@model(8)
+def snowman():
+    """A snowman with a hat, a carrot nose, stick arms and a scarf whose tail hides a button bolt."""
+    lv = Level(8, open_slots=2, zoom=(0.0, 0.5))
+    white = "#F4F7FB"
+    body = lv.part("Body", "sphere", [0.48, 0.46, 0.46], [0, -0.28, 0], white)
+    body.on("front", 0, 0, 2, "BodyFront")
+    left = body.on("left", 0, 0, 2, "BodyLeft")
+    right = body.on("right", 0, 0, 2, "BodyRight")
+    body.on("back", 0, 0, 2, "BodyBack")
+    head = lv.part("Head", "sphere", [0.32, 0.3, 0.3], [0, 0.1, 0], white)
+    head.on("left", 0, 0, 1, "HeadLeft")
+    head.on("right", 0, 0, 1, "HeadRight")
+    head.on("back", 0, 0, 2, "HeadBack")
+    nose = lv.part("Nose", "capsule", [0.05, 0.05, 0.14], [0, 0.09, -0.222], "#FF8C2B")
+    nose.on("front", 0, 0, 1, "NoseTip")
+    brim = lv.part("Brim", "cylinder", [0.34, 0.34, 0.03], [0, 0.265, 0], "#2E2E38", rotation=[90, 0, 0])
+    hat = lv.part("Hat", "cylinder", [0.22, 0.22, 0.14], [0, 0.35, 0], "#2E2E38", rotation=[90, 0, 0])
+    brim.hold(hat.around(270, 0, 2, "HatFront"), hat.around(90, 0, 2, "HatBack"))
+    lv.part("ArmLeft", "capsule", [0.035, 0.035, 0.26], [-0.39, -0.155, 0], "#7A4E2D", rotation=[-20, 270, 0]).hold(left)
+    lv.part("ArmRight", "capsule", [0.035, 0.035, 0.26], [0.39, -0.155, 0], "#7A4E2D", rotation=[-20, 90, 0]).hold(right)
+    scarf = lv.part("Scarf", "roundedBox", [0.4, 0.08, 0.08], [0, -0.06, -0.3], "#D7263D", edge=0.03)
+    scarf.on("front", -0.12, 0, 2, "ScarfLeft")
+    scarf.on("front", 0.12, 0, 1, "ScarfRight")
+    tail = lv.part("ScarfTail", "roundedBox", [0.09, 0.2, 0.04], [0, -0.2, -0.36], "#D7263D", edge=0.015)
+    tail.on("front", 0, -0.04, 1, "TailBolt")
+    lv.deal({"Blue": 6, "Red": 6, "Yellow": 9}, seed=8)
+    return lv
+
+
+@model(9)
+def rocket():
+    """A rocket with a porthole, two boosters at its sides and a tail fin; the porthole and the
+    boosters hide bolts of the body."""
+    lv = Level(9, open_slots=2, zoom=(0.0, 0.7))
+    body = lv.part("Body", "cylinder", [0.3, 0.3, 0.5], [0, -0.12, 0], "#F1F1F4", rotation=[90, 0, 0])
+    body.around(270, -0.14, 2, "BodyHigh")
+    body.around(270, 0.1, 2, "BodyLow")
+    body.around(0, -0.08, 2, "BodyRight")
+    body.around(180, -0.08, 2, "BodyLeft")
+    body.around(90, -0.14, 3, "BodyBack")
+    nose = lv.part("Nose", "sphere", [0.3, 0.26, 0.3], [0, 0.26, 0], "#E63946")
+    nose.on("front", 0, 0, 2, "NoseFront")
+    nose.on("top", 0, 0, 2, "NoseTop")
+    port = lv.part("Porthole", "cylinder", [0.14, 0.14, 0.04], [0, 0.02, -0.27], "#7FD1F5", edge=0.01)
+    port.on("front", 0, 0, 2, "PortBolt")
+    for side, x in (("Left", -0.31), ("Right", 0.31)):
+        b = lv.part("Booster" + side, "capsule", [0.12, 0.12, 0.36], [x, -0.19, 0], "#FFB627", rotation=[90, 0, 0])
+        b.around(270, 0.04, 2, "Booster" + side + "Front")
+        b.on("front", 0, 0, 1, "Booster" + side + "Top")
+    fin = lv.part("Fin", "wedge", [0.04, 0.2, 0.16], [0, -0.27, 0.23], "#E63946", rotation=[0, 180, 0])
+    fin.on("left", -0.02, 0.02, 2, "FinBolt")
+    nozzle = lv.part("Nozzle", "cylinder", [0.18, 0.18, 0.1], [0, -0.42, 0], "#5C5F6B", rotation=[90, 0, 0])
+    nozzle.around(270, 0, 2, "NozzleFront")
+    lv.deal({"Blue": 9, "Yellow": 6, "Red": 6, "Green": 6}, seed=9)
+    return lv
+
+
+@model(10)
+def cat():
+    """A sitting cat: paws hide the body's front bolts, the muzzle the head's, the tail the back's."""
+    lv = Level(10, open_slots=2, zoom=(0.0, 0.9))
+    fur, light = "#F4A259", "#FFE8CC"
+    body = lv.part("Body", "roundedBox", [0.42, 0.33, 0.32], [0, -0.275, 0], fur, edge=0.06)
+    body.on("front", -0.12, -0.1, 2, "BodyFrontLeft")
+    body.on("front", 0.12, -0.1, 2, "BodyFrontRight")
+    body.on("left", 0, 0, 2, "BodyLeft")
+    body.on("right", 0, 0, 2, "BodyRight")
+    body.on("back", 0.1, -0.03, 2, "BodyBackLow")
+    body.on("back", -0.1, 0.06, 2, "BodyBackHigh")
+    head = lv.part("Head", "roundedBox", [0.38, 0.3, 0.28], [0, 0.04, 0], fur, edge=0.07)
+    front = head.on("front", 0, -0.05, 2, "HeadFront")
+    head.on("left", 0, 0, 2, "HeadLeft")
+    head.on("right", 0, 0, 2, "HeadRight")
+    head.on("back", 0, 0, 2, "HeadBack")
+    for side, x in (("Left", -0.09), ("Right", 0.09)):
+        lv.part("Eye" + side, "cylinder", [0.065, 0.065, 0.03], [x, 0.08, -0.155], "#2B2D42").hold(front)
+        ear = lv.part("Ear" + side, "wedge", [0.1, 0.12, 0.06], [x * 1.25, 0.25, 0], fur)
+        ear.on("back", 0, -0.02, 1, "Ear" + side + "Bolt")
+    muzzle = lv.part("Muzzle", "roundedBox", [0.12, 0.09, 0.05], [0, -0.01, -0.265], light, edge=0.02)
+    muzzle.on("front", 0, 0, 2, "MuzzleBolt")
+    for side, x in (("Left", -0.12), ("Right", 0.12)):
+        paw = lv.part("Paw" + side, "roundedBox", [0.11, 0.08, 0.1], [x, -0.4, -0.31], light, edge=0.03)
+        paw.on("front", 0, 0, 2, "Paw" + side + "Bolt")
+    tail = lv.part("Tail", "capsule", [0.07, 0.07, 0.3], [0.1, -0.26, 0.295], fur, rotation=[90, 0, 0])
+    tail.around(90, 0.05, 2, "TailBolt")
+    lv.deal({"Red": 9, "Blue": 6, "Yellow": 6, "Green": 9}, seed=10)
+    return lv
+
+
+@model(11)
+def tractor():
+    """A tractor seen from the side: big back wheels and small front wheels hide the chassis bolts,
+    the side windows the cabin's, a weight at the back the cabin's back bolt."""
+    lv = Level(11, open_slots=2, zoom=(0.0, 0.7))
+    green, yellow, tyre = "#3F9D4A", "#F2C14E", "#33363D"
+    chassis = lv.part("Chassis", "roundedBox", [0.64, 0.16, 0.26], [0.02, -0.23, 0], green, edge=0.03)
+    hood = lv.part("Hood", "roundedBox", [0.3, 0.12, 0.22], [0.18, -0.09, 0], green, edge=0.03)
+    cabin = lv.part("Cabin", "roundedBox", [0.26, 0.28, 0.26], [-0.15, -0.01, 0], yellow, edge=0.02)
+    roof = lv.part("Roof", "roundedBox", [0.34, 0.04, 0.34], [-0.15, 0.15, 0], green, edge=0.015)
+    pipe = lv.part("Exhaust", "cylinder", [0.05, 0.05, 0.16], [0.26, 0.05, 0], "#6C6F7D", rotation=[90, 0, 0])
+    pipe.on("front", 0, 0, 2, "ExhaustTop")
+    roof.on("top", -0.08, 0, 2, "RoofLeft")
+    roof.on("top", 0.08, 0, 2, "RoofRight")
+    hood.on("top", -0.02, 0, 2, "HoodTop")
+    hood.on("right", 0, -0.06, 2, "GrilleFront")
+    hood.on("right", 0, 0.06, 2, "GrilleBack")
+    cabin.on("left", -0.06, 0, 2, "CabinBack")
+    weight = lv.part("Weight", "roundedBox", [0.06, 0.22, 0.2], [-0.41, -0.16, 0], "#6C6F7D", edge=0.02)
+    weight.on("left", 0, 0, 2, "WeightBolt")
+    for side, z, face in (("Left", -1, "front"), ("Right", 1, "back")):
+        chassis.on(face, -0.15, 0.03, 2, "Chassis" + side + "Rear")
+        chassis.on(face, 0.2, -0.01, 2, "Chassis" + side + "Front")
+        chassis.on(face, 0.04, 0, 2, "Chassis" + side + "Middle")
+        hood.on(face, 0.02, 0, 1, "Hood" + side)
+        cabin.on(face, 0, 0.04, 2, "Cabin" + side)
+        window = lv.part("Window" + side, "box", [0.16, 0.12, 0.05], [-0.15, 0.03, 0.335 * z], "#BDE4F4")
+        window.on(face, 0, 0, 2, "Window" + side + "Bolt")
+        big = lv.part("BigWheel" + side, "cylinder", [0.36, 0.36, 0.08], [-0.15, -0.26, 0.27 * z], tyre, edge=0.02)
+        big.on(face, 0, 0, 3, "BigHub" + side)
+        small = lv.part("SmallWheel" + side, "cylinder", [0.22, 0.22, 0.07], [0.22, -0.3, 0.265 * z], tyre, edge=0.015)
+        small.on(face, 0, 0, 2, "SmallHub" + side)
+        lv.rail("BigAxle" + side, "cylinder", [0.04, 0.04, 0.1], [-0.15, -0.26, 0.18 * z], "#B8B8C0")
+        lv.rail("SmallAxle" + side, "cylinder", [0.04, 0.04, 0.1], [0.22, -0.3, 0.18 * z], "#B8B8C0")
+    lv.deal_even(["Yellow", "Green", "Red", "Blue", "Orange"], seed=11)
+    return lv
+
+
+@model(12)
+def robot():
+    """A robot: the chest panel, the eyes, the ears, the arms and the battery pack each hide bolts
+    of the body or the head."""
+    lv = Level(12, open_slots=2, zoom=(0.0, 0.5))
+    steel, blue, dark = "#C9D3DD", "#4D8FD6", "#3A4250"
+    body = lv.part("Body", "box", [0.4, 0.3, 0.26], [0, -0.13, 0], blue)
+    body.on("front", -0.06, 0.02, 2, "BodyFrontLeft")
+    body.on("front", 0.06, -0.03, 2, "BodyFrontRight")
+    body.on("front", -0.15, -0.11, 2, "BodyCornerLeft")
+    body.on("front", 0.15, -0.11, 2, "BodyCornerRight")
+    body.on("back", -0.06, 0.02, 2, "BodyBackLeft")
+    body.on("back", 0.06, -0.03, 2, "BodyBackRight")
+    panel = lv.part("ChestPanel", "roundedBox", [0.22, 0.14, 0.04], [0, -0.12, -0.26], "#F2C14E", edge=0.015)
+    panel.on("front", -0.06, 0.03, 2, "PanelLeft")
+    panel.on("front", 0.06, -0.03, 2, "PanelRight")
+    pack = lv.part("BatteryPack", "roundedBox", [0.24, 0.18, 0.06], [0, -0.13, 0.26], dark, edge=0.02)
+    pack.on("back", -0.06, 0, 2, "PackLeft")
+    pack.on("back", 0.06, 0, 2, "PackRight")
+    lv.rail("Neck", "cylinder", [0.08, 0.08, 0.04], [0, 0.04, 0], dark, rotation=[90, 0, 0])
+    head = lv.part("Head", "roundedBox", [0.3, 0.22, 0.24], [0, 0.17, 0], steel, edge=0.03)
+    head.on("back", 0, 0, 2, "HeadBack")
+    mouthBolt = head.on("top", 0.08, 0, 1, "HeadTop")
+    lv.part("Mouth", "box", [0.14, 0.03, 0.02], [0, 0.1, -0.13], dark).hold(mouthBolt)
+    lv.rail("Antenna", "cylinder", [0.02, 0.02, 0.08], [0, 0.32, 0], dark, rotation=[90, 0, 0])
+    ball = lv.part("AntennaBall", "sphere", [0.07, 0.07, 0.07], [0, 0.395, 0], "#E63946")
+    ball.on("front", 0, 0, 1, "BallBolt")
+    for side, s in (("Left", -1), ("Right", 1)):
+        face = "left" if s < 0 else "right"
+        head.on("front", 0.07 * s, 0.02, 2, "Head" + side)
+        eye = lv.part("Eye" + side, "cylinder", [0.08, 0.08, 0.03], [0.07 * s, 0.19, -0.235], "#7FE0F0", edge=0.008)
+        eye.on("front", 0, 0, 2, "Eye" + side + "Bolt")
+        head.on(face, 0, 0, 1, "HeadSide" + side)
+        ear = lv.part("Ear" + side, "cylinder", [0.1, 0.1, 0.04], [0.25 * s, 0.17, 0], dark,
+                      rotation=[0, 90 if s > 0 else 270, 0])
+        ear.on("back", 0, 0, 2, "Ear" + side + "Bolt")
+        body.on(face, 0.01, 0, 1, "BodySide" + side)
+        arm = lv.part("Arm" + side, "capsule", [0.09, 0.09, 0.34], [0.32 * s, -0.15, 0], steel, rotation=[90, 0, 0])
+        arm.on("front", 0, 0, 1, "Shoulder" + side)
+        arm.around(270, -0.06, 2, "Arm" + side + "Front")
+        arm.around(270, 0.07, 2, "Arm" + side + "Low")
+        leg = lv.part("Leg" + side, "roundedBox", [0.12, 0.16, 0.14], [0.1 * s, -0.36, 0], dark, edge=0.025)
+        leg.on("front", 0, 0, 2, "Leg" + side + "Bolt")
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple"], seed=12)
+    return lv
+
+
+@model(13)
+def drums():
+    """A bass drum with a tom and a cymbal on top: the hoops in front and behind hide the drum's rim
+    bolts, the emblem its middle one."""
+    lv = Level(13, open_slots=3, zoom=(0.0, 0.7))
+    red, chrome, skin = "#C0392B", "#D5D8DC", "#FBF4E4"
+    drum = lv.part("BassDrum", "cylinder", [0.5, 0.5, 0.3], [0, -0.18, 0], red, edge=0.02)
+    drum.on("front", 0, 0, 2, "DrumMiddle")
+    drum.around(0, 0, 2, "DrumRight")
+    drum.around(180, 0, 2, "DrumLeft")
+    emblem = lv.part("Emblem", "cylinder", [0.2, 0.2, 0.03], [0, -0.18, -0.315], skin, edge=0.008)
+    emblem.on("front", 0, 0, 2, "EmblemBolt")
+    for side, z, face in (("Front", -1, "front"), ("Back", 1, "back")):
+        for i, (x, y) in enumerate(((0.152, 0.152), (-0.152, 0.152), (-0.152, -0.152), (0.152, -0.152))):
+            drum.on(face, x, y, 2, f"Rim{side}{i + 1}")
+        hoop = lv.part("Hoop" + side, "ring", [0.52, 0.52, 0.04], [0, -0.18, 0.27 * z], chrome, hole=0.17)
+        for i, (x, y) in enumerate(((0.215, 0), (0, 0.215), (-0.215, 0), (0, -0.215))):
+            hoop.on(face, x, y, 2, f"Hoop{side}{i + 1}")
+    drum.on("back", 0, 0, 2, "DrumBackMiddle")
+    tom = lv.part("Tom", "cylinder", [0.26, 0.26, 0.16], [-0.1, 0.15, 0], "#2E86C1", rotation=[90, 0, 0], edge=0.015)
+    tom.around(270, 0, 2, "TomFront")
+    tom.around(180, 0, 2, "TomLeft")
+    tom.around(90, 0, 2, "TomBack")
+    tom.on("front", 0, 0, 1, "TomTop")
+    lv.rail("CymbalStand", "cylinder", [0.02, 0.02, 0.18], [0.22, 0.16, 0], chrome, rotation=[90, 0, 0])
+    cymbal = lv.part("Cymbal", "cylinder", [0.26, 0.26, 0.015], [0.22, 0.26, 0], "#E5B53B", rotation=[90, 0, 0])
+    cymbal.on("front", 0.07, 0, 1, "CymbalLeft")
+    cymbal.on("front", -0.07, 0, 1, "CymbalRight")
+    lv.deal_even(["Blue", "Yellow", "Red", "Green", "Pink"], seed=13)
+    return lv
+
+
+@model(14)
+def armchair():
+    """An armchair with a footstool in front, which hides the seat's front bolts, and a book on it."""
+    lv = Level(14, open_slots=3, zoom=(0.0, 0.7))
+    cloth, dark, wood = "#5B8DB8", "#3F6E96", "#8D5A3B"
+    seat = lv.part("Seat", "roundedBox", [0.5, 0.14, 0.42], [0, -0.22, 0], cloth, edge=0.03)
+    left_front = seat.on("front", -0.13, -0.02, 2, "SeatFrontLeft")
+    right_front = seat.on("front", 0.13, -0.02, 2, "SeatFrontRight")
+    left_back = seat.on("back", -0.13, 0, 2, "SeatBackLeft")
+    right_back = seat.on("back", 0.13, 0, 2, "SeatBackRight")
+    cushion = lv.part("Cushion", "roundedBox", [0.4, 0.08, 0.3], [0, -0.11, -0.06], "#F2E8CF", edge=0.03)
+    cushion.on("front", 0, 0, 2, "CushionBolt")
+    back = lv.part("Backrest", "roundedBox", [0.5, 0.38, 0.12], [0, 0.04, 0.15], cloth, edge=0.04)
+    for i, x in enumerate((-0.14, 0, 0.14)):
+        back.on("front", x, 0.06 if i != 1 else 0.13, 2, f"BackFront{i + 1}")
+    back.on("back", -0.12, 0.05, 2, "BackLeft")
+    back.on("back", 0.12, 0.05, 2, "BackRight")
+    back.on("top", 0, 0, 2, "BackTop")
+    for side, s in (("Left", -1), ("Right", 1)):
+        face = "left" if s < 0 else "right"
+        arm = lv.part("Arm" + side, "roundedBox", [0.1, 0.22, 0.42], [0.3 * s, -0.18, 0], dark, edge=0.02)
+        arm.on("front", 0, 0, 2, "Arm" + side + "Front")
+        arm.on(face, 0, -0.09, 2, "Arm" + side + "OuterFront")
+        arm.on(face, 0, 0.09, 2, "Arm" + side + "OuterBack")
+        top = lv.part("ArmTop" + side, "halfCylinder", [0.1, 0.05, 0.42], [0.3 * s, -0.045, 0], dark, edge=0.01)
+        top.on("top", 0, 0, 1, "ArmTop" + side + "Bolt")
+        for z, bolt in ((-0.16, left_front if s < 0 else right_front), (0.16, left_back if s < 0 else right_back)):
+            lv.part(f"Leg{side}{'Front' if z < 0 else 'Back'}", "cylinder", [0.05, 0.05, 0.1], [0.2 * s, -0.34, z],
+                    wood, rotation=[90, 0, 0]).hold(bolt)
+    stool = lv.part("Footstool", "roundedBox", [0.36, 0.2, 0.16], [0, -0.3, -0.4], dark, edge=0.03)
+    stool.on("front", -0.1, 0.02, 2, "StoolLeft")
+    stool.on("front", 0.1, 0.02, 2, "StoolRight")
+    stool.on("left", 0, 0, 1, "StoolSideLeft")
+    stool.on("right", 0, 0, 1, "StoolSideRight")
+    book = lv.part("Book", "roundedBox", [0.16, 0.04, 0.11], [0.05, -0.18, -0.4], "#E76F51", edge=0.01)
+    book.on("top", 0, 0, 3, "BookBolt")
+    lv.deal_even(["Red", "Yellow", "Blue", "Green", "Purple", "Orange"], seed=14)
+    return lv
+
+
+@model(15)
+def lighthouse():
+    """A lighthouse on a rock with a boat: the door and the window hide the tower's front bolts,
+    the boat one of the rock's."""
+    lv = Level(15, open_slots=3, zoom=(0.0, 0.0))
+    red, white = "#D64045", "#F7F7F2"
+    rock = lv.part("Rock", "roundedBox", [0.56, 0.12, 0.44], [0, -0.42, 0], "#8A8D91", edge=0.04)
+    rock.on("front", -0.18, 0, 2, "RockFrontLeft")
+    rock.on("front", 0.18, 0, 2, "RockFrontRight")
+    rock.on("top", -0.22, -0.1, 2, "RockTopLeft")
+    rock.on("top", 0.22, 0.1, 2, "RockTopRight")
+    rock.on("back", 0, 0, 2, "RockBack")
+    levels = (("Low", [0.32, 0.32, 0.18], -0.27, red), ("Middle", [0.28, 0.28, 0.18], -0.09, white),
+              ("High", [0.24, 0.24, 0.16], 0.08, red))
+    for name, size, y, color in levels:
+        t = lv.part("Tower" + name, "cylinder", size, [0, y, 0], color, rotation=[90, 0, 0], edge=0.01)
+        t.around(270, 0.02, 3 if name == "Low" else 2, "Tower" + name + "Front")
+        t.around(0, 0, 2, "Tower" + name + "Right")
+        t.around(180, 0, 2, "Tower" + name + "Left")
+        t.around(90, 0, 2, "Tower" + name + "Back")
+    door = lv.part("Door", "box", [0.1, 0.14, 0.03], [0, -0.29, -0.3], "#7A4E2D")
+    door.on("front", 0, 0.02, 2, "DoorBolt")
+    window = lv.part("Window", "box", [0.07, 0.09, 0.03], [0, -0.11, -0.255], "#7FD1F5")
+    window.on("front", 0, 0, 2, "WindowBolt")
+    gallery = lv.part("Gallery", "cylinder", [0.36, 0.36, 0.03], [0, 0.175, 0], "#3A4250", rotation=[90, 0, 0])
+    lamp = lv.part("Lamp", "cylinder", [0.18, 0.18, 0.12], [0, 0.25, 0], "#FFE066", rotation=[90, 0, 0])
+    gallery.hold(lamp.around(270, 0, 2, "LampFront"), lamp.around(90, 0, 2, "LampBack"))
+    roof = lv.part("Roof", "sphere", [0.22, 0.14, 0.22], [0, 0.38, 0], red)
+    roof.on("top", 0, 0, 2, "RoofTop")
+    roof.on("front", 0, 0, 2, "RoofFront")
+    boat = lv.part("Boat", "roundedBox", [0.18, 0.07, 0.08], [0.2, -0.43, -0.36], "#F2C14E", edge=0.02)
+    boat.on("front", 0, 0, 2, "BoatBolt")
+    lv.rail("Mast", "cylinder", [0.015, 0.015, 0.12], [0.2, -0.335, -0.36], "#7A4E2D", rotation=[90, 0, 0])
+    sail = lv.part("Sail", "wedge", [0.03, 0.1, 0.07], [0.25, -0.33, -0.36], white, rotation=[0, 90, 0])
+    sail.on("right", 0, 0.0, 2, "SailBolt")
+    lv.deal_even(["Blue", "Yellow", "Green", "Red", "Purple", "Orange"], seed=15)
+    return lv
+
+
+@model(16)
+def fire_truck():
+    """A fire truck: four wheels, two locker doors and two cab windows hide bolts of its sides, the
+    bumper those of the cab's front; a ladder and a light bar ride on top."""
+    lv = Level(16, open_slots=2, zoom=(0.0, 0.1))
+    red, chrome, tyre = "#D62828", "#D5D8DC", "#33363D"
+    chassis = lv.part("Chassis", "roundedBox", [0.9, 0.1, 0.28], [0, -0.25, 0], "#5C5F6B", edge=0.02)
+    body = lv.part("Body", "box", [0.6, 0.22, 0.28], [-0.14, -0.09, 0], red)
+    cab = lv.part("Cab", "roundedBox", [0.26, 0.26, 0.28], [0.31, -0.07, 0], red, edge=0.03)
+    ladder = lv.part("Ladder", "box", [0.56, 0.03, 0.12], [-0.14, 0.035, 0], chrome)
+    ladder.on("top", -0.22, 0, 2, "LadderBack")
+    ladder.on("top", 0.22, 0, 2, "LadderFront")
+    for i, x in enumerate((-0.3, -0.14, 0.02)):
+        lv.rail(f"Rung{i + 1}", "box", [0.02, 0.02, 0.12], [x - 0.14 + 0.14, 0.06, 0], "#9AA0A6")
+    body.on("top", -0.1, -0.1, 2, "BodyTopLeft")
+    body.on("top", 0.06, 0.1, 2, "BodyTopRight")
+    body.on("left", 0, -0.06, 2, "BodyEndLeft")
+    body.on("left", 0, 0.06, 2, "BodyEndRight")
+    lights = lv.part("LightBar", "roundedBox", [0.14, 0.04, 0.1], [0.31, 0.08, 0], "#2E86DE", edge=0.015)
+    lights.on("top", 0, 0, 3, "LightBolt")
+    cab.on("right", -0.05, -0.07, 2, "CabFrontLeft")
+    cab.on("right", -0.05, 0.07, 2, "CabFrontRight")
+    bumper = lv.part("Bumper", "roundedBox", [0.04, 0.08, 0.26], [0.57, -0.16, 0], chrome, edge=0.015)
+    bumper.on("right", 0, -0.07, 1, "BumperLeft")
+    bumper.on("right", 0, 0.07, 1, "BumperRight")
+    for side, z, face in (("Left", -1, "front"), ("Right", 1, "back")):
+        for where, x in (("Rear", -0.26), ("Front", 0.3)):
+            chassis.on(face, x, 0, 2, f"Chassis{side}{where}")
+            wheel = lv.part(f"Wheel{side}{where}", "cylinder", [0.2, 0.2, 0.06], [x, -0.32, 0.27 * z], tyre, edge=0.015)
+            wheel.on(face, 0, 0, 3, f"Hub{side}{where}")
+            lv.rail(f"Axle{side}{where}", "cylinder", [0.04, 0.04, 0.1], [x, -0.32, 0.19 * z], chrome)
+        body.on(face, 0.14, -0.01, 3, f"BodyLocker{side}")
+        body.on(face, -0.16, 0.0, 2, f"BodyRear{side}")
+        door = lv.part("Locker" + side, "roundedBox", [0.16, 0.14, 0.03], [0.0, -0.09, 0.275 * z], "#F2C14E", edge=0.01)
+        door.on(face, 0, 0.02, 2, f"Locker{side}Bolt")
+        cab.on(face, 0.02, 0.02, 2, f"Cab{side}")
+        window = lv.part("CabWindow" + side, "box", [0.12, 0.1, 0.03], [0.33, 0.0, 0.255 * z], "#BDE4F4")
+        window.on(face, 0, 0, 2, f"CabWindow{side}Bolt")
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "LightBlue", "Purple"], seed=16)
+    return lv
+
+
+def main(argv):
+    wanted = [int(a) for a in argv] or sorted(MODELS)
+    for number in wanted:
+        level = MODELS[number]()
+        print(level.write(CONTENT), level.screw_count(), "screws")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
