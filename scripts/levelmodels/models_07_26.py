@@ -292,7 +292,7 @@ def armchair():
 def lighthouse():
     """A lighthouse on a rock with a boat: the door and the window hide the tower's front bolts,
     the boat one of the rock's."""
-    lv = Level(15, open_slots=3, zoom=(0.0, 0.0))
+    lv = Level(15, open_slots=3, zoom=(0.0, 0.1))
     red, white = "#D64045", "#F7F7F2"
     rock = lv.part("Rock", "roundedBox", [0.56, 0.12, 0.44], [0, -0.42, 0], "#8A8D91", edge=0.04)
     rock.on("front", -0.18, 0, 2, "RockFrontLeft")
@@ -366,6 +366,153 @@ def fire_truck():
         window = lv.part("CabWindow" + side, "box", [0.12, 0.1, 0.03], [0.33, 0.0, 0.255 * z], "#BDE4F4")
         window.on(face, 0, 0, 2, f"CabWindow{side}Bolt")
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "LightBlue", "Purple"], seed=16)
+    return lv
+
+
+@model(17)
+def turtle():
+    """A turtle: plates in front of and behind its shell hide the shell's bolts, its legs stand on
+    the rim below."""
+    lv = Level(17, open_slots=3, zoom=(0.0, 0.4))
+    shell_c, skin, plate_c = "#4E8F3A", "#9ACD68", "#C9A227"
+    rim = lv.part("Rim", "cylinder", [0.6, 0.5, 0.04], [-0.02, -0.27, 0], "#3B6E2C", rotation=[90, 0, 0])
+    for deg in (0, 90, 180, 270):
+        rim.around(deg, 0, 2, f"Rim{deg}")
+    shell = lv.part("Shell", "sphere", [0.52, 0.32, 0.44], [-0.02, -0.09, 0], shell_c)
+    shell.on("front", 0, 0, 3, "ShellFront")
+    shell.on("back", 0, 0, 3, "ShellBack")
+    shell.on("top", 0, 0, 3, "ShellTop")
+    tail_bolt = shell.on("left", 0, 0, 2, "ShellLeft")
+    lv.part("Tail", "wedge", [0.08, 0.05, 0.06], [-0.32, -0.21, 0], skin, rotation=[0, 90, 0]).hold(tail_bolt)
+    for side, z, face in (("Front", -1, "front"), ("Back", 1, "back")):
+        plate = lv.part("Plate" + side, "cylinder", [0.16, 0.16, 0.03], [-0.02, -0.09, 0.36 * z], plate_c, edge=0.008)
+        plate.on(face, 0, 0, 2, "Plate" + side + "Bolt")
+        for where, x in (("Rear", -0.18), ("Fore", 0.14)):
+            leg = lv.part(f"Leg{side}{where}", "cylinder", [0.09, 0.09, 0.14], [x, -0.36, 0.12 * z], skin,
+                          rotation=[90, 0, 0], edge=0.015)
+            leg.around(270 if z < 0 else 90, 0.02, 2, f"Leg{side}{where}Bolt")
+    lv.rail("Neck", "capsule", [0.08, 0.08, 0.1], [0.3, -0.14, 0], skin, rotation=[0, 90, 0])
+    head = lv.part("Head", "sphere", [0.16, 0.14, 0.14], [0.43, -0.12, 0], skin)
+    head.on("right", 0, 0, 3, "HeadNose")
+    head.on("top", 0, 0, 1, "HeadTop")
+    head.on("front", 0, 0, 2, "HeadLeft")
+    head.on("back", 0, 0, 2, "HeadRight")
+    lv.deal_even(["Green", "Yellow", "Red", "Blue", "Purple", "Orange"], seed=17)
+    return lv
+
+
+@model(18)
+def toolbox():
+    """A toolbox with a handle on its lid, a hammer and a wrench leaning in front of it, which hide
+    the box's front bolts."""
+    lv = Level(18, open_slots=3, zoom=(0.0, 0.6))
+    red, metal, wood = "#C0392B", "#AEB6BF", "#A0522D"
+    box = lv.part("Box", "roundedBox", [0.56, 0.26, 0.3], [0, -0.27, 0], red, edge=0.02)
+    box.on("front", -0.18, 0.05, 2, "BoxFrontLeft")
+    box.on("front", 0.18, -0.01, 2, "BoxFrontRight")
+    box.on("front", 0, -0.03, 2, "BoxFrontMiddle")
+    box.on("left", 0, 0, 3, "BoxLeft")
+    box.on("right", 0, 0, 3, "BoxRight")
+    for i, x in enumerate((-0.16, 0, 0.16)):
+        box.on("back", x, 0.03 * (i - 1), 3, f"BoxBack{i + 1}")
+    lid = lv.part("Lid", "roundedBox", [0.58, 0.06, 0.32], [0, -0.11, 0], "#A93226", edge=0.02)
+    lid.on("top", -0.21, 0, 2, "LidLeft")
+    lid.on("top", 0.21, 0, 2, "LidRight")
+    lid.on("front", 0.06, 0, 1, "LidFront")
+    lid.on("back", 0, 0, 3, "LidBack")
+    handle = lv.part("Handle", "arch", [0.3, 0.12, 0.04], [0, -0.02, 0], "#2C3E50", hole=0.11)
+    handle.on("top", 0, 0, 3, "HandleTop")
+    handle_bolt = None
+    shaft = lv.part("HammerShaft", "roundedBox", [0.035, 0.24, 0.035], [-0.18, -0.28, -0.3], wood, edge=0.01)
+    shaft.on("front", 0, -0.06, 1, "ShaftBolt")
+    head = lv.part("HammerHead", "roundedBox", [0.16, 0.06, 0.06], [-0.18, -0.13, -0.3], metal, edge=0.012)
+    head.on("front", -0.045, 0, 2, "HammerLeft")
+    head.on("front", 0.045, 0, 1, "HammerRight")
+    grip = lv.part("WrenchGrip", "roundedBox", [0.04, 0.2, 0.03], [0.18, -0.3, -0.3], metal, edge=0.01)
+    grip.on("front", 0, -0.04, 2, "GripBolt")
+    ring = lv.part("WrenchHead", "ring", [0.12, 0.12, 0.03], [0.18, -0.14, -0.3], metal, hole=0.03)
+    ring.on("front", 0, 0.045, 1, "WrenchBolt")
+    del handle_bolt
+    lv.deal_even(["Blue", "Yellow", "Green", "Red", "Purple", "LightBlue"], seed=18)
+    return lv
+
+
+@model(19)
+def burger_meal():
+    """A burger with fries and a cup: the fries box and the cup hide bolts of the burger's layers."""
+    lv = Level(19, open_slots=3, zoom=(0.0, 0.6))
+    layers = (("BottomBun", [0.44, 0.44, 0.1], -0.4, "#E0A458", 3),
+              ("Patty", [0.46, 0.46, 0.08], -0.31, "#6F3B1F", 4),
+              ("Lettuce", [0.5, 0.5, 0.03], -0.22, "#6BBF59", 2),
+              ("Tomato", [0.4, 0.4, 0.05], -0.18, "#E63946", 2))
+    # Each layer's bolts face out at quarter turns (270 the front, 0 the right): the thin layers
+    # take turns, so that no two stacks of screws meet.
+    angles = {"BottomBun": (270, 0, 90, 180), "Patty": (270, 0, 90, 180), "Lettuce": (0, 180), "Tomato": (90, 270)}
+    held = []
+    for name, size, y, color, bolts in layers:
+        p = lv.part(name, "cylinder", size, [0, y, 0], color, rotation=[90, 0, 0], edge=0.01)
+        for k, deg in enumerate(angles[name]):
+            b = p.around(deg, -0.01 if name == "Tomato" else 0, 3 if name in ("BottomBun", "Patty") else 2, f"{name}{k + 1}")
+            if name == "Lettuce":
+                held.append(b)
+    lv.part("Cheese", "box", [0.4, 0.03, 0.4], [0, -0.255, 0], "#FFD23F").hold(*held)
+    top = lv.part("TopBun", "sphere", [0.4, 0.26, 0.4], [0, -0.025, 0], "#E0A458")
+    for face in ("front", "back", "left", "right", "top"):
+        top.on(face, 0, 0, 2, "Bun" + face.capitalize())
+    box = lv.part("FriesBox", "roundedBox", [0.18, 0.16, 0.12], [-0.08, -0.37, -0.42], "#D62828", edge=0.02)
+    box.on("front", 0, 0, 2, "FriesBoxBolt")
+    box.on("left", 0, 0, 2, "FriesBoxSide")
+    for i, (x, h) in enumerate(((-0.16, 0.1), (-0.11, 0.12), (-0.06, 0.09))):
+        fry = lv.part(f"Fry{i + 1}", "box", [0.03, h, 0.03], [x, -0.29 + h / 2, -0.42], "#FFD166")
+        fry.on("top", 0, 0, 1, f"Fry{i + 1}Bolt")
+    cup = lv.part("Cup", "cylinder", [0.16, 0.16, 0.26], [0.44, -0.32, 0], "#2E86DE", rotation=[90, 0, 0], edge=0.01)
+    cup.around(270, 0.02, 2, "CupFront")
+    cup.around(0, 0.02, 2, "CupSide")
+    cup.around(90, 0.02, 2, "CupBack")
+    cup.on("front", -0.03, 0.03, 2, "CupLid")
+    lv.rail("Straw", "cylinder", [0.02, 0.02, 0.12], [0.46, -0.13, 0], "#F7F7F2", rotation=[90, 0, 0])
+    lv.deal_even(["Red", "Yellow", "Green", "Blue", "Orange", "Purple", "Pink"], seed=19)
+    return lv
+
+
+@model(20)
+def piano():
+    """An upright piano with a bench: the bench hides the piano's low bolts, the sheets its high ones."""
+    lv = Level(20, open_slots=3, zoom=(0.0, 0.6))
+    black, wood, ivory = "#2B2D42", "#6D4C41", "#FBF4E4"
+    body = lv.part("Body", "box", [0.6, 0.42, 0.22], [0, -0.1, 0.06], black)
+    for i, x in enumerate((-0.2, 0.0, 0.2)):
+        body.on("front", x, -0.12, 2, f"BodyLow{i + 1}")
+    for i, x in enumerate((-0.16, 0.16)):
+        body.on("front", x, 0.13, 2, f"BodyHigh{i + 1}")
+    body.on("left", 0.05, 0, 3, "BodyLeft")
+    body.on("right", 0.05, 0, 3, "BodyRight")
+    for i, x in enumerate((-0.18, 0.0, 0.18)):
+        body.on("back", x, 0.02 * i, 3, f"BodyBack{i + 1}")
+    lid = lv.part("Lid", "roundedBox", [0.64, 0.04, 0.26], [0, 0.13, 0.06], wood, edge=0.015)
+    lid.on("top", -0.2, 0, 2, "LidLeft")
+    lid.on("top", 0.2, 0, 2, "LidRight")
+    shelf = lv.part("KeyShelf", "box", [0.6, 0.05, 0.14], [0, -0.12, -0.12], black)
+    shelf.on("front", -0.22, 0, 1, "ShelfLeft")
+    shelf.on("front", 0.22, 0, 1, "ShelfRight")
+    keys = lv.part("Keys", "box", [0.5, 0.02, 0.1], [0, -0.085, -0.13], ivory)
+    keys.on("top", -0.1, 0.01, 1, "KeysLeft")
+    keys.on("top", 0.1, 0.01, 1, "KeysRight")
+    for i, x in enumerate((-0.21, -0.16, -0.04, 0.0, 0.04, 0.16, 0.21)):
+        lv.rail(f"BlackKey{i + 1}", "box", [0.025, 0.015, 0.05], [x, -0.0675, -0.105], black)
+    for i, x in enumerate((-0.16, 0.16)):
+        sheet = lv.part(f"Sheet{i + 1}", "box", [0.14, 0.06, 0.02], [x, 0.13, -0.17], ivory)
+        sheet.on("front", 0, 0, 2, f"Sheet{i + 1}Bolt")
+    bench = lv.part("Bench", "roundedBox", [0.4, 0.06, 0.14], [0, -0.25, -0.4], wood, edge=0.02)
+    bench.on("top", -0.15, 0, 2, "BenchLeft")
+    bench.on("top", 0.15, 0, 2, "BenchRight")
+    bench.on("front", 0, 0, 2, "BenchFront")
+    for i, x in enumerate((-0.15, 0.15)):
+        lv.rail(f"BenchLeg{i + 1}", "cylinder", [0.04, 0.04, 0.17], [x, -0.365, -0.4], wood, rotation=[90, 0, 0])
+    for i, x in enumerate((-0.06, 0.06)):
+        pedal = lv.part(f"Pedal{i + 1}", "box", [0.05, 0.02, 0.06], [x, -0.3, -0.23], "#E5B53B")
+        pedal.on("front", 0, 0, 1, f"Pedal{i + 1}Bolt")
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange", "LightBlue"], seed=20)
     return lv
 
 
