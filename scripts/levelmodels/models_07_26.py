@@ -102,7 +102,7 @@ def rocket():
 @model(10)
 def cat():
     """A sitting cat: paws hide the body's front bolts, the muzzle the head's, the tail the back's."""
-    lv = Level(10, open_slots=2, zoom=(0.0, 0.9))
+    lv = Level(10, open_slots=2, wait_slots=6, zoom=(0.0, 0.9))
     fur, light = "#F4A259", "#FFE8CC"
     body = lv.part("Body", "roundedBox", [0.42, 0.33, 0.32], [0, -0.275, 0], fur, edge=0.06)
     body.on("front", -0.12, -0.1, 2, "BodyFrontLeft")
@@ -173,7 +173,7 @@ def tractor():
 def robot():
     """A robot: the chest panel, the eyes, the ears, the arms and the battery pack each hide bolts
     of the body or the head."""
-    lv = Level(12, open_slots=2, zoom=(0.0, 0.5))
+    lv = Level(12, open_slots=3, wait_slots=7, zoom=(0.0, 0.5))
     steel, blue, dark = "#C9D3DD", "#4D8FD6", "#3A4250"
     body = lv.part("Body", "box", [0.4, 0.3, 0.26], [0, -0.13, 0], blue)
     body.on("front", -0.06, 0.02, 2, "BodyFrontLeft")
@@ -220,7 +220,7 @@ def robot():
 def drums():
     """A bass drum with a tom and a cymbal on top: the hoops in front and behind hide the drum's rim
     bolts, the emblem its middle one."""
-    lv = Level(13, open_slots=3, zoom=(0.0, 0.7))
+    lv = Level(13, open_slots=3, wait_slots=7, zoom=(0.0, 0.7))
     red, chrome, skin = "#C0392B", "#D5D8DC", "#FBF4E4"
     drum = lv.part("BassDrum", "cylinder", [0.5, 0.5, 0.3], [0, -0.18, 0], red, edge=0.02)
     drum.on("front", 0, 0, 2, "DrumMiddle")
@@ -251,7 +251,7 @@ def drums():
 @model(14)
 def armchair():
     """An armchair with a footstool in front, which hides the seat's front bolts, and a book on it."""
-    lv = Level(14, open_slots=3, zoom=(0.0, 0.7))
+    lv = Level(14, open_slots=3, wait_slots=7, zoom=(0.0, 0.7))
     cloth, dark, wood = "#5B8DB8", "#3F6E96", "#8D5A3B"
     seat = lv.part("Seat", "roundedBox", [0.5, 0.14, 0.42], [0, -0.22, 0], cloth, edge=0.03)
     left_front = seat.on("front", -0.13, -0.02, 2, "SeatFrontLeft")
@@ -292,7 +292,7 @@ def armchair():
 def lighthouse():
     """A lighthouse on a rock with a boat: the door and the window hide the tower's front bolts,
     the boat one of the rock's."""
-    lv = Level(15, open_slots=3, zoom=(0.0, 0.1))
+    lv = Level(15, open_slots=3, wait_slots=7, zoom=(0.0, 0.1))
     red, white = "#D64045", "#F7F7F2"
     rock = lv.part("Rock", "roundedBox", [0.56, 0.12, 0.44], [0, -0.42, 0], "#8A8D91", edge=0.04)
     rock.on("front", -0.18, 0, 2, "RockFrontLeft")
@@ -373,7 +373,7 @@ def fire_truck():
 def turtle():
     """A turtle: plates in front of and behind its shell hide the shell's bolts, its legs stand on
     the rim below."""
-    lv = Level(17, open_slots=3, zoom=(0.0, 0.4))
+    lv = Level(17, open_slots=3, wait_slots=7, zoom=(0.0, 0.4))
     shell_c, skin, plate_c = "#4E8F3A", "#9ACD68", "#C9A227"
     rim = lv.part("Rim", "cylinder", [0.6, 0.5, 0.04], [-0.02, -0.27, 0], "#3B6E2C", rotation=[90, 0, 0])
     for deg in (0, 90, 180, 270):
@@ -397,7 +397,7 @@ def turtle():
     head.on("top", 0, 0, 1, "HeadTop")
     head.on("front", 0, 0, 2, "HeadLeft")
     head.on("back", 0, 0, 2, "HeadRight")
-    lv.deal_even(["Green", "Yellow", "Red", "Blue", "Purple", "Orange"], seed=17)
+    lv.deal_even(["Green", "Yellow", "Red", "Blue", "Purple", "Orange"], seed=4)
     return lv
 
 
@@ -405,7 +405,7 @@ def turtle():
 def toolbox():
     """A toolbox with a handle on its lid, a hammer and a wrench leaning in front of it, which hide
     the box's front bolts."""
-    lv = Level(18, open_slots=3, zoom=(0.0, 0.6))
+    lv = Level(18, open_slots=3, wait_slots=7, zoom=(0.0, 0.6))
     red, metal, wood = "#C0392B", "#AEB6BF", "#A0522D"
     box = lv.part("Box", "roundedBox", [0.56, 0.26, 0.3], [0, -0.27, 0], red, edge=0.02)
     box.on("front", -0.18, 0.05, 2, "BoxFrontLeft")
@@ -440,7 +440,7 @@ def toolbox():
 @model(19)
 def burger_meal():
     """A burger with fries and a cup: the fries box and the cup hide bolts of the burger's layers."""
-    lv = Level(19, open_slots=3, zoom=(0.0, 0.6))
+    lv = Level(19, open_slots=3, wait_slots=7, zoom=(0.0, 0.6))
     layers = (("BottomBun", [0.44, 0.44, 0.1], -0.4, "#E0A458", 3),
               ("Patty", [0.46, 0.46, 0.08], -0.31, "#6F3B1F", 4),
               ("Lettuce", [0.5, 0.5, 0.03], -0.22, "#6BBF59", 2),
@@ -471,7 +471,7 @@ def burger_meal():
     cup.around(90, 0.02, 2, "CupBack")
     cup.on("front", -0.03, 0.03, 2, "CupLid")
     lv.rail("Straw", "cylinder", [0.02, 0.02, 0.12], [0.46, -0.13, 0], "#F7F7F2", rotation=[90, 0, 0])
-    lv.deal_even(["Red", "Yellow", "Green", "Blue", "Orange", "Purple", "Pink"], seed=19)
+    lv.deal_even(["Red", "Yellow", "Green", "Blue", "Orange", "Purple", "Pink"], seed=3)
     return lv
 
 

@@ -143,8 +143,8 @@ TEST_F(MenuRun, AFirstStartShowsOnlyTheLoadingScreenAndGoesIntoTheFirstLevel)
 
 TEST_F(MenuRun, ALaterStartShowsTheStripWithTheHardPicturesAndStartsTheCurrentLevelOnce)
 {
-    // "#level" 3 is Level 4 of the shipped list, which is hard, as is Level 6 two entries on.
-    StoreLaterStart(12, 3);
+    // "#level" 15 is Level 16 of the shipped list, which is hard, as is Level 20 four entries on.
+    StoreLaterStart(12, 15);
     const Outcome run = Boltworks(
         {Wait(2.6), State, TapButton("startButton"), State, TapButton("startButton"), Wait(0.3), State});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -153,7 +153,7 @@ TEST_F(MenuRun, ALaterStartShowsTheStripWithTheHardPicturesAndStartsTheCurrentLe
     EXPECT_EQ(run.states[0]["scene"], "Main Menu");
     EXPECT_EQ(menu["groups"]["menuScreen"]["blocksInput"], true);
     EXPECT_EQ(menu["groups"]["loadScreen"]["blocksInput"], false);
-    const std::vector<std::string> backs = {"hardCurrentLevel", "level", "hardLevel", "level", "level"};
+    const std::vector<std::string> backs = {"hardCurrentLevel", "level", "level", "level", "hardLevel"};
     for (int i = 0; i < 5; ++i)
     {
         const std::string cell = "previews[" + std::to_string(i) + "]";
@@ -175,8 +175,8 @@ TEST_F(MenuRun, ALaterStartShowsTheStripWithTheHardPicturesAndStartsTheCurrentLe
     // The tap takes the menu's input away at once; the level comes 0.25 s after it, once.
     EXPECT_EQ(run.states[1]["scene"], "Main Menu");
     EXPECT_EQ(run.states[1]["ui"]["buttons"]["startButton"]["enabled"], false);
-    EXPECT_EQ(run.states[2]["scene"], "Level 4");
-    EXPECT_EQ(run.states[2]["prefs"]["#level"], 3);
+    EXPECT_EQ(run.states[2]["scene"], "Level 16");
+    EXPECT_EQ(run.states[2]["prefs"]["#level"], 15);
     EXPECT_EQ(run.states[2]["prefs"]["#money"], 350);
 }
 

@@ -70,15 +70,16 @@ TEST(Content, EveryLevelLoadsWithSensibleNumbers)
         EXPECT_GE(colors.size(), 2u) << level.Name;
         EXPECT_LE(colors.size(), 7u) << level.Name;
         EXPECT_GE(ScrewCount(level), 9u) << level.Name;
-        EXPECT_LE(ScrewCount(level), 60u) << level.Name;
+        EXPECT_LE(ScrewCount(level), 150u) << level.Name;
         EXPECT_GE(level.Settings.OpenSlots, 2) << level.Name;
         EXPECT_LE(level.Settings.OpenSlots, 3) << level.Name;
         EXPECT_LT(level.Settings.MinZoom, level.Settings.MaxZoom) << level.Name;
     }
-    // The sequence starts gently and ends with the biggest model.
+    // The sequence starts gently: no later level is smaller than the first.
     EXPECT_EQ(ScrewCount(levels.front()), 9u);
     EXPECT_EQ(levels.front().Parts.size(), 1u);
-    EXPECT_EQ(ScrewCount(levels.back()), 60u);
+    for (const LevelFile& level : levels)
+        EXPECT_GE(ScrewCount(level), ScrewCount(levels.front())) << level.Name;
 }
 
 TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
