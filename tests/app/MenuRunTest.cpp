@@ -227,14 +227,22 @@ TEST_F(MenuRun, StoredProgressThatNoLongerFitsIsMendedAndTheMenuStartsARealLevel
 {
     StoreLaterStart(30, 99);
     Settings()->SetInt("#all_open", 1);
-    Settings()->SetString("#levels", "Level 3,,../levels/level-01,Level 3,Level 9,Level 1");
+    Settings()->SetString("#levels", "Level 3,,../levels/level-01,Level 3,Level 999,Level 1");
     const Outcome run = Boltworks({Wait(2.6), TapButton("startButton"), Wait(0.3), State});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
+    // The stored order is kept for the names that still exist; the shipped levels it lacks follow.
+    int shipped = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(BOLTWORKS_TEST_CONTENT_DIR) + "/levels"))
+        shipped += file.path().extension() == ".json";
+    std::string expected = "Level 3,Level 1,Level 2";
+    for (int n = 4; n <= shipped; ++n)
+        expected += ",Level " + std::to_string(n);
     const Json& prefs = run.states[0]["prefs"];
-    EXPECT_EQ(prefs["#levels"], "Level 3,Level 1,Level 2,Level 4,Level 5,Level 6");
-    EXPECT_EQ(prefs["#level"], 5);
-    EXPECT_EQ(run.states[0]["scene"], "Level 6");
+    EXPECT_EQ(prefs["#levels"], expected);
+    EXPECT_EQ(prefs["#level"], shipped - 1);
+    EXPECT_EQ(run.states[0]["scene"], "Level " + std::to_string(shipped));
 }
 
 TEST_F(MenuRun, ANameTheRunningSceneLacksStopsTheRunWithOneLine)
