@@ -176,7 +176,8 @@ std::vector<MarkTriangle> SymbolShape(ColorSymbol symbol, float grow)
         Rectangle(out, {-0.92f - grow, -0.3f - grow}, {0.92f + grow, 0.3f + grow});
         break;
     case ColorSymbol::Circle:
-        Disc(out, o, 0.66f + grow, 32);
+        // A dot: small enough to stay apart from the square, and just filling the ring's hole.
+        Disc(out, o, 0.5f + grow, 32);
         break;
     case ColorSymbol::Plus:
     {
