@@ -7,17 +7,16 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "app/GameWindow.h"
 #include "board/BoltManager.h"
 #include "core/LevelManager.h"
 #include "data/LevelFile.h"
 #include "meta/KeyConstants.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/ImageFile.h"
-#include "platform/ui/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "scenes/Looks.h"
+#include "tests/app/WindowGame.h"
 #include "ui/CanvasManager.h"
 
 namespace
@@ -33,24 +32,14 @@ constexpr const char* RedLevel = R"({
              "screws": ["Red", "Red", "Red"]}]
 })";
 
-struct SymbolPicture : ::testing::Test
+struct SymbolPicture : WindowGame
 {
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<boltworks::GameContent> content;
-    std::unique_ptr<app::GameWindow> window;
     std::filesystem::path shot;
 
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
-        runtime->SetUiPhase(platform::HandleUiInput);
-        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
-        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
-        window = std::move(opened).Value();
-        auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
+        OpenWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
         auto level = boltworks::ParseLevel(RedLevel, "symbols.json");
         ASSERT_TRUE(level) << level.Error();
         runtime->GetSettings().SetInt(boltworks::KeyConstants::ColorBlind, 1);
@@ -63,8 +52,7 @@ struct SymbolPicture : ::testing::Test
     void TearDown() override
     {
         std::filesystem::remove(shot);
-        window.reset();
-        runtime.reset();
+        WindowGame::TearDown();
     }
 
     // The drawn colour at a world point: the mean of the 3 x 3 pixels around it.
