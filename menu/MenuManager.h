@@ -2,7 +2,7 @@
 // The main menu: on a first start it stores the first-start values and goes
 // straight from its loading screen into the first level; later it shows the
 // coin balance, the strip of coming levels (hard ones marked), the settings
-// popup with the sound and vibration toggles, and a start button that plays
+// popup with the sound, vibration and colour-blind toggles, and a start button that plays
 // the current level. Its music is a source of its own.
 
 #include <vector>
