@@ -226,10 +226,30 @@ RailData ReadRail(const Json& value, const std::string& path, NameSpace& names)
     return rail;
 }
 
+// Indices into the bolt's screws of the ones that start concealed. The outermost screw is in view from
+// the start and a tap takes it as it is, so nothing would ever uncover it: it cannot be concealed.
+void ReadConcealed(const Json& value, const std::string& path, BoltData& bolt)
+{
+    const std::size_t below = bolt.Screws.size() - 1;
+    const std::string what = "an array of indices into \"screws\", each once, below the outermost";
+    const Json& indices = ReadArray(value, path, what, false, below);
+    const long long last = static_cast<long long>(below) - 1;
+    const std::string index = WholeNumberIn(0, last,
+                                            "an index into \"screws\"; " + std::to_string(below) +
+                                                " is the outermost, in view from the start");
+    for (std::size_t i = 0; i < indices.size(); ++i)
+    {
+        const std::string at = Element(path, i);
+        const auto screw = static_cast<std::size_t>(ReadInt(indices[i], at, 0, last, index));
+        if (bolt.Concealed[screw]) Expected(at, "each index once", indices[i]);
+        bolt.Concealed[screw] = true;
+    }
+}
+
 BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
 {
     ReadObject(value, path, "an object describing a bolt");
-    CheckFields(value, path, {"name", "position", "rotation", "screws", "offsetZ"});
+    CheckFields(value, path, {"name", "position", "rotation", "screws", "concealed", "offsetZ"});
     BoltData bolt;
     const Json& name = Require(value, path, "name", "a name");
     bolt.Name = ReadName(name, Member(path, "name"), "a name");
@@ -249,6 +269,9 @@ BoltData ReadBolt(const Json& value, const std::string& path, NameSpace& names)
             Expected(at, "a colour name (one of " + ColorNameList() + ")", screws[i]);
         bolt.Screws.push_back(*color);
     }
+    bolt.Concealed.assign(bolt.Screws.size(), false);
+    if (const Json* concealed = Find(value, "concealed"))
+        ReadConcealed(*concealed, Member(path, "concealed"), bolt);
     if (const Json* offset = Find(value, "offsetZ"))
         bolt.OffsetZ = ReadFloat(*offset, Member(path, "offsetZ"), MinScrewSpacing, MaxScrewSpacing);
     return bolt;

@@ -105,7 +105,10 @@ struct BoltData
     std::string Name;
     platform::Vec3 Position{0.0f};
     platform::Vec3 Rotation{0.0f};
-    std::vector<ColorType> Screws;       ///< innermost first; the last one comes out first
+    std::vector<ColorType> Screws; ///< innermost first; the last one comes out first
+    /// One flag per screw: it starts concealed (shows no colour until it is uncovered). Never the
+    /// outermost, which is in view from the start.
+    std::vector<bool> Concealed;
     float OffsetZ = DefaultScrewSpacing; ///< spacing of the screws along forward
 };
 

@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckVec(bolt.Position, "bolt position");
         CheckVec(bolt.Rotation, "bolt rotation");
         fuzz::CheckFinite(bolt.OffsetZ, "offsetZ");
+        fuzz::Check(bolt.Concealed.size() == bolt.Screws.size(), "concealed flags not one per screw",
+                    bolt.Name);
+        fuzz::Check(bolt.Concealed.empty() || !bolt.Concealed.back(), "an accepted concealed outermost screw",
+                    bolt.Name);
     }
     if (l.Camera)
     {

@@ -48,11 +48,13 @@ void MenuManager::FirstFrame()
     if (startButton) startButton->onClick.Add([this] { StartAnimation(); });
     if (audioButton) audioButton->onClick.Add([this] { SetAudio(false); });
     if (vibrationButton) vibrationButton->onClick.Add([this] { SetVibration(false); });
+    if (colorBlindButton) colorBlindButton->onClick.Add([this] { SetColorBlind(false); });
     if (settingsButton) settingsButton->onClick.Add([this] { SettingsAnimation(); });
 
     SetLevels();
     SetAudio(true);
     SetVibration(true);
+    SetColorBlind(true);
     GetScene().Get<platform::Routines>().Start(LoadAnimation(), GetNode().Ref());
 }
 
@@ -114,6 +116,13 @@ void MenuManager::SetVibration(bool isForce)
     const bool on =
         SaveExtension::ToggleSave(GetScene().Get<platform::Settings>(), KeyConstants::Vibration, isForce);
     if (vibrationOn) vibrationOn->SetActive(on);
+}
+
+void MenuManager::SetColorBlind(bool isForce)
+{
+    const bool on =
+        SaveExtension::ToggleSave(GetScene().Get<platform::Settings>(), KeyConstants::ColorBlind, isForce);
+    if (colorBlindOn) colorBlindOn->SetActive(on);
 }
 
 platform::Routine MenuManager::LoadAnimation()
@@ -210,12 +219,14 @@ void MenuManager::RemapReferences(const platform::CloneMap& map)
     backButton = map.Map(backButton);
     audioButton = map.Map(audioButton);
     vibrationButton = map.Map(vibrationButton);
+    colorBlindButton = map.Map(colorBlindButton);
     menuScreen = map.Map(menuScreen);
     loadScreen = map.Map(loadScreen);
     settingsScreen = map.Map(settingsScreen);
     popup = map.Map(popup);
     audioOn = map.Map(audioOn);
     vibrationOn = map.Map(vibrationOn);
+    colorBlindOn = map.Map(colorBlindOn);
     hardPlate = map.Map(hardPlate);
     audioSource = map.Map(audioSource);
     moneyText = map.Map(moneyText);

@@ -2,7 +2,7 @@
 // The main menu: on a first start it stores the first-start values and goes
 // straight from its loading screen into the first level; later it shows the
 // coin balance, the strip of coming levels (hard ones marked), the settings
-// popup with the sound and vibration toggles, and a start button that plays
+// popup with the sound, vibration and colour-blind toggles, and a start button that plays
 // the current level. Its music is a source of its own.
 
 #include <vector>
@@ -55,6 +55,8 @@ public:
     platform::Button* backButton = nullptr;
     platform::Button* audioButton = nullptr;
     platform::Button* vibrationButton = nullptr;
+    /// The colour-blind toggle: symbols on screws and boxes.
+    platform::Button* colorBlindButton = nullptr;
     /// The menu itself: takes input only once loading is over.
     platform::UiGroup* menuScreen = nullptr;
     /// The loading screen over the menu.
@@ -62,9 +64,10 @@ public:
     platform::UiGroup* settingsScreen = nullptr;
     /// The settings panel that pops in.
     platform::Node* popup = nullptr;
-    /// "On" marks of the two toggles.
+    /// "On" marks of the toggles.
     platform::Node* audioOn = nullptr;
     platform::Node* vibrationOn = nullptr;
+    platform::Node* colorBlindOn = nullptr;
     /// Shown when the current level is hard.
     platform::Node* hardPlate = nullptr;
     /// The menu music; its node starts hidden.
@@ -94,6 +97,7 @@ private:
     void SetLevels();
     void SetAudio(bool isForce);
     void SetVibration(bool isForce);
+    void SetColorBlind(bool isForce);
     platform::Routine LoadAnimation();
     void SettingsAnimation();
     void CloseSettings();

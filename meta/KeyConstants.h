@@ -14,6 +14,8 @@ struct KeyConstants
     static constexpr const char* FirstStart = "#first_game";
     static constexpr const char* Audio = "#audio";
     static constexpr const char* Vibration = "#vibration";
+    /// Colour-blind mode: a symbol per colour on screws and boxes.
+    static constexpr const char* ColorBlind = "#colorblind";
     static constexpr const char* Money = "#money";
     /// Prefix of the booster stock keys: "#ability_" followed by the booster's name.
     static constexpr const char* Ability = "#ability_";

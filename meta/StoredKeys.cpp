@@ -34,7 +34,8 @@ constexpr StoredKey Switch(std::string_view key)
 
 // Flags are only ever stored as 1, so one that is there but unreadable reads 1: a damaged "#first_game"
 // must not run the first start again over the stored coins, nor a damaged tutorial flag replay it. The
-// sound and vibration switches read on, so a damaged one never silences the game.
+// sound and vibration switches read on, so a damaged one never silences the game; so does the
+// colour-blind switch, whose symbols help whoever needs them and hinder nobody.
 constexpr std::array Table = {
     Int(KeyConstants::Level, MaxLevelIndex, 0),
     StoredKey{KeyConstants::Levels, Kind::String, 0, 0, 0, 0, MaxLevelsText},
@@ -42,6 +43,7 @@ constexpr std::array Table = {
     Switch(KeyConstants::FirstStart),
     Switch(KeyConstants::Audio),
     Switch(KeyConstants::Vibration),
+    Switch(KeyConstants::ColorBlind),
     Int(KeyConstants::Money, MaxCount, 0),
     Int("#ability_AddSlot", MaxStock, 0),
     Int("#ability_Recolor", MaxStock, 0),

@@ -10,6 +10,7 @@
 #include "scenes/EndScreens.h"
 #include "scenes/LevelSprites.h"
 #include "scenes/Sprites.h"
+#include "scenes/SymbolArt.h"
 #include "scenes/UiParts.h"
 
 namespace boltworks
@@ -308,21 +309,27 @@ void InterfaceBuilder::BuildPauseScreen(Node& root)
     canvas->pauseScreen = &Screen(scene, root, "Pause Screen");
     names->Add("pauseScreen", *canvas->pauseScreen);
     platform::TextLabel* title = nullptr;
-    Node& popup = Popup(scene, canvas->pauseScreen->GetNode(), "Pause Popup", {0.0f, 40.0f}, {820.0f, 900.0f},
-                        -110.0f, title, "PAUSED", 92.0f);
+    Node& popup = Popup(scene, canvas->pauseScreen->GetNode(), "Pause Popup", {0.0f, 40.0f},
+                        {820.0f, 1100.0f}, -110.0f, title, "PAUSED", 92.0f);
     canvas->pausePopup = &popup;
     names->AddObject("pausePopup", popup);
 
     const Vec2 size{560.0f, 150.0f};
     canvas->pauseContinueButton =
-        &WideButton(popup, "Continue Button", {0.0f, 110.0f}, size, hud.greenButton, "CONTINUE");
+        &WideButton(popup, "Continue Button", {0.0f, 220.0f}, size, hud.greenButton, "CONTINUE");
     canvas->pauseRetryButton =
-        &WideButton(popup, "Retry Button", {0.0f, -80.0f}, size, hud.blueButton, "RETRY");
+        &WideButton(popup, "Retry Button", {0.0f, 30.0f}, size, hud.blueButton, "RETRY");
     canvas->pauseMenuButton =
-        &WideButton(popup, "Menu Button", {0.0f, -270.0f}, size, hud.orangeButton, "MENU");
+        &WideButton(popup, "Menu Button", {0.0f, -160.0f}, size, hud.orangeButton, "MENU");
     names->Add("pauseContinueButton", *canvas->pauseContinueButton);
     names->Add("pauseRetryButton", *canvas->pauseRetryButton);
     names->Add("pauseMenuButton", *canvas->pauseMenuButton);
+    // The colour-blind mode, the one setting the HUD has no room for, as the menu's settings show it.
+    SettingRow(scene, popup, "Color Blind", ColorBlindCaption, sprites::ColorBlindIcon(), -360.0f,
+               art.toggleOff, art.toggleOn, nullptr, canvas->colorBlindButton, canvas->colorBlindOn,
+               ColorBlindCaptionSize);
+    names->Add("colorBlindButton", *canvas->colorBlindButton);
+    names->AddObject("colorBlindOn", *canvas->colorBlindOn);
 }
 
 void InterfaceBuilder::BuildEndScreens(Node& root)

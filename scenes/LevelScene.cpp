@@ -24,6 +24,7 @@
 #include "scenes/IntroBuilder.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
+#include "scenes/MarkBuilder.h"
 #include "scenes/TutorialBuilder.h"
 #include "ui/CanvasManager.h"
 
@@ -171,7 +172,10 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
         auto& screw = screwNode.AddComponent<ScrewView>();
         screw.Color = color;
         screw.level = manager;
-        AddRenderer(screwNode, content.colors.GetScrewMesh(color), content.screwMaterial);
+        // A concealed screw has its colour's mesh under the concealing material until it is uncovered.
+        screw.isUnknown = data.Concealed.size() > i && data.Concealed[i];
+        AddRenderer(screwNode, content.colors.GetScrewMesh(color),
+                    screw.isUnknown ? content.unknownMaterial : content.screwMaterial);
         bolt.Screws.push_back(&screw);
     }
     bolts[data.Name] = &bolt;
@@ -358,13 +362,14 @@ void Builder::Build()
 
     manager->mainCamera = &BuildCamera();
     manager->GarbageCollector = &scene.CreateNode("GarbageCollector");
-    BuildModel();
+    const ModelManager& model = BuildModel();
     Node& boxes = BuildBoxRow();
     Node& waits = BuildWaitRow();
     manager->aspectObjects = {&boxes, &waits};
     BuildEffects();
     BuildAudio();
     CanvasManager& canvas = BuildLevelInterface(scene, *manager);
+    canvas.colorMarks = &BuildColorMarks(scene, *manager, model);
 
     // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
     const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);

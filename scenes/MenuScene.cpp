@@ -8,6 +8,7 @@
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiNames.h"
 #include "scenes/Sprites.h"
+#include "scenes/SymbolArt.h"
 #include "scenes/UiParts.h"
 
 namespace boltworks
@@ -48,8 +49,6 @@ struct MenuBuilder
     void BuildMenuScreen(Node& canvas);
     void BuildStrip(Node& screen);
     void BuildSettings(Node& canvas);
-    void BuildToggle(Node& popup, const char* name, const char* caption, platform::ImagePtr icon, float y,
-                     platform::Button*& button, Node*& on);
     void BuildLoadScreen(Node& canvas);
     void BuildMusic();
 };
@@ -139,21 +138,6 @@ void MenuBuilder::BuildMenuScreen(Node& canvas)
     names->Add("playText", *menu->playText);
 }
 
-void MenuBuilder::BuildToggle(Node& popup, const char* name, const char* caption, platform::ImagePtr icon,
-                              float y, platform::Button*& button, Node*& on)
-{
-    Node& row = Place(scene, popup, std::string(name) + " Row", Centre, {0.0f, y}, {720.0f, 150.0f});
-    Picture(Place(scene, row, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {110.0f, 110.0f}), std::move(icon));
-    Node& text = Place(scene, row, "Caption", {0.0f, 0.5f}, {310.0f, 0.0f}, {340.0f, 120.0f});
-    Label(scene, text, caption, 58.0f, Ink).align = platform::TextAlign::Left;
-    Node& toggle =
-        Place(scene, row, std::string(name) + " Button", {1.0f, 0.5f}, {-110.0f, 0.0f}, {220.0f, 121.0f});
-    Picture(toggle, art.toggleOff);
-    button = &PressableButton(toggle, click);
-    on = &Fill(scene, toggle, "On");
-    Picture(*on, art.toggleOn);
-}
-
 void MenuBuilder::BuildSettings(Node& canvas)
 {
     Node& screen = Fill(scene, canvas, "Settings Screen");
@@ -163,7 +147,7 @@ void MenuBuilder::BuildSettings(Node& canvas)
     names->Add("settingsScreen", *menu->settingsScreen);
     Picture(Fill(scene, screen, "Dim"), nullptr, Vec4(0.03f, 0.05f, 0.2f, 0.6f));
 
-    Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 40.0f}, {880.0f, 760.0f});
+    Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 40.0f}, {880.0f, 980.0f});
     Picture(popup, nullptr, Vec4(0.96f, 0.97f, 1.0f, 1.0f)).cornerRadius = 64.0f;
     menu->popup = &popup;
     names->AddObject("popup", popup);
@@ -173,13 +157,19 @@ void MenuBuilder::BuildSettings(Node& canvas)
     Node& rule = Place(scene, popup, "Rule", Top, {0.0f, -200.0f}, {740.0f, 8.0f});
     Picture(rule, nullptr, Vec4(0.13f, 0.17f, 0.36f, 0.1f)).cornerRadius = 4.0f;
 
-    BuildToggle(popup, "Sound", "SOUND", art.speaker, 30.0f, menu->audioButton, menu->audioOn);
-    BuildToggle(popup, "Vibration", "VIBRATION", art.vibration, -190.0f, menu->vibrationButton,
-                menu->vibrationOn);
+    SettingRow(scene, popup, "Sound", "SOUND", art.speaker, 140.0f, art.toggleOff, art.toggleOn, click,
+               menu->audioButton, menu->audioOn);
+    SettingRow(scene, popup, "Vibration", "VIBRATION", art.vibration, -80.0f, art.toggleOff, art.toggleOn,
+               click, menu->vibrationButton, menu->vibrationOn);
+    SettingRow(scene, popup, "Color Blind", ColorBlindCaption, sprites::ColorBlindIcon(), -300.0f,
+               art.toggleOff, art.toggleOn, click, menu->colorBlindButton, menu->colorBlindOn,
+               ColorBlindCaptionSize);
     names->Add("audioButton", *menu->audioButton);
     names->Add("vibrationButton", *menu->vibrationButton);
+    names->Add("colorBlindButton", *menu->colorBlindButton);
     names->AddObject("audioOn", *menu->audioOn);
     names->AddObject("vibrationOn", *menu->vibrationOn);
+    names->AddObject("colorBlindOn", *menu->colorBlindOn);
 
     Node& back = Place(scene, popup, "Back Button", TopRight, {-40.0f, -40.0f}, {150.0f, 150.0f});
     Picture(back, art.close);

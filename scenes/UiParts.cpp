@@ -75,6 +75,23 @@ platform::Button& WideButton(platform::Scene& scene, platform::Node& parent, con
     return PressableButton(node, nullptr);
 }
 
+void SettingRow(platform::Scene& scene, platform::Node& panel, const std::string& name, const char* caption,
+                platform::ImagePtr icon, float y, platform::ImagePtr off, platform::ImagePtr on,
+                platform::AudioClipPtr click, platform::Button*& button, platform::Node*& mark,
+                float captionSize)
+{
+    platform::Node& row = Place(scene, panel, name + " Row", Centre, {0.0f, y}, {720.0f, 150.0f});
+    Picture(Place(scene, row, "Icon", {0.0f, 0.5f}, {60.0f, 0.0f}, {110.0f, 110.0f}), std::move(icon));
+    platform::Node& text = Place(scene, row, "Caption", {0.0f, 0.5f}, {310.0f, 0.0f}, {340.0f, 120.0f});
+    Label(scene, text, caption, captionSize, Ink).align = platform::TextAlign::Left;
+    platform::Node& toggle =
+        Place(scene, row, name + " Button", {1.0f, 0.5f}, {-110.0f, 0.0f}, {220.0f, 121.0f});
+    Picture(toggle, std::move(off));
+    button = &PressableButton(toggle, std::move(click));
+    mark = &Fill(scene, toggle, "On");
+    Picture(*mark, std::move(on));
+}
+
 platform::Node& Blocking(platform::Node& node)
 {
     node.AddComponent<platform::UiGroup>().blocksInput = true;

@@ -55,6 +55,16 @@ platform::Button& PressableButton(platform::Node& node, platform::AudioClipPtr c
 platform::Button& WideButton(platform::Scene& scene, platform::Node& parent, const std::string& name,
                              platform::Vec2 offset, platform::Vec2 size, platform::ImagePtr look,
                              const char* caption);
+/// The caption of the colour-blind toggle, in the menu's settings and on the pause screen, and the
+/// font size that fits it beside its switch.
+inline constexpr const char* ColorBlindCaption = "COLOUR-BLIND";
+inline constexpr float ColorBlindCaptionSize = 46.0f;
+/// A settings row `y` from the centre of `panel` (720 wide): `icon`, `caption` and a switch in the
+/// pictures `off` and `on`; gives the switch's button and its "on" mark (the `on` picture over it).
+void SettingRow(platform::Scene& scene, platform::Node& panel, const std::string& name, const char* caption,
+                platform::ImagePtr icon, float y, platform::ImagePtr off, platform::ImagePtr on,
+                platform::AudioClipPtr click, platform::Button*& button, platform::Node*& mark,
+                float captionSize = 58.0f);
 /// Makes presses stop on `node`: nothing behind it, neither widgets nor the board, gets them.
 platform::Node& Blocking(platform::Node& node);
 /// A screen over the HUD covering `parent`: hidden (alpha 0) and letting every press through

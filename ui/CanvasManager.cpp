@@ -70,6 +70,7 @@ void CanvasManager::FirstFrame()
     OnClick(pauseContinueButton, [this] { ClosePauseScreen(); });
     OnClick(audioButton, [this] { SetAudio(false); });
     OnClick(vibrationButton, [this] { SetVibration(false); });
+    OnClick(colorBlindButton, [this] { SetColorBlind(false); });
     OnClick(menuButton, [this] { LoadScene(MenuScene); });
     OnClick(pauseMenuButton, [this] { LoadScene(MenuScene); });
 
@@ -78,6 +79,7 @@ void CanvasManager::FirstFrame()
     SetMoneyText();
     SetAudio(true);
     SetVibration(true);
+    SetColorBlind(true);
 }
 
 void CanvasManager::Frame()
@@ -164,6 +166,13 @@ void CanvasManager::SetVibration(bool isForce)
     if (vibrationOn) vibrationOn->SetActive(on);
 }
 
+void CanvasManager::SetColorBlind(bool isForce)
+{
+    const bool on = SaveExtension::ToggleSave(Store(), KeyConstants::ColorBlind, isForce);
+    if (colorBlindOn) colorBlindOn->SetActive(on);
+    if (colorMarks) colorMarks->SetSymbols(on);
+}
+
 void CanvasManager::PlayClip(SoundType type)
 {
     if (levelManager && levelManager->AudioManager) levelManager->AudioManager->PlayClip(type);
@@ -179,17 +188,18 @@ void CanvasManager::RemapReferences(const platform::CloneMap& map)
     for (platform::Button** button :
          {&continueButton, &retryButton, &pauseButton, &pauseContinueButton, &pauseRetryButton,
           &pauseMenuButton, &menuButton, &buyButton, &adButton, &adEndButton, &buyBackButton, &audioButton,
-          &vibrationButton, &reviveButton})
+          &vibrationButton, &colorBlindButton, &reviveButton})
         *button = map.Map(*button);
-    for (platform::Node** node :
-         {&audioOn, &vibrationOn, &rays, &scaleRay, &scaleRay2, &popup, &pausePopup, &buyPopup, &backIcon,
-          &blockBuy, &blockRevive, &confettiEffect, &confettiEffect1, &moneyEffect, &withRevive, &onlyReload})
+    for (platform::Node** node : {&audioOn, &vibrationOn, &colorBlindOn, &rays, &scaleRay, &scaleRay2, &popup,
+                                  &pausePopup, &buyPopup, &backIcon, &blockBuy, &blockRevive, &confettiEffect,
+                                  &confettiEffect1, &moneyEffect, &withRevive, &onlyReload})
         *node = map.Map(*node);
     for (platform::TextLabel** label :
          {&screwText, &priceText, &priceBlockText, &titleText, &infoText, &moneyText, &endMoneyText,
           &rewardText, &reviveText, &reviveBlockText, &loseInfoText})
         *label = map.Map(*label);
     moneyParticles = map.Map(moneyParticles);
+    colorMarks = map.Map(colorMarks);
     for (auto*& label : levelTexts)
         label = map.Map(label);
     for (auto*& icon : levelsIcon)

@@ -2,7 +2,7 @@
 // The level's one interface controller: the heads-up display (title, screw
 // counter, coin balance, level strip, booster row, zoom slider with its
 // two-finger pinch, pause, sound and vibration toggles), the booster buy
-// screen, the pause screen and the end of the level (the win screen with its
+// screen, the pause screen (with the colour-blind toggle) and the end of the level (the win screen with its
 // reward and coin flight, the loss screen with its revive). Coins, stocks, the
 // level number and the settings live in the stored settings and are read again
 // each time they are shown.
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "board/ColorMarks.h"
 #include "core/LevelHud.h"
 #include "core/LevelManager.h"
 #include "platform/particles/ParticleSystem.h"
@@ -125,6 +126,11 @@ public:
     platform::Button* reviveButton = nullptr;
     platform::Node* audioOn = nullptr;
     platform::Node* vibrationOn = nullptr;
+    /// The pause screen's colour-blind toggle and its "on" mark.
+    platform::Button* colorBlindButton = nullptr;
+    platform::Node* colorBlindOn = nullptr;
+    /// The level's screw and box marks, which show the colour-blind symbols.
+    ColorMarks* colorMarks = nullptr;
     platform::Node* rays = nullptr;
     platform::Node* scaleRay = nullptr;
     platform::Node* scaleRay2 = nullptr;
@@ -194,6 +200,9 @@ public:
     void SetAudio(bool isForce);
     /// Shows the stored vibration setting; a press (not forced) flips it first.
     void SetVibration(bool isForce);
+    /// Shows the stored colour-blind setting and lets the marks follow it; a press (not forced) flips it
+    /// first.
+    void SetColorBlind(bool isForce);
 
     // The boosters.
     /// Offers the boosters the level's entry (or "#all_open") enables, each with its stock.

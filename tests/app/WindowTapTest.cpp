@@ -17,6 +17,7 @@
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "tests/app/SdlEvents.h"
+#include "tests/app/WindowGame.h"
 #include "ui/CanvasManager.h"
 
 namespace
@@ -24,34 +25,18 @@ namespace
 using sdl_events::PushMouse;
 constexpr float Frame = 1.0f / 60.0f;
 
-struct WindowTap : ::testing::Test
+struct WindowTap : WindowGame
 {
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<boltworks::GameContent> content;
-    std::unique_ptr<app::GameWindow> window;
-
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
-        runtime->SetUiPhase(platform::HandleUiInput);
-        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
-        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
-        window = std::move(opened).Value();
-        auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
+        OpenWindow();
+        if (IsSkipped() || HasFatalFailure()) return;
         // Straight into play, the first level's tutorial already seen: these are the window's tests.
         runtime->GetSettings().SetInt("#tutorial_1", 1);
         boltworks::RegisterGameScenes(*runtime, *content, {.intro = false});
         ASSERT_TRUE(runtime->Scenes().LoadScene("Level 1"));
         for (int i = 0; i < 3; ++i)
             window->Frame(Frame);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        runtime.reset();
     }
 
     boltworks::BoltManager& Bolt(const std::string& name)

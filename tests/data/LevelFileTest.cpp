@@ -32,7 +32,7 @@ constexpr const char* GoodLevel = R"({
     {"name": "B1", "position": [0.25, 0.1, -0.04], "rotation": [0, 180, 0],
      "screws": ["Red", "Red", "Blue"]},
     {"name": "B2", "position": [-0.25, 0.1, -0.04], "rotation": [0, 180, 0],
-     "screws": ["Blue", "Red", "Blue"], "offsetZ": 0.04}
+     "screws": ["Blue", "Red", "Blue"], "concealed": [1, 0], "offsetZ": 0.04}
   ],
   "rails": [{"name": "R1", "shape": "box", "size": [1, 0.05, 0.05], "position": [0, -0.3, 0],
              "rotation": [0, 0, 0], "color": "#888888"}],
@@ -74,6 +74,9 @@ TEST(LevelFile, ParsesEveryField)
     ASSERT_EQ(level.Bolts.size(), 2u);
     EXPECT_EQ(level.Bolts[0].Screws,
               (std::vector<ColorType>{ColorType::Red, ColorType::Red, ColorType::Blue}));
+    // A bolt without the field conceals nothing; the indices may come in any order.
+    EXPECT_EQ(level.Bolts[0].Concealed, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(level.Bolts[1].Concealed, (std::vector<bool>{true, true, false}));
     EXPECT_FLOAT_EQ(level.Bolts[0].OffsetZ, DefaultScrewSpacing);
     EXPECT_FLOAT_EQ(level.Bolts[1].OffsetZ, 0.04f);
     EXPECT_TRUE(platform::NearlyEqual(level.Bolts[1].Position, {-0.25f, 0.1f, -0.04f}));
@@ -180,7 +183,30 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
         {Patched(R"([{"op": "replace", "path": "/bolts/1/offsetZ", "value": 0}])"),
          "bolts[1].offsetZ: expected a number from 0.001 to 1, got 0"},
         {Patched(R"([{"op": "add", "path": "/bolts/0/offsetz", "value": 0.03}])"),
-         "bolts[0].offsetz: unknown field; expected one of name, position, rotation, screws, offsetZ"},
+         "bolts[0].offsetz: unknown field; expected one of name, position, rotation, screws, concealed, "
+         "offsetZ"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": 1}])"),
+         "bolts[0].concealed: expected an array of indices into \"screws\", each once, below the outermost, "
+         "got 1"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": [2]}])"),
+         "bolts[0].concealed[0]: expected a whole number from 0 to 1 (an index into \"screws\"; 2 is the "
+         "outermost, in view from the start), got 2"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": [0, -1]}])"),
+         "bolts[0].concealed[1]: expected a whole number from 0 to 1"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": ["1"]}])"),
+         "bolts[0].concealed[0]: expected a whole number from 0 to 1 (an index into \"screws\"; 2 is the "
+         "outermost, in view from the start), got \"1\""},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": [1, 1]}])"),
+         "bolts[0].concealed[1]: expected each index once, got 1"},
+        {Patched(R"([{"op": "add", "path": "/bolts/0/concealed", "value": [0, 1, 0]}])"),
+         "bolts[0].concealed: expected an array of indices into \"screws\", each once, below the outermost "
+         "(at "
+         "most 2), got an array of 3"},
+        {Patched(R"([{"op": "replace", "path": "/bolts/0/screws", "value": ["Red"]},
+                     {"op": "add", "path": "/bolts/0/concealed", "value": [0]}])"),
+         "bolts[0].concealed: expected an array of indices into \"screws\", each once, below the outermost "
+         "(at "
+         "most 0), got an array of 1"},
         {Patched(R"([{"op": "replace", "path": "/parts/1/bolts/0", "value": "B9"}])"),
          "parts[1].bolts[0]: expected the name of a bolt in \"bolts\", got \"B9\""},
         {Patched(R"([{"op": "add", "path": "/bolts/-", "value":

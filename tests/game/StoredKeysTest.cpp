@@ -106,6 +106,7 @@ TEST(StoredKeysTest, EveryKeyTheGameReadsHasARow)
         KeyConstants::FirstStart,
         KeyConstants::Audio,
         KeyConstants::Vibration,
+        KeyConstants::ColorBlind,
         KeyConstants::Money,
         std::string(KeyConstants::Ability) + "AddSlot",
         std::string(KeyConstants::Ability) + "Recolor",
@@ -146,6 +147,7 @@ TEST(StoredKeysTest, HostileValuesReadAsTheFallbackAndTheNextStoreRepairsThem)
     const Case cases[] = {
         {"#audio", "'on'", 1, "got the text \"on\""},
         {"#vibration", "'yes'", 1, "got the text \"yes\""},
+        {"#colorblind", "0.5", 1, "got the real number 0.5"},
         {"#first_game", "'done'", 1, "got the text \"done\""},
         {"#money", "-800", 0, "got -800"},
         {"#money", "1000000001", 0, "got 1000000001"},

@@ -294,6 +294,29 @@ TEST_F(Menu, TheSoundToggleSwitchesTheMusicAndFlipsTheStoredValue)
     }
 }
 
+TEST_F(Menu, TheColourBlindToggleFlipsTheStoredValueAndItsMark)
+{
+    // Absent reads off; a stored 2 is off for the toggle too, whose first press stores 1.
+    for (const int stored : {-1, 1, 2})
+    {
+        SCOPED_TRACE(stored);
+        Later();
+        if (stored >= 0) game->runtime.GetSettings().SetInt(KeyConstants::ColorBlind, stored);
+        game->Step();
+        LoadUntilUsable();
+        const bool on = stored == 1;
+        EXPECT_EQ(Manager().colorBlindOn->ActiveSelf(), on);
+        Tap("settingsButton");
+        game->StepSeconds(MenuManager::SettingsPopTime);
+        for (const bool expected : {!on, on})
+        {
+            Tap("colorBlindButton");
+            EXPECT_EQ(Stored(KeyConstants::ColorBlind), expected ? 1 : 0);
+            EXPECT_EQ(Manager().colorBlindOn->ActiveSelf(), expected);
+        }
+    }
+}
+
 TEST_F(Menu, TheSettingsPopupPopsInWithItsBackButtonOffUntilItHasFadedIn)
 {
     Later();

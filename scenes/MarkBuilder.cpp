@@ -1,0 +1,85 @@
+#include "scenes/MarkBuilder.h"
+
+#include <set>
+#include <string>
+
+#include "board/BoltManager.h"
+#include "board/ScrewView.h"
+#include "board/SlotBoxView.h"
+#include "model/PartManager.h"
+#include "platform/render/MeshRenderer.h"
+#include "scenes/Looks.h"
+#include "scenes/Symbols.h"
+
+namespace boltworks
+{
+
+using platform::Vec3;
+
+namespace
+{
+// A screw's mark covers its flat cap, a little past its flats, so it reads at a few millimetres.
+constexpr float ScrewMarkRadius = 0.0145f;
+constexpr float ScrewMarkLift = 0.0006f;
+// A box's symbol fills most of its front's height. The front faces down towards the camera, away
+// from the light, so its white is painted brighter to read as white there.
+constexpr float BoxMarkRadius = 0.019f;
+constexpr float BoxMarkLift = 0.0012f;
+constexpr float BoxMarkDrop = 0.001f;
+constexpr float BoxMarkBrightness = 1.35f;
+
+platform::MeshRenderer& MarkNode(platform::Scene& scene, platform::Node& parent,
+                                 const platform::MaterialPtr& material)
+{
+    platform::Node& node = scene.CreateNode("Mark", &parent);
+    auto& renderer = node.AddComponent<platform::MeshRenderer>();
+    renderer.materials.push_back(material);
+    node.SetActive(false);
+    return renderer;
+}
+} // namespace
+
+ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model)
+{
+    platform::Node& node = scene.CreateNode("Color Marks");
+    auto& marks = node.AddComponent<ColorMarks>();
+    marks.colors = level.colorController;
+    marks.level = &level;
+    // Boxes rest at a large scale, so their marks are made that much smaller.
+    const float unit = 1.0f / looks::BoxRestScale;
+    for (std::size_t s = 0; s < ColorSymbolNames.size(); ++s)
+    {
+        const auto symbol = static_cast<ColorSymbol>(s);
+        marks.screwSymbols[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift);
+        marks.boxSymbols[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
+    }
+
+    // The marks' white and rim are their own vertex colours.
+    const auto material = std::make_shared<platform::Material>("Mark");
+    const auto boxMaterial = std::make_shared<platform::Material>(
+        "BoxMark", platform::Vec4(BoxMarkBrightness, BoxMarkBrightness, BoxMarkBrightness, 1.0f));
+    std::set<const BoltManager*> seen;
+    for (const PartManager* part : model.Parts)
+        for (BoltManager* bolt : part->Bolts)
+        {
+            if (!seen.insert(bolt).second) continue;
+            for (ScrewView* screw : bolt->Screws)
+            {
+                platform::MeshRenderer& mark = MarkNode(scene, screw->GetNode(), material);
+                mark.GetNode().SetLocalPosition(Vec3(0.0f, 0.0f, looks::ScrewHeight * 0.5f));
+                marks.AddScrew(*screw, mark);
+            }
+        }
+    for (SlotBoxView* box : level.slotBoxes)
+    {
+        platform::MeshRenderer& mark = MarkNode(scene, box->GetNode(), boxMaterial);
+        // On the front, facing the camera (-z) like the locked box's badge.
+        mark.GetNode().SetLocalPosition(Vec3(0.0f, -BoxMarkDrop, -looks::BoxBodySize.z * 0.5f) * unit);
+        mark.GetNode().SetLocalEuler(Vec3(0.0f, 180.0f, 0.0f));
+        marks.AddBox(*box, mark);
+    }
+    marks.Refresh();
+    return marks;
+}
+
+} // namespace boltworks
