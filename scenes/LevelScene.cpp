@@ -129,7 +129,7 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, PartShape sha
     node.SetLocalEuler(rotation);
     platform::MeshPtr mesh = looks::PieceMesh(shape, size, color, name);
     // The first material is the shared one the see-through effect swaps.
-    AddRenderer(node, mesh, content.screwMaterial);
+    AddRenderer(node, mesh, content.partMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
     collider.mesh = looks::PieceCollision(shape, size, *mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
@@ -222,13 +222,13 @@ Node& Builder::BuildBoxRow()
         node.SetLayer(containers);
         auto& box = node.AddComponent<SlotBoxView>();
         // Grey until the box gets its colour; locked boxes stay grey.
-        box.conteiner = &AddRenderer(node, lockedMesh, content.screwMaterial);
+        box.conteiner = &AddRenderer(node, lockedMesh, content.partMaterial);
         auto& collider = node.AddComponent<platform::BoxCollider>();
         collider.size = looks::BoxBodySize * unit;
 
         Node& lid = scene.CreateNode("Lid", &node);
         lid.SetLocalPosition(Vec3(0.0f, (looks::BoxBodySize.y * 0.5f + 0.028f) * unit, 0.0f));
-        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.screwMaterial);
+        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.partMaterial);
         lid.SetActive(false);
 
         Node& effect = scene.CreateNode("LidEffect", &node);
@@ -349,6 +349,7 @@ void Builder::Build()
     manager->colorController = &content.colors;
     manager->LevelController = content.levelController.get();
     manager->Color = content.screwMaterial;
+    manager->PartColor = content.partMaterial;
     manager->UnknownColor = content.unknownMaterial;
     manager->ColorTransparent = content.transparentMaterial;
 

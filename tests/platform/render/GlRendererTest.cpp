@@ -36,6 +36,7 @@ protected:
     {
         GlSuite::SetUp();
         Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+        Renderer().style.backgroundPattern = 0.0f;
         // Above the model and looking slightly down, so the view matrix is more than a shift.
         Node& node = scene.CreateNode("camera");
         node.SetPosition({0.0f, 1.5f, -8.0f});
@@ -187,11 +188,13 @@ TEST_F(SceneRender, InstancedScrewsDrawTheSamePictureAsOneDrawEach)
         fronts.push_back(bolt.TransformPoint(Vec3(0.0f, 0.0f, 0.55f)));
     }
     const Image instanced = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 3) << "the background, then one draw per colour";
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 3)
+        << "the background, then one draw per colour";
+    EXPECT_EQ(Renderer().ShadowDrawCalls(), 3) << "the shadow map: one draw per colour";
     for (MeshRenderer* screw : screws)
         screw->SetMainMaterial(shared->Copy());
     const Image single = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 12);
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 12);
 
     for (int b = 0; b < 6; ++b)
     {
@@ -232,8 +235,9 @@ TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
     b.materials.push_back(SeeThrough(Vec4(1, 1, 1, 0.3f)));
     Draw();
     EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 2 + 2)
-        << "the background, one draw per opaque material, two per see-through one";
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 2 + 2 + 2)
+        << "the background, one draw per opaque material, two per see-through one, and the opaque "
+           "ones into the shadow map";
 
     a.mesh.reset();
     b.mesh.reset();
@@ -327,6 +331,7 @@ TEST(GlesRender, DrawsLikeTheDesktopContext)
     ASSERT_TRUE(created) << created.Error();
     const auto renderer = std::move(created).Value();
     renderer->style.backgroundTop = renderer->style.backgroundBottom = Flat;
+    renderer->style.backgroundPattern = 0.0f;
 
     Services services;
     Scene scene("Render", services);

@@ -87,16 +87,22 @@ inline ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected,
            << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
-/// The colour as lit: a brightness between shadow and full light, hue unchanged.
+/// The colour as lit: a brightness between shadow and full light, hue unchanged, under at most
+/// a faint white sheen (what a glossy surface mirrors of the sky).
 inline ::testing::AssertionResult Lit(const Vec4& actual, const Vec4& color)
 {
-    const Vec3 a(actual), c(color);
-    const float k = glm::dot(a, c) / glm::dot(c, c);
-    if (k >= 0.5f && k <= 1.15f && glm::all(glm::lessThanEqual(glm::abs(a - k * c), Vec3(0.06f))))
+    // The shade k and the sheen w that come nearest: actual = k * colour + w * white.
+    const Vec3 a(actual), c(color), white(1.0f);
+    const float cc = glm::dot(c, c), cw = glm::dot(c, white), ac = glm::dot(a, c), aw = glm::dot(a, white);
+    const float det = cc * 3.0f - cw * cw;
+    const float k = det > 1e-6f ? (ac * 3.0f - cw * aw) / det : ac / cc;
+    const float w = det > 1e-6f ? (cc * aw - cw * ac) / det : 0.0f;
+    if (k >= 0.45f && k <= 1.15f && w >= -0.03f && w <= 0.12f &&
+        glm::all(glm::lessThanEqual(glm::abs(a - k * c - w * white), Vec3(0.05f))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "colour (" << a.r << ", " << a.g << ", " << a.b << ") is not a lit shade of (" << c.r << ", "
-           << c.g << ", " << c.b << ")";
+           << c.g << ", " << c.b << ") (shade " << k << ", sheen " << w << ")";
 }
 
 } // namespace render_test
