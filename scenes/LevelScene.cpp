@@ -147,7 +147,9 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     bolt.level = manager;
 
     const float stack = static_cast<float>(data.Screws.size()) * data.OffsetZ;
-    AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial);
+    // Bolts and screws take the parts' shadows but cast none: theirs would streak the parts.
+    AddRenderer(node, looks::BoltRod(stack + looks::ScrewHeight * 0.5f), content.screwMaterial).castsShadows =
+        false;
     auto& collider = node.AddComponent<platform::BoxCollider>();
     collider.isTrigger = true;
     const float tapLength = BoltTapLength(static_cast<int>(data.Screws.size()), data.OffsetZ);
@@ -168,7 +170,8 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
         auto& screw = screwNode.AddComponent<ScrewView>();
         screw.Color = color;
         screw.level = manager;
-        AddRenderer(screwNode, content.colors.GetScrewMesh(color), content.screwMaterial);
+        AddRenderer(screwNode, content.colors.GetScrewMesh(color), content.screwMaterial).castsShadows =
+            false;
         bolt.Screws.push_back(&screw);
     }
     bolts[data.Name] = &bolt;

@@ -93,14 +93,16 @@ struct GlScenePass::Impl
         // Distance along the view axis; mirrored objects wind their faces the other way.
         float depth;
         bool mirrored;
+        bool castsShadow;
         int batch;
     };
-    // Items drawn with one instanced call: the same mesh, material and winding.
+    // Items drawn with one instanced call: the same mesh, material, winding and shadow casting.
     struct Batch
     {
         const GpuMesh* mesh;
         const Material* material;
         bool mirrored;
+        bool castsShadow;
         std::size_t first, count;
     };
     struct BatchKey
@@ -108,6 +110,7 @@ struct GlScenePass::Impl
         const GpuMesh* mesh;
         const Material* material;
         bool mirrored;
+        bool castsShadow;
         bool operator==(const BatchKey&) const = default;
     };
     struct BatchKeyHash
@@ -115,7 +118,8 @@ struct GlScenePass::Impl
         std::size_t operator()(const BatchKey& k) const
         {
             const std::size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
-            return a ^ (b * 0x9e3779b97f4a7c15ull) ^ std::size_t(k.mirrored);
+            return a ^ (b * 0x9e3779b97f4a7c15ull) ^ std::size_t(k.mirrored) ^
+                   (std::size_t(k.castsShadow) << 1);
         }
     };
 
@@ -123,8 +127,8 @@ struct GlScenePass::Impl
     struct
     {
         GLint viewProjection, shadowMatrix, shadowOffset, baseColor, vertexColors, cameraPosition,
-            cameraForward, orthographic, surface, keyDirection, keyColor, keySoftness, fillDirection,
-            fillColor, sky, ground, reflection, shadowed, shadowStep, shadowMap;
+            cameraForward, orthographic, surface, keyPosition, keyColor, keySoftness, fillDirection,
+            fillColor, sky, ground, reflection, shadowed, shadowMap;
     } lit{};
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1;
@@ -194,7 +198,7 @@ struct GlScenePass::Impl
         lit.cameraForward = at(litProgram, "uCameraForward");
         lit.orthographic = at(litProgram, "uOrthographic");
         lit.surface = at(litProgram, "uSurface");
-        lit.keyDirection = at(litProgram, "uKeyDirection");
+        lit.keyPosition = at(litProgram, "uKeyPosition");
         lit.keyColor = at(litProgram, "uKeyColor");
         lit.keySoftness = at(litProgram, "uKeySoftness");
         lit.fillDirection = at(litProgram, "uFillDirection");
@@ -203,7 +207,6 @@ struct GlScenePass::Impl
         lit.ground = at(litProgram, "uGround");
         lit.reflection = at(litProgram, "uReflection");
         lit.shadowed = at(litProgram, "uShadowed");
-        lit.shadowStep = at(litProgram, "uShadowStep");
         lit.shadowMap = at(litProgram, "uShadowMap");
         glUseProgram(litProgram);
         glUniform1i(lit.shadowMap, ShadowUnit);
@@ -234,8 +237,9 @@ struct GlScenePass::Impl
         if (!shadowMap) glGenTextures(1, &shadowMap);
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                     GL_UNSIGNED_INT, nullptr);
+        // Sixteen bits resolve the depth of a model ample well, at half the memory.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -387,11 +391,12 @@ struct GlScenePass::Impl
             {
                 if (!material) continue;
                 const float alpha = material->GetColor(Material::BaseColor).a;
-                const DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, 0};
+                DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, false, 0};
                 if (!material->IsTransparent() && alpha >= 1.0f)
                 {
+                    item.castsShadow = renderer->castsShadows;
+                    castsShadow = castsShadow || item.castsShadow;
                     opaque.push_back(item);
-                    castsShadow = true;
                 }
                 else if (alpha > 0.0f)
                     transparent.push_back(item);
@@ -416,7 +421,9 @@ struct GlScenePass::Impl
         std::stable_sort(opaque.begin(), opaque.end(), nearFirst);
         batchOf.clear();
         for (DrawItem& item : opaque)
-            item.batch = batchOf.try_emplace({item.mesh, item.material, item.mirrored}, int(batchOf.size()))
+            item.batch = batchOf
+                             .try_emplace({item.mesh, item.material, item.mirrored, item.castsShadow},
+                                          int(batchOf.size()))
                              .first->second;
         std::stable_sort(opaque.begin(), opaque.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
@@ -429,8 +436,8 @@ struct GlScenePass::Impl
         const auto add = [&](const DrawItem& item, bool startsBatch)
         {
             if (startsBatch)
-                batches.push_back(
-                    {item.mesh, item.material, item.mirrored, instances.size() / FloatsPerInstance, 0});
+                batches.push_back({item.mesh, item.material, item.mirrored, item.castsShadow,
+                                   instances.size() / FloatsPerInstance, 0});
             ++batches.back().count;
             const float* m = glm::value_ptr(item.model);
             const float* n = glm::value_ptr(item.normal);
@@ -504,17 +511,28 @@ struct GlScenePass::Impl
         for (std::size_t i = 0; i < opaqueBatches; ++i)
         {
             const Batch& batch = batches[i];
+            if (!batch.castsShadow) continue;
             mix(&batch.mesh, sizeof batch.mesh);
             mix(&batch.mesh->count, sizeof batch.mesh->count);
             mix(&batch.mirrored, sizeof batch.mirrored);
-            mix(&batch.count, sizeof batch.count);
+            mix(&instances[batch.first * FloatsPerInstance], batch.count * FloatsPerInstance * sizeof(float));
         }
-        const std::size_t opaqueFloats =
-            opaqueBatches
-                ? (batches[opaqueBatches - 1].first + batches[opaqueBatches - 1].count) * FloatsPerInstance
-                : 0;
-        mix(instances.data(), opaqueFloats * sizeof(float));
         return hash;
+    }
+
+    // Where the key light stands: towards it from the middle of what casts shadows, that
+    // many times their radius away; with nothing to centre on, as good as infinitely far.
+    Vec3 KeyPosition(const Vec3& towardsLight, float distance) const
+    {
+        if (casters.empty()) return towardsLight * 1e6f;
+        Vec3 low(std::numeric_limits<float>::max()), high(-std::numeric_limits<float>::max());
+        for (const Vec4& sphere : casters)
+        {
+            low = glm::min(low, Vec3(sphere) - Vec3(sphere.w));
+            high = glm::max(high, Vec3(sphere) + Vec3(sphere.w));
+        }
+        const float radius = glm::length(high - low) * 0.5f;
+        return (low + high) * 0.5f + towardsLight * std::max(radius * std::max(distance, 0.5f), 1e-3f);
     }
 
     void BindInstances(const Batch& batch)
@@ -557,6 +575,7 @@ struct GlScenePass::Impl
         for (std::size_t i = 0; i < opaqueBatches; ++i)
         {
             const Batch& batch = batches[i];
+            if (!batch.castsShadow) continue;
             glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
             BindInstances(batch);
             glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
@@ -648,8 +667,6 @@ struct GlScenePass::Impl
         glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.first));
         glUniform1f(lit.shadowOffset, shadow.second * 1.5f);
         glUniform1f(lit.shadowed, shadowed ? 1.0f : 0.0f);
-        const float step = std::max(light.shadowSoftness, 0.0f) / float(shadowMapSize);
-        glUniform2f(lit.shadowStep, step, step);
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glActiveTexture(GL_TEXTURE0);
@@ -657,7 +674,7 @@ struct GlScenePass::Impl
         SetVector(lit.cameraPosition, position);
         SetVector(lit.cameraForward, forward);
         glUniform1f(lit.orthographic, camera->orthographic ? 1.0f : 0.0f);
-        SetVector(lit.keyDirection, key);
+        SetVector(lit.keyPosition, KeyPosition(key, light.keyDistance));
         SetVector(lit.keyColor, ToLinear(light.keyColor) * light.keyIntensity);
         glUniform1f(lit.keySoftness, std::clamp(light.keySoftness, 0.0f, 1.0f));
         SetVector(lit.fillDirection, glm::normalize(light.fillDirection));
@@ -742,7 +759,7 @@ void GlScenePass::WarmUp(GlParticles& particles)
     Impl& p = *impl_;
     const MeshPtr box = MakeBoxMesh(Vec3(1.0f), "warm-up");
     const Material solid("warm-up"), glass("warm-up", Vec4(1.0f, 1.0f, 1.0f, 0.5f), true);
-    const Impl::DrawItem item{&p.Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, 0};
+    const Impl::DrawItem item{&p.Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, true, 0};
     p.opaque = {item};
     p.transparent = {item};
     p.transparent.front().material = &glass;

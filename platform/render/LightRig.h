@@ -15,6 +15,9 @@ struct LightRig
     Vec3 keyDirection{-0.4f, 0.75f, -0.55f};
     Vec3 keyColor{1.0f, 0.97f, 0.92f};
     float keyIntensity = 0.72f;
+    /// How far the key light stands from the middle of the scene, in the scene's radii: the
+    /// nearer, the more its light turns across a flat face (the shadows keep its main direction).
+    float keyDistance = 2.5f;
     /// How large the key light looks: light wraps that far (as a cosine) past the shadow line
     /// and its highlights widen, as a big soft light's do; 0 is a point of light.
     float keySoftness = 0.25f;
@@ -31,12 +34,10 @@ struct LightRig
     /// What metals mirror, against the sky light (1: the same).
     float reflectionIntensity = 1.5f;
 
-    /// The key light's shadows: a depth map from the light, filtered for a soft edge.
+    /// The key light's shadows: a depth map from the light, filtered for a soft edge a texel wide.
     bool shadows = true;
     /// Texels across the shadow map (the whole scene in view fits in it).
     int shadowMapSize = 512;
-    /// The width of the soft edge, in texels of the shadow map.
-    float shadowSoftness = 2.5f;
 };
 
 } // namespace platform

@@ -4,7 +4,15 @@ namespace platform::scene_shaders
 {
 
 // Colours arrive linear (the pass converts what was authored in sRGB); the light is summed
-// linear and the sum written in sRGB.
+// linear and the sum written in sRGB. Lit at the corners: the software rasterisers the game
+// must run on pay for every instruction per pixel, and the meshes' corners are close enough
+// (with the key light at a distance, even a flat face shades across). Each corner carries two
+// colours, with and without the key light, and the pixel picks between them by the shadow.
+//
+// A key light, a fill light, sky and ground light; the highlights are the microfacet model's
+// (GGX distribution, Schlick's Fresnel, a fast Smith visibility), with the diffuse light's
+// 1/pi folded into the lights' intensities. Metals take their colour from what they mirror:
+// the sky above the horizon, the ground below it.
 const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -16,37 +24,11 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
 uniform vec4 uBaseColor;
 uniform float uVertexColors;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vAlbedo;
-out vec3 vShadow;
-void main()
-{
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    vWorld = world.xyz;
-    vNormal = n;
-    vAlbedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
-    // Looked up a little off the surface, along its normal, so that it does not shadow itself.
-    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// A key light with a shadow, a fill light, sky and ground light; the highlights are the
-// microfacet model's (GGX distribution, Schlick's Fresnel, a fast Smith visibility), with
-// the diffuse light's 1/pi folded into the lights' intensities. Metals take their colour
-// from what they mirror: the sky above the horizon, the ground below it.
-const char* const LitFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vAlbedo;
-in vec3 vShadow;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uOrthographic;
 uniform vec2 uSurface;
-uniform vec3 uKeyDirection;
+uniform vec3 uKeyPosition;
 uniform vec3 uKeyColor;
 uniform float uKeySoftness;
 uniform vec3 uFillDirection;
@@ -54,28 +36,15 @@ uniform vec3 uFillColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uReflection;
-uniform float uShadowed;
-uniform vec2 uShadowStep;
-uniform mediump sampler2DShadow uShadowMap;
-layout(location = 0) out vec4 fragColor;
+out vec3 vLit;
+out vec3 vUnlit;
+out float vAlpha;
+out vec3 vShadow;
 
 float Pow5(float x)
 {
     float x2 = x * x;
     return x2 * x2 * x;
-}
-
-// The share of the key light that reaches this point: four filtered taps on a rotated grid.
-float KeyLight()
-{
-    if (uShadowed < 0.5)
-        return 1.0;
-    vec2 a = uShadowStep * vec2(0.375, 1.125), b = uShadowStep * vec2(1.125, -0.375);
-    float s = texture(uShadowMap, vec3(vShadow.xy + a, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy - a, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy + b, vShadow.z));
-    s += texture(uShadowMap, vec3(vShadow.xy - b, vShadow.z));
-    return s * 0.25;
 }
 
 // Linear light to sRGB, within two levels of 255 of the exact curve, with square roots only.
@@ -88,27 +57,29 @@ vec3 ToSrgb(vec3 c)
 
 void main()
 {
-    vec3 n = normalize(vNormal);
-    vec3 v = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec4 albedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
+    vec3 v = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - world.xyz);
     float nv = max(dot(n, v), 1e-3);
     float roughness = uSurface.x, metalness = uSurface.y;
-    vec3 albedo = vAlbedo.rgb;
-    vec3 diffuse = albedo * (1.0 - metalness);
-    vec3 f0 = mix(vec3(0.04), albedo, metalness);
+    vec3 diffuse = albedo.rgb * (1.0 - metalness);
+    vec3 f0 = mix(vec3(0.04), albedo.rgb, metalness);
 
     // Key: wrapped diffuse and a highlight widened by the light's size.
-    float nl = dot(n, uKeyDirection);
+    vec3 l = normalize(uKeyPosition - world.xyz);
+    float nl = dot(n, l);
     float wrapped = clamp((nl + uKeySoftness) / (1.0 + uKeySoftness), 0.0, 1.0);
     float a = roughness * roughness;
     float ak = min(a + 0.2 * uKeySoftness, 1.0);
     float ak2 = ak * ak;
-    vec3 h = normalize(uKeyDirection + v);
+    vec3 h = normalize(l + v);
     float nh = max(dot(n, h), 0.0);
     float d = nh * nh * (ak2 - 1.0) + 1.0;
     float nlp = max(nl, 0.0);
     float visibility = 0.5 / (mix(2.0 * nlp * nv, nlp + nv, ak) + 1e-4);
     vec3 fresnel = f0 + (1.0 - f0) * Pow5(1.0 - max(dot(v, h), 0.0));
-    vec3 key = uKeyColor * KeyLight() * (diffuse * wrapped + fresnel * (ak2 / (d * d) * visibility * nlp));
+    vec3 key = uKeyColor * (diffuse * wrapped + fresnel * (ak2 / (d * d) * visibility * nlp));
 
     // Fill, sky and ground: diffuse only; metals mirror the sky and the ground instead.
     vec3 fill = uFillColor * diffuse * clamp((dot(n, uFillDirection) + 0.5) / 1.5, 0.0, 1.0);
@@ -116,11 +87,43 @@ void main()
     vec3 r = reflect(-v, n);
     float t = clamp(r.y / (0.3 + roughness) + 0.5, 0.0, 1.0);
     vec3 mirrored = mix(uGround, uSky, t * t * (3.0 - 2.0 * t)) * uReflection;
-    vec3 sheen = f0 + (max(vec3(1.0 - roughness), f0) - f0) * Pow5(1.0 - nv);
+    // Towards white at grazing angles; a coloured metal keeps most of its colour there.
+    vec3 sheen = f0 + (max(vec3(1.0 - roughness), f0) - f0) * (Pow5(1.0 - nv) * (1.0 - 0.75 * metalness));
     // A rough plastic scatters the little it mirrors: its colour stays clean, not washed by the sky.
     float gloss = 1.0 - roughness;
     sheen *= mix(gloss * gloss, 1.0, metalness);
-    fragColor = vec4(ToSrgb(key + fill + ambient + sheen * mirrored), vAlbedo.a);
+    vec3 unlit = fill + ambient + sheen * mirrored;
+    vLit = ToSrgb(unlit + key);
+    vUnlit = ToSrgb(unlit);
+    vAlpha = albedo.a;
+    // Looked up a little off the surface, along its normal, so that it does not shadow itself.
+    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The pixel: the share of the key light that reaches it, from one filtered read of the shadow
+// map (it compares and blends the four texels around the point: a soft edge a texel wide),
+// between the corners' two colours. One read: each costs the software rasterisers dearly.
+const char* const LitFragment = R"(
+in vec3 vLit;
+in vec3 vUnlit;
+in float vAlpha;
+in vec3 vShadow;
+uniform float uShadowed;
+uniform mediump sampler2DShadow uShadowMap;
+layout(location = 0) out vec4 fragColor;
+
+float KeyLight()
+{
+    if (uShadowed < 0.5)
+        return 1.0;
+    return texture(uShadowMap, vShadow);
+}
+
+void main()
+{
+    fragColor = vec4(mix(vUnlit, vLit, KeyLight()), vAlpha);
 }
 )";
 
@@ -153,18 +156,18 @@ void main()
 }
 )";
 
-// Dots on a hexagonal grid, each a little darker at its centre, with a one-pixel soft rim.
-// uPattern: how much darker, dots per pixel, the dot's radius in cells.
+// Dots on a square grid, each a little darker, with a soft rim about a pixel wide; squared
+// distances only, as it runs on every pixel of the frame. uPattern: how much darker, dots per
+// pixel, the dot's radius in cells.
 const char* const BackgroundFragment = R"(
 in vec4 vColor;
 uniform vec3 uPattern;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec2 p = gl_FragCoord.xy * uPattern.y * vec2(1.0, 1.1547);
-    p.x += 0.5 * mod(floor(p.y), 2.0);
-    vec2 f = fract(p) - 0.5;
-    float spot = clamp((uPattern.z - length(f * vec2(1.0, 0.866))) / uPattern.y + 0.5, 0.0, 1.0);
+    vec2 f = fract(gl_FragCoord.xy * uPattern.y) - 0.5;
+    float r = uPattern.z;
+    float spot = clamp((r * r - dot(f, f)) / (2.0 * r * uPattern.y) + 0.5, 0.0, 1.0);
     fragColor = vec4(vColor.rgb * (1.0 - uPattern.x * spot), 1.0);
 }
 )";

@@ -189,7 +189,8 @@ TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
     Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
         Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f));
     const Vec3 boxAt(0.0f, 0.5f, 0.0f);
-    Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
+    MeshRenderer& box =
+        Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
     // Where the light through the box's centre meets the floor, and a spot of floor in the open.
     const Vec3 key = style.light.keyDirection;
     const Vec3 under = boxAt - key * ((boxAt.y - floorTop) / key.y);
@@ -207,6 +208,11 @@ TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
     EXPECT_TRUE(Near(PixelAt(shadowed, Projected(boxAt - Vec3(0.0f, 0.0f, 0.5f))),
                      PixelAt(unshadowed, Projected(boxAt - Vec3(0.0f, 0.0f, 0.5f))), 1.5f / 255.0f))
         << "the box's lit face does not shadow itself";
+
+    style.light.shadows = true;
+    box.castsShadows = false;
+    EXPECT_TRUE(Near(PixelAt(Draw(), Projected(under)), PixelAt(unshadowed, Projected(under)), 1.5f / 255.0f))
+        << "a renderer that casts no shadow leaves the floor lit";
 }
 
 // The shadow map is drawn again only when something that casts a shadow moves.
