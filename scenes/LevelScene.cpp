@@ -226,12 +226,15 @@ Node& Builder::BuildBoxRow()
         auto& box = node.AddComponent<SlotBoxView>();
         // Grey until the box gets its colour; locked boxes stay grey.
         box.conteiner = &AddRenderer(node, lockedMesh, content.partMaterial);
+        // Only the model casts shadows: the key light's map then spends its texels on it.
+        box.conteiner->castsShadows = false;
         auto& collider = node.AddComponent<platform::BoxCollider>();
         collider.size = looks::BoxBodySize * unit;
 
         Node& lid = scene.CreateNode("Lid", &node);
         lid.SetLocalPosition(Vec3(0.0f, (looks::BoxBodySize.y * 0.5f + 0.028f) * unit, 0.0f));
         box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.partMaterial);
+        box.lid->castsShadows = false;
         lid.SetActive(false);
 
         Node& effect = scene.CreateNode("LidEffect", &node);
@@ -244,7 +247,8 @@ Node& Builder::BuildBoxRow()
 
         Node& badge = scene.CreateNode("BuyButton", &node);
         badge.SetLocalPosition(Vec3(0.0f, 0.0f, (-looks::BoxBodySize.z * 0.5f - 0.004f) * unit));
-        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f) * unit), badgeMaterial);
+        AddRenderer(badge, platform::MakeBoxMesh(Vec3(0.07f, 0.035f, 0.004f) * unit), badgeMaterial)
+            .castsShadows = false;
         badge.SetActive(false);
         box.buyButton = &badge;
 
@@ -277,7 +281,7 @@ Node& Builder::BuildWaitRow()
         // The tray lies flat in the slot's plane: its axis along the slot's up.
         Node& trayNode = scene.CreateNode("Tray", &node);
         trayNode.SetLocalEuler(Vec3(90.0f, 0.0f, 0.0f));
-        AddRenderer(trayNode, tray, trayMaterial);
+        AddRenderer(trayNode, tray, trayMaterial).castsShadows = false;
         manager->waitSlots.push_back(&node.AddComponent<SlotView>());
     }
     return row;

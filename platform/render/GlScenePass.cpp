@@ -128,7 +128,7 @@ struct GlScenePass::Impl
     {
         GLint viewProjection, shadowMatrix, shadowOffset, baseColor, vertexColors, cameraPosition,
             cameraForward, orthographic, surface, keyPosition, keyColor, keySoftness, fillDirection,
-            fillColor, sky, ground, reflection, shadowed, shadowMap;
+            fillColor, sky, ground, reflection, shadowStrength, shadowMap;
     } lit{};
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1;
@@ -206,7 +206,7 @@ struct GlScenePass::Impl
         lit.sky = at(litProgram, "uSky");
         lit.ground = at(litProgram, "uGround");
         lit.reflection = at(litProgram, "uReflection");
-        lit.shadowed = at(litProgram, "uShadowed");
+        lit.shadowStrength = at(litProgram, "uShadowStrength");
         lit.shadowMap = at(litProgram, "uShadowMap");
         glUseProgram(litProgram);
         glUniform1i(lit.shadowMap, ShadowUnit);
@@ -666,7 +666,7 @@ struct GlScenePass::Impl
         glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.first));
         glUniform1f(lit.shadowOffset, shadow.second * 1.5f);
-        glUniform1f(lit.shadowed, shadowed ? 1.0f : 0.0f);
+        glUniform1f(lit.shadowStrength, shadowed ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glActiveTexture(GL_TEXTURE0);
@@ -775,7 +775,7 @@ void GlScenePass::WarmUp(GlParticles& particles)
     glUseProgram(p.litProgram);
     glUniformMatrix4fv(p.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
     glUniformMatrix4fv(p.lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.first));
-    glUniform1f(p.lit.shadowed, 1.0f);
+    glUniform1f(p.lit.shadowStrength, 1.0f);
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);
     glBindTexture(GL_TEXTURE_2D, p.shadowMap);
     glActiveTexture(GL_TEXTURE0);

@@ -36,6 +36,8 @@ struct LightRig
 
     /// The key light's shadows: a depth map from the light, filtered for a soft edge a texel wide.
     bool shadows = true;
+    /// How much of the key light a shadow takes away: under 1, a toy's soft, light shadow.
+    float shadowStrength = 0.75f;
     /// Texels across the shadow map (the whole scene in view fits in it).
     int shadowMapSize = 512;
 };

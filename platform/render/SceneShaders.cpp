@@ -110,15 +110,14 @@ in vec3 vLit;
 in vec3 vUnlit;
 in float vAlpha;
 in vec3 vShadow;
-uniform float uShadowed;
+// How much of the key light a shadow takes away (0: no shadows).
+uniform float uShadowStrength;
 uniform mediump sampler2DShadow uShadowMap;
 layout(location = 0) out vec4 fragColor;
 
 float KeyLight()
 {
-    if (uShadowed < 0.5)
-        return 1.0;
-    return texture(uShadowMap, vShadow);
+    return 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, vShadow));
 }
 
 void main()
