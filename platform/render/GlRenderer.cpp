@@ -17,6 +17,7 @@
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlScenePass.h"
+#include "platform/render/GlUnitSquare.h"
 #include "platform/render/ProgramCache.h"
 
 namespace platform
@@ -207,7 +208,7 @@ struct GlRenderer::Impl
     {
         GLint rect, screen, turn, color, radius, hasImage, image;
     } quad{};
-    GLuint quadVao = 0, quadVertices = 0;
+    GlUnitSquare square;
     std::unique_ptr<GlParticles> particles;
 
     std::unordered_map<const Image*, GpuImage> images;
@@ -223,8 +224,7 @@ struct GlRenderer::Impl
         if (frameDone) glDeleteSync(frameDone);
         for (auto& [key, image] : images)
             glDeleteTextures(1, &image.texture);
-        glDeleteBuffers(1, &quadVertices);
-        glDeleteVertexArrays(1, &quadVao);
+        square.Release();
         glDeleteProgram(quadProgram);
     }
 
@@ -260,15 +260,7 @@ struct GlRenderer::Impl
         glUseProgram(quadProgram);
         glUniform1i(quad.image, 0);
 
-        const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glGenVertexArrays(1, &quadVao);
-        glBindVertexArray(quadVao);
-        glGenBuffers(1, &quadVertices);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVertices);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindVertexArray(0);
+        square.Make();
 
         glGetIntegerv(GL_SAMPLES, &samples);
         // Every program is built: the compiler's tables (megabytes) can go before the driver
@@ -366,7 +358,7 @@ struct GlRenderer::Impl
         glUseProgram(quadProgram);
         glUniform2f(quad.screen, float(width), float(height));
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(quadVao);
+        glBindVertexArray(square.vao);
         std::size_t nextParticles = 0;
         for (std::size_t i = 0; i < list.quads.size(); ++i)
         {

@@ -14,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/particles/GlParticles.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/GlUnitSquare.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SceneShaders.h"
 #include "platform/scene/Scene.h"
@@ -137,7 +138,7 @@ struct GlScenePass::Impl
     {
         GLint bottom, top, pattern;
     } background{};
-    GLuint backgroundVao = 0, backgroundCorners = 0;
+    GlUnitSquare square;
     // Per-instance matrices of the whole frame, in draw order.
     GLuint instanceBuffer = 0;
     GLuint shadowMap = 0, shadowFramebuffer = 0;
@@ -165,8 +166,7 @@ struct GlScenePass::Impl
         glDeleteFramebuffers(1, &shadowFramebuffer);
         glDeleteTextures(1, &shadowMap);
         glDeleteBuffers(1, &instanceBuffer);
-        glDeleteBuffers(1, &backgroundCorners);
-        glDeleteVertexArrays(1, &backgroundVao);
+        square.Release();
         glDeleteProgram(litProgram);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(backgroundProgram);
@@ -215,15 +215,7 @@ struct GlScenePass::Impl
         background.top = at(backgroundProgram, "uTop");
         background.pattern = at(backgroundProgram, "uPattern");
 
-        const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glGenVertexArrays(1, &backgroundVao);
-        glBindVertexArray(backgroundVao);
-        glGenBuffers(1, &backgroundCorners);
-        glBindBuffer(GL_ARRAY_BUFFER, backgroundCorners);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindVertexArray(0);
+        square.Make();
         glGenBuffers(1, &instanceBuffer);
         return MakeShadowMap(LightRig{}.shadowMapSize, error);
     }
@@ -620,7 +612,7 @@ struct GlScenePass::Impl
         // pixel at once, the same picture for a fraction of the work.
         const bool desktop = epoxy_is_desktop_gl();
         if (desktop) glDisable(GL_MULTISAMPLE);
-        glBindVertexArray(backgroundVao);
+        glBindVertexArray(square.vao);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         if (desktop) glEnable(GL_MULTISAMPLE);
         ++drawCalls;

@@ -22,36 +22,16 @@ const Vec4 Red{0.9f, 0.2f, 0.2f, 1.0f};
 const Vec4 Green{0.2f, 0.8f, 0.3f, 1.0f};
 const Vec4 Blue{0.2f, 0.3f, 0.9f, 1.0f};
 const Vec4 Grey{0.6f, 0.6f, 0.6f, 1.0f};
-const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
-
-class SceneRender : public GlSuite
+class SceneRender : public SceneSuite
 {
 protected:
-    Services services;
-    Scene scene{"Render", services};
-    Screen screen{Width, Height};
-    Camera* camera = nullptr;
-
     void SetUp() override
     {
-        GlSuite::SetUp();
-        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
-        Renderer().style.backgroundPattern = 0.0f;
+        SceneSuite::SetUp();
+        if (!camera) return;
         // Above the model and looking slightly down, so the view matrix is more than a shift.
-        Node& node = scene.CreateNode("camera");
-        node.SetPosition({0.0f, 1.5f, -8.0f});
-        node.SetEuler({10.0f, 0.0f, 0.0f});
-        camera = &node.AddComponent<Camera>();
-    }
-
-    MeshRenderer& Add(const std::string& name, MeshPtr mesh, Vec3 position, MaterialPtr material)
-    {
-        Node& node = scene.CreateNode(name);
-        node.SetPosition(position);
-        auto& renderer = node.AddComponent<MeshRenderer>();
-        renderer.mesh = std::move(mesh);
-        renderer.materials.push_back(std::move(material));
-        return renderer;
+        camera->GetNode().SetPosition({0.0f, 1.5f, -8.0f});
+        camera->GetNode().SetEuler({10.0f, 0.0f, 0.0f});
     }
 
     static MaterialPtr Opaque(Vec4 color) { return std::make_shared<Material>("opaque", color); }
@@ -59,14 +39,6 @@ protected:
     {
         return std::make_shared<Material>("see-through", color, true);
     }
-
-    Image Draw()
-    {
-        Renderer().Render(screen, &scene, nullptr);
-        return Renderer().ReadPixels();
-    }
-
-    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
 };
 
 TEST_F(SceneRender, ObjectsShowTheirLitColoursWhereTheCameraProjectsThem)

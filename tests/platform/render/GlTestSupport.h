@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/camera/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/window/Window.h"
 
 namespace render_test
@@ -65,6 +68,47 @@ protected:
     static inline std::unique_ptr<Window> window_;
     static inline std::unique_ptr<GlRenderer> renderer_;
     static inline std::string error_;
+};
+
+inline const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
+
+/// A scene in front of a camera at (0, 0, -8) looking along +z, over a flat background.
+class SceneSuite : public GlSuite
+{
+protected:
+    Services services;
+    Scene scene{"Render", services};
+    Screen screen{Width, Height};
+    Camera* camera = nullptr;
+
+    void SetUp() override
+    {
+        GlSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+        Renderer().style.backgroundPattern = 0.0f;
+        Node& node = scene.CreateNode("camera");
+        node.SetPosition({0.0f, 0.0f, -8.0f});
+        camera = &node.AddComponent<Camera>();
+    }
+
+    MeshRenderer& Add(const std::string& name, MeshPtr mesh, Vec3 position, MaterialPtr material)
+    {
+        Node& node = scene.CreateNode(name);
+        node.SetPosition(position);
+        auto& renderer = node.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.materials.push_back(std::move(material));
+        return renderer;
+    }
+
+    Image Draw()
+    {
+        Renderer().Render(screen, &scene, nullptr);
+        return Renderer().ReadPixels();
+    }
+
+    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
 };
 
 /// The pixel under a screen point (origin bottom-left) of an image whose rows run from the top.

@@ -17,8 +17,6 @@ using namespace render_test;
 namespace
 {
 
-const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
-
 // A sphere with smooth normals, its faces wound like the generated meshes' (clockwise from outside).
 MeshPtr Sphere(float radius, int rings = 24, int segments = 32)
 {
@@ -58,32 +56,13 @@ float Brightness(const Vec4& c)
     return (c.r + c.g + c.b) / 3.0f;
 }
 
-class Lighting : public GlSuite
+class Lighting : public SceneSuite
 {
 protected:
-    Services services;
-    Scene scene{"Lighting", services};
-    Screen screen{Width, Height};
-    Camera* camera = nullptr;
-
-    void SetUp() override
-    {
-        GlSuite::SetUp();
-        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
-        Renderer().style.backgroundPattern = 0.0f;
-        Node& node = scene.CreateNode("camera");
-        node.SetPosition({0.0f, 0.0f, -8.0f});
-        camera = &node.AddComponent<Camera>();
-    }
-
     MeshRenderer& Add(MeshPtr mesh, Vec3 position, MaterialPtr material)
     {
-        Node& node = scene.CreateNode(mesh->name);
-        node.SetPosition(position);
-        auto& renderer = node.AddComponent<MeshRenderer>();
-        renderer.mesh = std::move(mesh);
-        renderer.materials.push_back(std::move(material));
-        return renderer;
+        const std::string name = mesh->name;
+        return SceneSuite::Add(name, std::move(mesh), position, std::move(material));
     }
 
     static MaterialPtr Surface(Vec4 color, float roughness, float metalness)
@@ -93,14 +72,6 @@ protected:
         material->SetMetalness(metalness);
         return material;
     }
-
-    Image Draw()
-    {
-        Renderer().Render(screen, &scene, nullptr);
-        return Renderer().ReadPixels();
-    }
-
-    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
 
     // The pixels inside a circle on the screen.
     template <typename Visit> void ForDisc(Vec2 centre, float radius, Visit visit) const
