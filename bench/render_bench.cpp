@@ -189,7 +189,7 @@ public:
         glLinkProgram(program_);
         viewProjection_ = camera.ProjectionMatrix(screen.Aspect()) * camera.ViewMatrix();
 
-        const Vec3 light = glm::normalize(RenderStyle{}.lightDirection);
+        const Vec3 light = glm::normalize(RenderStyle{}.light.keyDirection);
         std::vector<float> data;
         for (const MeshRenderer* r : cubes.FindAll<MeshRenderer>())
         {

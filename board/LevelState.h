@@ -27,6 +27,8 @@ struct LevelState
     platform::MaterialPtr ColorTransparent;
     /// The shared screw material that shows a screw's colour.
     platform::MaterialPtr Color;
+    /// The shared part material that shows a part's colour.
+    platform::MaterialPtr PartColor;
     /// The material of a concealed screw.
     platform::MaterialPtr UnknownColor;
 };

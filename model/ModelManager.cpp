@@ -104,7 +104,7 @@ void ModelManager::SetPartShowState(bool state)
         return;
     auto* renderer = showPart->GetNode().GetComponent<platform::MeshRenderer>();
     if (!renderer || renderer->materials.empty() || !levelManager) return;
-    renderer->materials.front() = state ? levelManager->ColorTransparent : levelManager->Color;
+    renderer->materials.front() = state ? levelManager->ColorTransparent : levelManager->PartColor;
     for (std::size_t i = 1; i < renderer->materials.size(); ++i)
     {
         platform::Material& material = *renderer->materials[i];

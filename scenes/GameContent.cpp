@@ -14,6 +14,11 @@ namespace boltworks
 
 namespace
 {
+
+// How the shared materials take the light.
+constexpr float ScrewRoughness = 0.3f;
+constexpr float ScrewMetalness = 0.8f;
+constexpr float PlasticRoughness = 0.55f;
 std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const platform::MeshPtr& geometry)
 {
     std::vector<ColorData> table;
@@ -118,11 +123,23 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.music = LoadClip(soundFolder / music.Clip, music.Clip);
     content.musicVolume = music.Volume;
 
+    // Screws and bolts are polished coloured metal with sharp highlights; parts and boxes a
+    // matte plastic with a broad, soft sheen.
+    const auto surface = [](platform::Material& material, float roughness, float metalness)
+    {
+        material.SetRoughness(roughness);
+        material.SetMetalness(metalness);
+    };
     content.screwMaterial = std::make_shared<platform::Material>("Color");
+    surface(*content.screwMaterial, ScrewRoughness, ScrewMetalness);
     content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor", looks::UnknownScrewColor);
     content.unknownMaterial->SetUsesVertexColors(false);
+    surface(*content.unknownMaterial, ScrewRoughness, ScrewMetalness);
+    content.partMaterial = std::make_shared<platform::Material>("PartColor");
+    surface(*content.partMaterial, PlasticRoughness, 0.0f);
     content.transparentMaterial =
         std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1, 1, 1, 0.35f), true);
+    surface(*content.transparentMaterial, PlasticRoughness, 0.0f);
     return content;
 }
 

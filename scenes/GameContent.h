@@ -30,8 +30,10 @@ struct GameContent
     std::vector<Audio> sounds;
     platform::AudioClipPtr music;
     float musicVolume = 1.0f;
-    /// The shared screw material (shows the mesh's colour).
+    /// The shared screw material (shows the mesh's colour): coloured polished metal, also the bolts'.
     platform::MaterialPtr screwMaterial;
+    /// The shared material of parts, rails and boxes (shows the mesh's colour): matte toy plastic.
+    platform::MaterialPtr partMaterial;
     /// The material of a concealed screw (hides its colour).
     platform::MaterialPtr unknownMaterial;
     /// The see-through material of a part under a held press.

@@ -131,7 +131,7 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::
     node.SetLocalEuler(rotation);
     platform::MeshPtr mesh = looks::PieceMesh(form, color, name);
     // The first material is the shared one the see-through effect swaps.
-    AddRenderer(node, mesh, content.screwMaterial);
+    AddRenderer(node, mesh, content.partMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
     collider.mesh = looks::PieceCollision(form, *mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
@@ -150,8 +150,10 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
 
     // The rod ends under the outermost screw's cap, and shows as the screws come off.
     const float outermost = static_cast<float>(data.Screws.size() - 1) * data.OffsetZ;
+    // Bolts and screws take the parts' shadows but cast none: theirs would streak the parts.
     AddRenderer(node, looks::BoltRod(outermost + looks::ScrewHeight - looks::ScrewHeadHeight * 0.4f),
-                content.screwMaterial);
+                content.screwMaterial)
+        .castsShadows = false;
     auto& collider = node.AddComponent<platform::BoxCollider>();
     collider.isTrigger = true;
     const float tapLength = BoltTapLength(static_cast<int>(data.Screws.size()), data.OffsetZ);
@@ -175,7 +177,8 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
         // A concealed screw has its colour's mesh under the concealing material until it is uncovered.
         screw.isUnknown = data.Concealed.size() > i && data.Concealed[i];
         AddRenderer(screwNode, content.colors.GetScrewMesh(color),
-                    screw.isUnknown ? content.unknownMaterial : content.screwMaterial);
+                    screw.isUnknown ? content.unknownMaterial : content.screwMaterial)
+            .castsShadows = false;
         bolt.Screws.push_back(&screw);
     }
     bolts[data.Name] = &bolt;
@@ -231,13 +234,16 @@ Node& Builder::BuildBoxRow()
         node.SetLayer(containers);
         auto& box = node.AddComponent<SlotBoxView>();
         // Grey until the box gets its colour; locked boxes stay grey.
-        box.conteiner = &AddRenderer(node, lockedMesh, content.screwMaterial);
+        box.conteiner = &AddRenderer(node, lockedMesh, content.partMaterial);
+        // Only the model casts shadows: the key light's map then spends its texels on it.
+        box.conteiner->castsShadows = false;
         auto& collider = node.AddComponent<platform::BoxCollider>();
         collider.size = looks::BoxBodySize * unit;
 
         Node& lid = scene.CreateNode("Lid", &node);
         lid.SetLocalPosition(Vec3(0.0f, (looks::BoxBodySize.y * 0.5f + 0.028f) * unit, 0.0f));
-        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.screwMaterial);
+        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.partMaterial);
+        box.lid->castsShadows = false;
         lid.SetActive(false);
 
         Node& effect = scene.CreateNode("LidEffect", &node);
@@ -250,7 +256,7 @@ Node& Builder::BuildBoxRow()
 
         Node& badge = scene.CreateNode("BuyButton", &node);
         badge.SetLocalPosition(Vec3(0.0f, 0.0f, (-looks::BoxBodySize.z * 0.5f - 0.004f) * unit));
-        AddRenderer(badge, badgeMesh, badgeMaterial);
+        AddRenderer(badge, badgeMesh, badgeMaterial).castsShadows = false;
         badge.SetActive(false);
         box.buyButton = &badge;
 
@@ -282,7 +288,7 @@ Node& Builder::BuildWaitRow()
         node.SetLocalPosition(Vec3(
             (static_cast<float>(i) - (WaitSlotCount - 1) * 0.5f) * LevelManager::WaitSlotSpace, 0.0f, 0.0f));
         Node& trayNode = scene.CreateNode("Tray", &node);
-        AddRenderer(trayNode, tray, trayMaterial);
+        AddRenderer(trayNode, tray, trayMaterial).castsShadows = false;
         manager->waitSlots.push_back(&node.AddComponent<SlotView>());
     }
     return row;
@@ -357,6 +363,7 @@ void Builder::Build()
     manager->colorController = &content.colors;
     manager->LevelController = content.levelController.get();
     manager->Color = content.screwMaterial;
+    manager->PartColor = content.partMaterial;
     manager->UnknownColor = content.unknownMaterial;
     manager->ColorTransparent = content.transparentMaterial;
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -15,14 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include <glm/gtc/type_ptr.hpp>
-
-#include "platform/camera/Camera.h"
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/GlScenePass.h"
+#include "platform/render/GlUnitSquare.h"
 #include "platform/render/ProgramCache.h"
-#include "platform/scene/Scene.h"
 
 namespace platform
 {
@@ -31,67 +27,6 @@ namespace
 {
 
 // Every shader compiles as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
-// The scene's objects are drawn instanced: the model and normal matrices come per instance.
-constexpr const char* SceneVertexSource = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-uniform mat4 uViewProjection;
-uniform vec4 uBaseColor;
-uniform float uVertexColors;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform float uOrthographic;
-uniform vec3 uLight;
-uniform vec3 uLighting;
-out vec4 vColor;
-// Lit at the corners: the meshes have a normal per face, so the light is the same over a
-// face as at its corners, and the highlight fades slowly next to a face's size (a face
-// turns a few degrees across the view); the pixels only interpolate.
-void main()
-{
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(aNormalMatrix * aNormal);
-    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - world.xyz);
-    vec4 albedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
-    // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
-    float diffuse = clamp(dot(n, uLight) * (1.0 / 1.35) + (0.35 / 1.35), 0.0, 1.0);
-    // The highlight's 40th power by squaring. Back faces are culled: n faces the camera.
-    float h = max(dot(n, normalize(uLight + toCamera)), 0.0);
-    float h2 = h * h;
-    float h5 = h2 * h2 * h;
-    float h10 = h5 * h5;
-    float h20 = h10 * h10;
-    vColor = vec4(albedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * (h20 * h20), albedo.a);
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// The scene's objects and the background both arrive coloured: their pixels only take it.
-constexpr const char* ColorFragmentSource = R"(
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
-void main()
-{
-    fragColor = vColor;
-}
-)";
-
-// The background gradient: the first thing drawn each frame, in place of a colour clear.
-constexpr const char* BackgroundVertexSource = R"(
-layout(location = 0) in vec2 aCorner;
-uniform vec4 uBottom;
-uniform vec4 uTop;
-out vec4 vColor;
-void main()
-{
-    vColor = mix(uBottom, uTop, aCorner.y);
-    gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
 constexpr const char* QuadVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
@@ -137,12 +72,6 @@ void main()
     fragColor = color;
 }
 )";
-
-constexpr std::size_t FloatsPerVertex = 10;   // position 3, normal 3, colour 4
-constexpr std::size_t FloatsPerInstance = 25; // model matrix 16, normal matrix 9
-// The model matrix's four columns, then the normal matrix's three.
-constexpr GLuint FirstInstanceAttribute = 3;
-constexpr GLuint InstanceColumns = 7;
 
 GLuint Compile(GLenum stage, const std::string& header, const char* body, std::string& error)
 {
@@ -201,8 +130,17 @@ bool ProgramBinariesWork()
     return formats > 0;
 }
 
+// Every shader body the renderer links: the scene pass's, the interface's and the particles'.
+std::vector<const char*> ShaderSources()
+{
+    std::vector<const char*> sources = GlScenePass::ShaderSources();
+    sources.insert(sources.end(), {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
+                                   GlParticles::FragmentSource});
+    return sources;
+}
+
 // What the program file must have been written for: this driver and these shaders.
-std::string ProgramCacheKey(const std::string& header, std::initializer_list<const char*> sources)
+std::string ProgramCacheKey(const std::string& header, const std::vector<const char*>& sources)
 {
     std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the shader sources
     for (const char* source : sources)
@@ -259,82 +197,21 @@ void SetColor(GLint location, const Vec4& c)
 
 struct GlRenderer::Impl
 {
-    struct GpuMesh
-    {
-        std::weak_ptr<const Mesh> owner;
-        GLuint vao = 0, vertices = 0, indices = 0;
-        GLsizei count = 0;
-        Vec3 centre{0.0f};
-    };
     struct GpuImage
     {
         std::weak_ptr<const Image> owner;
         GLuint texture = 0;
     };
-    // One object seen through one of its materials this frame.
-    struct DrawItem
-    {
-        const GpuMesh* mesh;
-        const Material* material;
-        Mat4 model;
-        glm::mat3 normal;
-        // Distance along the view axis; mirrored objects wind their faces the other way.
-        float depth;
-        bool mirrored;
-        int batch;
-    };
-    // Items drawn with one instanced call: the same mesh, material and winding.
-    struct Batch
-    {
-        const GpuMesh* mesh;
-        const Material* material;
-        bool mirrored;
-        std::size_t first, count;
-    };
-    struct BatchKey
-    {
-        const GpuMesh* mesh;
-        const Material* material;
-        bool mirrored;
-        bool operator==(const BatchKey&) const = default;
-    };
-    struct BatchKeyHash
-    {
-        std::size_t operator()(const BatchKey& k) const
-        {
-            const std::size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
-            return a ^ (b * 0x9e3779b97f4a7c15ull) ^ std::size_t(k.mirrored);
-        }
-    };
-
-    GLuint sceneProgram = 0;
-    struct
-    {
-        GLint viewProjection, baseColor, vertexColors, light, lighting, cameraPosition, cameraForward,
-            orthographic;
-    } scene{};
-    GLuint backgroundProgram = 0;
-    struct
-    {
-        GLint bottom, top;
-    } background{};
+    std::unique_ptr<GlScenePass> scene;
     GLuint quadProgram = 0;
     struct
     {
         GLint rect, screen, turn, color, radius, hasImage, image;
     } quad{};
-    GLuint quadVao = 0, quadVertices = 0;
+    GlUnitSquare square;
     std::unique_ptr<GlParticles> particles;
-    // Per-instance matrices of the whole frame, in draw order.
-    GLuint instanceBuffer = 0;
 
-    std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuImage> images;
-    std::vector<DrawItem> opaque, transparent;
-    std::vector<Batch> batches;
-    std::unordered_map<BatchKey, int, BatchKeyHash> batchOf;
-    std::vector<float> instances;
-    const Material* lastMaterial = nullptr;
     int width = 0, height = 0;
     int drawCalls = 0;
     int samples = 0;
@@ -345,23 +222,10 @@ struct GlRenderer::Impl
     ~Impl()
     {
         if (frameDone) glDeleteSync(frameDone);
-        for (auto& [key, mesh] : meshes)
-            Release(mesh);
         for (auto& [key, image] : images)
             glDeleteTextures(1, &image.texture);
-        glDeleteBuffers(1, &instanceBuffer);
-        glDeleteBuffers(1, &quadVertices);
-        glDeleteVertexArrays(1, &quadVao);
-        glDeleteProgram(sceneProgram);
-        glDeleteProgram(backgroundProgram);
+        square.Release();
         glDeleteProgram(quadProgram);
-    }
-
-    static void Release(GpuMesh& mesh)
-    {
-        glDeleteBuffers(1, &mesh.vertices);
-        glDeleteBuffers(1, &mesh.indices);
-        glDeleteVertexArrays(1, &mesh.vao);
     }
 
     bool Build(const RendererDef& def, std::string& error)
@@ -370,41 +234,22 @@ struct GlRenderer::Impl
             epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
         std::optional<ProgramCache> cache;
         if (!def.programCache.empty() && ProgramBinariesWork())
-            cache = ProgramCache::Load(
-                def.programCache,
-                ProgramCacheKey(header, {SceneVertexSource, BackgroundVertexSource, QuadVertexSource,
-                                         ColorFragmentSource, QuadFragmentSource, GlParticles::VertexSource,
-                                         GlParticles::FragmentSource}),
-                def.log);
+            cache = ProgramCache::Load(def.programCache, ProgramCacheKey(header, ShaderSources()), def.log);
         ProgramCache* programs = cache ? &*cache : nullptr;
-        sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, ColorFragmentSource, error);
-        backgroundProgram = sceneProgram ? LinkCached(programs, "background", header, BackgroundVertexSource,
-                                                      ColorFragmentSource, error)
-                                         : 0;
-        quadProgram = backgroundProgram
-                          ? LinkCached(programs, "quad", header, QuadVertexSource, QuadFragmentSource, error)
-                          : 0;
-        if (!sceneProgram || !backgroundProgram || !quadProgram) return false;
-        particles = GlParticles::Create(
+        const auto link =
             [&](const char* name, const char* vertex, const char* fragment, std::string& linkError)
-            { return LinkCached(programs, name, header, vertex, fragment, linkError); },
-            error);
+        { return LinkCached(programs, name, header, vertex, fragment, linkError); };
+        scene = GlScenePass::Create(link, error);
+        if (!scene) return false;
+        quadProgram = link("quad", QuadVertexSource, QuadFragmentSource, error);
+        if (!quadProgram) return false;
+        particles = GlParticles::Create(link, error);
         if (!particles) return false;
         programsFromFile = cache && !cache->Changed();
         // A file that cannot be written costs only the compile at the next start.
         if (cache && cache->Changed()) cache->Save(def.programCache);
 
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        scene.viewProjection = at(sceneProgram, "uViewProjection");
-        scene.baseColor = at(sceneProgram, "uBaseColor");
-        scene.vertexColors = at(sceneProgram, "uVertexColors");
-        scene.light = at(sceneProgram, "uLight");
-        scene.lighting = at(sceneProgram, "uLighting");
-        scene.cameraPosition = at(sceneProgram, "uCameraPosition");
-        scene.cameraForward = at(sceneProgram, "uCameraForward");
-        scene.orthographic = at(sceneProgram, "uOrthographic");
-        background.bottom = at(backgroundProgram, "uBottom");
-        background.top = at(backgroundProgram, "uTop");
         quad.rect = at(quadProgram, "uRect");
         quad.screen = at(quadProgram, "uScreen");
         quad.turn = at(quadProgram, "uTurn");
@@ -415,16 +260,7 @@ struct GlRenderer::Impl
         glUseProgram(quadProgram);
         glUniform1i(quad.image, 0);
 
-        const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-        glGenVertexArrays(1, &quadVao);
-        glBindVertexArray(quadVao);
-        glGenBuffers(1, &quadVertices);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVertices);
-        glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glBindVertexArray(0);
-        glGenBuffers(1, &instanceBuffer);
+        square.Make();
 
         glGetIntegerv(GL_SAMPLES, &samples);
         // Every program is built: the compiler's tables (megabytes) can go before the driver
@@ -462,14 +298,7 @@ struct GlRenderer::Impl
     // Drops what nobody holds any more, so changing text does not pile up textures.
     void ForgetUnused()
     {
-        for (auto it = meshes.begin(); it != meshes.end();)
-            if (it->second.owner.expired())
-            {
-                Release(it->second);
-                it = meshes.erase(it);
-            }
-            else
-                ++it;
+        scene->ForgetUnused();
         for (auto it = images.begin(); it != images.end();)
             if (it->second.owner.expired())
             {
@@ -478,86 +307,6 @@ struct GlRenderer::Impl
             }
             else
                 ++it;
-    }
-
-    const GpuMesh& Upload(const MeshPtr& mesh)
-    {
-        // A live entry at this address is this mesh: meshes never change once built.
-        if (auto it = meshes.find(mesh.get()); it != meshes.end())
-        {
-            if (!it->second.owner.expired()) return it->second;
-            Release(it->second);
-            meshes.erase(it);
-        }
-        GpuMesh& gpu = meshes[mesh.get()];
-        gpu.owner = mesh;
-        const std::size_t n = mesh->positions.size();
-        const bool indicesValid =
-            mesh->indices.size() % 3 == 0 &&
-            std::all_of(mesh->indices.begin(), mesh->indices.end(), [n](std::uint32_t i) { return i < n; });
-        if (mesh->indices.empty() || !indicesValid) return gpu;
-
-        std::vector<float> data;
-        std::vector<std::uint32_t> indices;
-        const bool hasColors = mesh->colors.size() == n;
-        const auto put = [&](std::uint32_t i, const Vec3& normal)
-        {
-            const Vec3 p = mesh->positions[i];
-            const Vec4 c = hasColors ? mesh->colors[i] : Vec4(1.0f);
-            data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a});
-        };
-        if (mesh->normals.size() == n)
-        {
-            data.reserve(n * FloatsPerVertex);
-            for (std::uint32_t i = 0; i < n; ++i)
-                put(i, mesh->normals[i]);
-            indices = mesh->indices;
-        }
-        else
-        {
-            // A mesh without normals is shaded by its faces: each triangle gets its own corners.
-            data.reserve(mesh->indices.size() * FloatsPerVertex);
-            for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
-            {
-                const std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
-                const Vec3 face = glm::cross(mesh->positions[b] - mesh->positions[a],
-                                             mesh->positions[c] - mesh->positions[a]);
-                const float length = glm::length(face);
-                const Vec3 normal = length > 0.0f ? face / length : Vec3(0.0f, 0.0f, -1.0f);
-                for (std::uint32_t i : {a, b, c})
-                {
-                    put(i, normal);
-                    indices.push_back(std::uint32_t(indices.size()));
-                }
-            }
-        }
-        glGenVertexArrays(1, &gpu.vao);
-        glBindVertexArray(gpu.vao);
-        glGenBuffers(1, &gpu.vertices);
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
-        const GLsizei stride = FloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        // The instance matrices: pointed into the frame's instance buffer before each draw.
-        for (GLuint location = FirstInstanceAttribute; location < FirstInstanceAttribute + InstanceColumns;
-             ++location)
-        {
-            glEnableVertexAttribArray(location);
-            glVertexAttribDivisor(location, 1);
-        }
-        glGenBuffers(1, &gpu.indices);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        glBindVertexArray(0);
-        gpu.count = GLsizei(indices.size());
-        gpu.centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
-        return gpu;
     }
 
     GLuint Upload(const ImagePtr& image)
@@ -582,206 +331,12 @@ struct GlRenderer::Impl
         return gpu.texture;
     }
 
-    void Collect(const Scene& scene, const Mat4& view)
-    {
-        opaque.clear();
-        transparent.clear();
-        for (const MeshRenderer* renderer : scene.Listed<MeshRenderer>())
-        {
-            if (!renderer->enabled || renderer->IsDestroyed() || !renderer->mesh ||
-                renderer->materials.empty())
-                continue;
-            const Node& node = renderer->GetNode();
-            if (!node.ActiveInHierarchy()) continue;
-            const GpuMesh& mesh = Upload(renderer->mesh);
-            if (mesh.count == 0) continue;
-            const Mat4& model = node.WorldMatrix();
-            const glm::mat3 linear(model);
-            const float determinant = glm::determinant(linear);
-            // Scaled to nothing (a pop-in or pop-out tween): nothing to see, and no normals to make.
-            if (std::abs(determinant) < 1e-12f) continue;
-            const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-            const float depth = (view * model * Vec4(mesh.centre, 1.0f)).z;
-            // Every material draws the whole mesh: the meshes have a single part.
-            for (const MaterialPtr& material : renderer->materials)
-            {
-                if (!material) continue;
-                const float alpha = material->GetColor(Material::BaseColor).a;
-                const DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, 0};
-                if (!material->IsTransparent() && alpha >= 1.0f)
-                    opaque.push_back(item);
-                else if (alpha > 0.0f)
-                    transparent.push_back(item);
-            }
-        }
-    }
-
-    // Opaque objects go front to back, so hidden surfaces fail the depth test before they
-    // are shaded; those sharing mesh, material and winding are drawn together, in the place
-    // of the nearest of them. See-through objects go back to front, one by one.
-    void Arrange()
-    {
-        const auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; };
-        std::stable_sort(opaque.begin(), opaque.end(), nearFirst);
-        batchOf.clear();
-        for (DrawItem& item : opaque)
-            item.batch = batchOf.try_emplace({item.mesh, item.material, item.mirrored}, int(batchOf.size()))
-                             .first->second;
-        std::stable_sort(opaque.begin(), opaque.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-
-        batches.clear();
-        instances.clear();
-        instances.reserve((opaque.size() + transparent.size()) * FloatsPerInstance);
-        const auto add = [&](const DrawItem& item, bool startsBatch)
-        {
-            if (startsBatch)
-                batches.push_back(
-                    {item.mesh, item.material, item.mirrored, instances.size() / FloatsPerInstance, 0});
-            ++batches.back().count;
-            const float* m = glm::value_ptr(item.model);
-            const float* n = glm::value_ptr(item.normal);
-            instances.insert(instances.end(), m, m + 16);
-            instances.insert(instances.end(), n, n + 9);
-        };
-        for (std::size_t i = 0; i < opaque.size(); ++i)
-            add(opaque[i], i == 0 || opaque[i].batch != opaque[i - 1].batch);
-        for (const DrawItem& item : transparent)
-            add(item, true);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
-                     GL_STREAM_DRAW);
-    }
-
-    void Draw(const Batch& batch)
-    {
-        if (batch.material != lastMaterial)
-        {
-            SetColor(scene.baseColor, batch.material->GetColor(Material::BaseColor));
-            glUniform1f(scene.vertexColors, batch.material->UsesVertexColors() ? 1.0f : 0.0f);
-            lastMaterial = batch.material;
-        }
-        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        glBindVertexArray(batch.mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        const GLsizei stride = FloatsPerInstance * sizeof(float);
-        const std::size_t base = batch.first * FloatsPerInstance * sizeof(float);
-        for (GLuint column = 0; column < 4; ++column)
-            glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
-        for (GLuint column = 0; column < 3; ++column)
-            glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(batch.count));
-        ++drawCalls;
-    }
-
-    // The gradient over the whole frame, alpha 1 included: it takes the place of a colour clear.
-    void DrawBackground(const RenderStyle& style)
-    {
-        glUseProgram(backgroundProgram);
-        SetColor(background.bottom, style.backgroundBottom);
-        SetColor(background.top, style.backgroundTop);
-        glDisable(GL_DEPTH_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        // No edges inside the frame: drawn without multisampling, it fills every sample of a
-        // pixel at once, the same picture for a fraction of the work.
-        const bool desktop = epoxy_is_desktop_gl();
-        if (desktop) glDisable(GL_MULTISAMPLE);
-        glBindVertexArray(quadVao);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        if (desktop) glEnable(GL_MULTISAMPLE);
-        ++drawCalls;
-        // Later draws leave alpha at 1, so the frame stays opaque (blending included).
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-    }
-
-    // The opaque objects front to back, then the see-through ones back to front.
-    void DrawScene(const Scene& scene3d, const Screen& screen, const RenderStyle& style)
-    {
-        const Camera* camera = Camera::Main(scene3d);
-        if (!camera) return;
-        const Mat4 view = camera->ViewMatrix();
-        const Mat4 viewProjection = camera->ProjectionMatrix(screen.Aspect()) * view;
-        Collect(scene3d, view);
-        particles->BeginScene(scene3d, *camera, viewProjection);
-        Arrange();
-        if (batches.empty())
-        {
-            drawCalls += particles->DrawRemaining();
-            return;
-        }
-
-        glUseProgram(sceneProgram);
-        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        const Vec3 light = glm::normalize(style.lightDirection);
-        glUniform3f(scene.light, light.x, light.y, light.z);
-        glUniform3f(scene.lighting, style.ambient, style.diffuse, style.specular);
-        const Vec3 position = camera->GetNode().Position(), forward = camera->GetNode().Forward();
-        glUniform3f(scene.cameraPosition, position.x, position.y, position.z);
-        glUniform3f(scene.cameraForward, forward.x, forward.y, forward.z);
-        glUniform1f(scene.orthographic, camera->orthographic ? 1.0f : 0.0f);
-        DrawBatches();
-    }
-
-    // The batches Arrange made: the opaque ones, then each see-through one twice, with the
-    // scene's particle emitters in their places among them by depth.
-    void DrawBatches()
-    {
-        lastMaterial = nullptr;
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        const std::size_t opaqueBatches = batches.size() - transparent.size();
-        for (std::size_t i = 0; i < opaqueBatches; ++i)
-            Draw(batches[i]);
-
-        // Each see-through object first lays down its depth, so only its nearest surface
-        // blends (not its far inner faces as well), then over what is already drawn behind it.
-        glEnable(GL_BLEND);
-        glDepthFunc(GL_LEQUAL);
-        for (std::size_t i = opaqueBatches; i < batches.size(); ++i)
-        {
-            drawCalls += particles->DrawFartherThan(transparent[i - opaqueBatches].depth);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            glDepthMask(GL_TRUE);
-            Draw(batches[i]);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-            glDepthMask(GL_FALSE);
-            Draw(batches[i]);
-        }
-        drawCalls += particles->DrawRemaining();
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-    }
-
-    // One small draw in every state a frame uses (background, opaque and see-through
-    // objects, flat, rounded and image quads), so the driver prepares them all now: no
-    // frame stalls on the first see-through part or the first text.
+    // One small draw in every state a frame uses (the scene's, then flat, rounded and image
+    // quads), so the driver prepares them all now: no frame stalls on the first text.
     void WarmUp()
     {
-        const MeshPtr box = MakeBoxMesh(Vec3(1.0f), "warm-up");
-        const Material solid("warm-up"), glass("warm-up", Vec4(1.0f, 1.0f, 1.0f, 0.5f), true);
-        const DrawItem item{&Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, 0};
-        opaque = {item};
-        transparent = {item};
-        transparent.front().material = &glass;
-        Arrange();
         width = height = 1;
-        glViewport(0, 0, 1, 1);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawBackground(RenderStyle{});
-        glUseProgram(sceneProgram);
-        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
-        DrawBatches();
+        scene->WarmUp(*particles);
         UiDrawList ui;
         auto pixel = std::make_shared<Image>();
         pixel->width = pixel->height = 1;
@@ -792,9 +347,6 @@ struct GlRenderer::Impl
         DrawUi(ui);
         glBindVertexArray(0);
         glFinish();
-        opaque.clear();
-        transparent.clear();
-        batches.clear();
         drawCalls = 0;
     }
 
@@ -806,7 +358,7 @@ struct GlRenderer::Impl
         glUseProgram(quadProgram);
         glUniform2f(quad.screen, float(width), float(height));
         glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(quadVao);
+        glBindVertexArray(square.vao);
         std::size_t nextParticles = 0;
         for (std::size_t i = 0; i < list.quads.size(); ++i)
         {
@@ -881,8 +433,7 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    r.DrawBackground(style);
-    if (scene) r.DrawScene(*scene, screen, style);
+    r.drawCalls += r.scene->Draw(scene, screen, style, *r.particles);
     if (ui) r.DrawUi(*ui);
     glBindVertexArray(0);
     r.frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -912,7 +463,7 @@ void GlRenderer::Finish() const
 
 std::size_t GlRenderer::CachedMeshCount() const
 {
-    return impl_->meshes.size();
+    return impl_->scene->CachedMeshCount();
 }
 
 std::size_t GlRenderer::CachedImageCount() const
@@ -923,6 +474,11 @@ std::size_t GlRenderer::CachedImageCount() const
 int GlRenderer::DrawCalls() const
 {
     return impl_->drawCalls;
+}
+
+int GlRenderer::ShadowDrawCalls() const
+{
+    return impl_->scene->ShadowDrawCalls();
 }
 
 int GlRenderer::Samples() const

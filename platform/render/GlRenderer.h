@@ -13,6 +13,7 @@
 #include "platform/camera/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/render/Image.h"
+#include "platform/render/LightRig.h"
 
 namespace platform
 {
@@ -26,13 +27,12 @@ struct RenderStyle
     /// Background colour at the top and the bottom of the screen (a soft vertical gradient).
     Vec4 backgroundTop{0.86f, 0.92f, 0.99f, 1.0f};
     Vec4 backgroundBottom{0.99f, 0.93f, 0.88f, 1.0f};
-    /// World-space direction towards the light: from the upper left, in front of the model.
-    Vec3 lightDirection{-0.45f, 0.75f, -0.5f};
-    /// Light everywhere, and the most the light adds on surfaces facing it.
-    float ambient = 0.62f;
-    float diffuse = 0.4f;
-    /// A faint highlight on surfaces mirroring the light towards the camera.
-    float specular = 0.12f;
+    /// A faint pattern of dots over the gradient: how much darker a dot's centre is (0: none),
+    /// and the distance between dots as a share of the screen's height.
+    float backgroundPattern = 0.022f;
+    float backgroundPatternSpacing = 0.03f;
+    /// The scene's lights and shadows.
+    LightRig light;
 };
 
 /// What a renderer starts with.
@@ -74,6 +74,9 @@ public:
     std::size_t CachedImageCount() const;
     /// Draw calls of the last frame (an instanced draw counts once).
     int DrawCalls() const;
+    /// Of those, the draws into the key light's shadow map: none when nothing that casts a
+    /// shadow moved since the frame before.
+    int ShadowDrawCalls() const;
     /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
     int Samples() const;
     /// True when every shader program came from the program file, none compiled.

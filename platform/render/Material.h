@@ -1,7 +1,9 @@
 #pragma once
-// A material: a name, named colour properties ("_BaseColor" is the main one)
-// and whether it is drawn see-through. Renderers share materials by pointer.
+// A material: a name, named colour properties ("_BaseColor" is the main one),
+// how its surface takes the light (rough or polished, plastic or metal) and
+// whether it is drawn see-through. Renderers share materials by pointer.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -27,6 +29,15 @@ public:
     bool IsTransparent() const { return transparent_; }
     void SetTransparent(bool transparent) { transparent_ = transparent; }
 
+    /// How rough the surface is, from 0 (mirror-polished: small, sharp highlights) to 1 (chalk:
+    /// no highlight to speak of); values outside are clamped.
+    float Roughness() const { return roughness_; }
+    void SetRoughness(float roughness) { roughness_ = std::clamp(roughness, 0.0f, 1.0f); }
+    /// How much of a metal it is, from 0 (plastic, paint: its colour is what it scatters, with a
+    /// white sheen) to 1 (metal: its colour is what it mirrors); clamped like the roughness.
+    float Metalness() const { return metalness_; }
+    void SetMetalness(float metalness) { metalness_ = std::clamp(metalness, 0.0f, 1.0f); }
+
     /// Whether the mesh's own vertex colours tint this material (off for a concealing material).
     bool UsesVertexColors() const { return vertexColors_; }
     void SetUsesVertexColors(bool use) { vertexColors_ = use; }
@@ -39,6 +50,8 @@ private:
     std::map<std::string, Vec4> colors_;
     bool transparent_ = false;
     bool vertexColors_ = true;
+    float roughness_ = 0.6f;
+    float metalness_ = 0.0f;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

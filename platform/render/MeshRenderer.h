@@ -15,6 +15,9 @@ class MeshRenderer : public ComponentOf<MeshRenderer>
 public:
     MeshPtr mesh;
     std::vector<MaterialPtr> materials;
+    /// Whether it casts the key light's shadow when opaque. Small, busy pieces may be left out:
+    /// their shadows would only streak what lies under them, and they move the most.
+    bool castsShadows = true;
 
     /// The first material, or nullptr.
     Material* MainMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }

@@ -41,6 +41,7 @@ GameContent TestContent()
             {static_cast<SoundType>(i), Clip(std::string(SoundTypeNames[i]), 0.5f), 0.8f});
     content.music = Clip("music", 30.0f);
     content.screwMaterial = std::make_shared<platform::Material>("Color");
+    content.partMaterial = std::make_shared<platform::Material>("PartColor");
     content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor");
     content.transparentMaterial = std::make_shared<platform::Material>("ColorTransparent");
     return content;

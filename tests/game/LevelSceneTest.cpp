@@ -250,9 +250,14 @@ TEST(GameContentTest, LoadsColourLooksAndClipLengths)
     ASSERT_NE(content.music, nullptr);
     EXPECT_NEAR(content.music->seconds, 0.25f, 1e-4f);
     EXPECT_FLOAT_EQ(content.musicVolume, 0.25f);
-    EXPECT_NE(content.screwMaterial, nullptr);
+    ASSERT_NE(content.screwMaterial, nullptr);
+    ASSERT_NE(content.partMaterial, nullptr);
     EXPECT_NE(content.unknownMaterial, nullptr);
     EXPECT_NE(content.transparentMaterial, nullptr);
+    // Screws are polished metal, parts matte plastic.
+    EXPECT_GT(content.screwMaterial->Metalness(), 0.5f);
+    EXPECT_EQ(content.partMaterial->Metalness(), 0.0f);
+    EXPECT_LT(content.screwMaterial->Roughness(), content.partMaterial->Roughness());
 }
 
 TEST(GameContentTest, DebugSettingsLoadWithTheContentAndWithoutThemThePanelStaysLocked)

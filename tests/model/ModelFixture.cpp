@@ -53,7 +53,7 @@ platform::RuntimeConfig Config(const Choices& choices)
     return config;
 }
 
-// Just the looks a level scene needs: one mesh row per table and the three shared materials.
+// Just the looks a level scene needs: one mesh row per table and the shared materials.
 boltworks::GameContent TestContent()
 {
     boltworks::GameContent content;
@@ -61,6 +61,7 @@ boltworks::GameContent TestContent()
     content.colors.containerColors.push_back({ColorType::None, platform::MakeBoxMesh(Vec3(0.003f), "box")});
     content.colors.lidColors.push_back({ColorType::None, platform::MakeBoxMesh(Vec3(0.003f), "lid")});
     content.screwMaterial = std::make_shared<platform::Material>("Color");
+    content.partMaterial = std::make_shared<platform::Material>("PartColor");
     content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor");
     content.transparentMaterial =
         std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1.0f), true);

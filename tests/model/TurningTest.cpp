@@ -200,7 +200,7 @@ TEST_F(Turning, AStillPressMakesThePartSeeThroughUntilTheRelease)
 
     Press(PlateMiddle());
     StepSeconds(0.2f);
-    EXPECT_EQ(PlateLooks().materials.front(), Level().Color);
+    EXPECT_EQ(PlateLooks().materials.front(), Level().PartColor);
     EXPECT_EQ(trimMaterial->GetColor(platform::Material::BaseColor), trim);
 
     StepSeconds(0.15f); // held still past 0.3 s
@@ -214,7 +214,7 @@ TEST_F(Turning, AStillPressMakesThePartSeeThroughUntilTheRelease)
     EXPECT_TRUE(PlateSeeThrough());
 
     Release(PlateMiddle());
-    EXPECT_EQ(PlateLooks().materials.front(), Level().Color);
+    EXPECT_EQ(PlateLooks().materials.front(), Level().PartColor);
     EXPECT_EQ(trimMaterial->GetColor(platform::Material::BaseColor), trim);
 }
 

@@ -111,6 +111,7 @@ boltworks::GameContent TestContent()
     }
     content.music = std::make_shared<platform::AudioClip>();
     content.screwMaterial = std::make_shared<platform::Material>("Color");
+    content.partMaterial = std::make_shared<platform::Material>("PartColor");
     content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor");
     content.transparentMaterial = std::make_shared<platform::Material>("ColorTransparent");
     return content;

@@ -49,6 +49,7 @@ platform::Image Draw(platform::Runtime& runtime, platform::GlRenderer& renderer,
                      platform::Vec4 background)
 {
     renderer.style.backgroundTop = renderer.style.backgroundBottom = background;
+    renderer.style.backgroundPattern = 0.0f;
     renderer.Render(runtime.GetScreen(), &scene, nullptr);
     return renderer.ReadPixels();
 }

@@ -22,35 +22,16 @@ const Vec4 Red{0.9f, 0.2f, 0.2f, 1.0f};
 const Vec4 Green{0.2f, 0.8f, 0.3f, 1.0f};
 const Vec4 Blue{0.2f, 0.3f, 0.9f, 1.0f};
 const Vec4 Grey{0.6f, 0.6f, 0.6f, 1.0f};
-const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
-
-class SceneRender : public GlSuite
+class SceneRender : public SceneSuite
 {
 protected:
-    Services services;
-    Scene scene{"Render", services};
-    Screen screen{Width, Height};
-    Camera* camera = nullptr;
-
     void SetUp() override
     {
-        GlSuite::SetUp();
-        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+        SceneSuite::SetUp();
+        if (!camera) return;
         // Above the model and looking slightly down, so the view matrix is more than a shift.
-        Node& node = scene.CreateNode("camera");
-        node.SetPosition({0.0f, 1.5f, -8.0f});
-        node.SetEuler({10.0f, 0.0f, 0.0f});
-        camera = &node.AddComponent<Camera>();
-    }
-
-    MeshRenderer& Add(const std::string& name, MeshPtr mesh, Vec3 position, MaterialPtr material)
-    {
-        Node& node = scene.CreateNode(name);
-        node.SetPosition(position);
-        auto& renderer = node.AddComponent<MeshRenderer>();
-        renderer.mesh = std::move(mesh);
-        renderer.materials.push_back(std::move(material));
-        return renderer;
+        camera->GetNode().SetPosition({0.0f, 1.5f, -8.0f});
+        camera->GetNode().SetEuler({10.0f, 0.0f, 0.0f});
     }
 
     static MaterialPtr Opaque(Vec4 color) { return std::make_shared<Material>("opaque", color); }
@@ -58,14 +39,6 @@ protected:
     {
         return std::make_shared<Material>("see-through", color, true);
     }
-
-    Image Draw()
-    {
-        Renderer().Render(screen, &scene, nullptr);
-        return Renderer().ReadPixels();
-    }
-
-    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
 };
 
 TEST_F(SceneRender, ObjectsShowTheirLitColoursWhereTheCameraProjectsThem)
@@ -187,11 +160,13 @@ TEST_F(SceneRender, InstancedScrewsDrawTheSamePictureAsOneDrawEach)
         fronts.push_back(bolt.TransformPoint(Vec3(0.0f, 0.0f, 0.55f)));
     }
     const Image instanced = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 3) << "the background, then one draw per colour";
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 3)
+        << "the background, then one draw per colour";
+    EXPECT_EQ(Renderer().ShadowDrawCalls(), 3) << "the shadow map: one draw per colour";
     for (MeshRenderer* screw : screws)
         screw->SetMainMaterial(shared->Copy());
     const Image single = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 12);
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 12);
 
     for (int b = 0; b < 6; ++b)
     {
@@ -232,8 +207,9 @@ TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
     b.materials.push_back(SeeThrough(Vec4(1, 1, 1, 0.3f)));
     Draw();
     EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 2 + 2)
-        << "the background, one draw per opaque material, two per see-through one";
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 2 + 2 + 2)
+        << "the background, one draw per opaque material, two per see-through one, and the opaque "
+           "ones into the shadow map";
 
     a.mesh.reset();
     b.mesh.reset();
@@ -327,6 +303,7 @@ TEST(GlesRender, DrawsLikeTheDesktopContext)
     ASSERT_TRUE(created) << created.Error();
     const auto renderer = std::move(created).Value();
     renderer->style.backgroundTop = renderer->style.backgroundBottom = Flat;
+    renderer->style.backgroundPattern = 0.0f;
 
     Services services;
     Scene scene("Render", services);

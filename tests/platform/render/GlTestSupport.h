@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "platform/camera/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
 #include "platform/window/Window.h"
 
 namespace render_test
@@ -67,6 +70,47 @@ protected:
     static inline std::string error_;
 };
 
+inline const Vec4 Flat{0.92f, 0.9f, 0.85f, 1.0f};
+
+/// A scene in front of a camera at (0, 0, -8) looking along +z, over a flat background.
+class SceneSuite : public GlSuite
+{
+protected:
+    Services services;
+    Scene scene{"Render", services};
+    Screen screen{Width, Height};
+    Camera* camera = nullptr;
+
+    void SetUp() override
+    {
+        GlSuite::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Flat;
+        Renderer().style.backgroundPattern = 0.0f;
+        Node& node = scene.CreateNode("camera");
+        node.SetPosition({0.0f, 0.0f, -8.0f});
+        camera = &node.AddComponent<Camera>();
+    }
+
+    MeshRenderer& Add(const std::string& name, MeshPtr mesh, Vec3 position, MaterialPtr material)
+    {
+        Node& node = scene.CreateNode(name);
+        node.SetPosition(position);
+        auto& renderer = node.AddComponent<MeshRenderer>();
+        renderer.mesh = std::move(mesh);
+        renderer.materials.push_back(std::move(material));
+        return renderer;
+    }
+
+    Image Draw()
+    {
+        Renderer().Render(screen, &scene, nullptr);
+        return Renderer().ReadPixels();
+    }
+
+    Vec2 Projected(Vec3 world) const { return Vec2(camera->WorldToScreenPoint(world, screen)); }
+};
+
 /// The pixel under a screen point (origin bottom-left) of an image whose rows run from the top.
 inline Vec4 PixelAt(const Image& image, Vec2 point)
 {
@@ -87,16 +131,22 @@ inline ::testing::AssertionResult Near(const Vec4& actual, const Vec4& expected,
            << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
-/// The colour as lit: a brightness between shadow and full light, hue unchanged.
+/// The colour as lit: a brightness between shadow and full light, hue unchanged, under at most
+/// a faint white sheen (what a glossy surface mirrors of the sky).
 inline ::testing::AssertionResult Lit(const Vec4& actual, const Vec4& color)
 {
-    const Vec3 a(actual), c(color);
-    const float k = glm::dot(a, c) / glm::dot(c, c);
-    if (k >= 0.5f && k <= 1.15f && glm::all(glm::lessThanEqual(glm::abs(a - k * c), Vec3(0.06f))))
+    // The shade k and the sheen w that come nearest: actual = k * colour + w * white.
+    const Vec3 a(actual), c(color), white(1.0f);
+    const float cc = glm::dot(c, c), cw = glm::dot(c, white), ac = glm::dot(a, c), aw = glm::dot(a, white);
+    const float det = cc * 3.0f - cw * cw;
+    const float k = det > 1e-6f ? (ac * 3.0f - cw * aw) / det : ac / cc;
+    const float w = det > 1e-6f ? (cc * aw - cw * ac) / det : 0.0f;
+    if (k >= 0.45f && k <= 1.15f && w >= -0.03f && w <= 0.12f &&
+        glm::all(glm::lessThanEqual(glm::abs(a - k * c - w * white), Vec3(0.05f))))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << "colour (" << a.r << ", " << a.g << ", " << a.b << ") is not a lit shade of (" << c.r << ", "
-           << c.g << ", " << c.b << ")";
+           << c.g << ", " << c.b << ") (shade " << k << ", sheen " << w << ")";
 }
 
 } // namespace render_test
