@@ -147,6 +147,15 @@ std::string CheckCoins(const Json& before, const Json& after, const Json& comman
     if (paid > 0) ++(RewardOf(before) > 0 && sameLevel ? events.roulettes : events.wins);
     if (rest == 0) return "";
 
+    // The last box filled in the very frame the level was left (a load, the menu, a retry): the win pays
+    // as it happens, and the new scene shows no reward. Only a level with every screw off its bolts can be
+    // won, and screws never go back onto the bolts of the same level.
+    const bool left = before["scene"] != after["scene"] || !is.is_object() || is["screws"]["current"] != 0;
+    if (rest == Reward && was.is_object() && was["isWin"] == false && was["screws"]["current"] == 0 && left)
+    {
+        ++events.wins;
+        return "";
+    }
     if (rest == -RevivePrice && sameLevel && was["endScreen"] == "loss" && is["endScreen"].is_null())
     {
         ++events.revives;

@@ -12,49 +12,63 @@ namespace
 constexpr double ScreenWidth = 540.0;
 constexpr double ScreenHeight = 960.0;
 
-// A screen point [x, y] of the state, or null.
+// A screen point [x, y] of the state on the screen (a bolt of a falling part may be far off it).
 bool IsPoint(const Json& p)
 {
-    return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+    return p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() && p[0] >= 0.0 &&
+           p[0] <= ScreenWidth && p[1] >= 0.0 && p[1] <= ScreenHeight;
 }
 } // namespace
 
 Moves::Moves(std::vector<std::string> scenes, Rng& rng) : scenes_(std::move(scenes)), rng_(rng)
 {
     rows_ = {
-        {"tap a bolt", 34, [this](const Json& s) { TapBolt(s); }},
-        {"tap a box", 4, [this](const Json& s) { TapBox(s); }},
-        {"press a button", 16, [this](const Json& s) { PressButton(s); }},
-        {"tap a pixel", 5, [this](const Json&) { TapPixel(); }},
-        {"drag", 6, [this](const Json& s) { Drag(s); }},
-        {"pinch", 4, [this](const Json&) { Pinch(); }},
-        {"wait", 12,
+        {"tap a bolt", 30, 30, [this](const Json& s) { TapBolt(s); }},
+        {"tap bolts in a row", 5, 5,
+         [this](const Json& s)
+         {
+             // As fast as a player can, before the screws have landed: the wait row fills, levels are lost.
+             for (int i = Uniform(2, 6); i > 0; --i)
+                 TapBolt(s);
+         }},
+        {"tap a box", 4, 4, [this](const Json& s) { TapBox(s); }},
+        {"press a button", 16, 60, [this](const Json& s) { PressButton(s); }},
+        {"tap a pixel", 5, 5, [this](const Json&) { TapPixel(); }},
+        {"drag", 6, 6, [this](const Json& s) { Drag(s); }},
+        {"pinch", 4, 4, [this](const Json&) { Pinch(); }},
+        {"wait", 12, 12,
          [this](const Json&) {
              Add({{"do", "wait"}, {"seconds", Real(0.0, 1.5)}});
          }},
-        {"frames", 5,
+        {"frames", 5, 5,
          [this](const Json&) {
              Add({{"do", "frames"}, {"count", Uniform(1, 20)}});
          }},
-        {"settle", 5,
+        {"settle", 5, 5,
          [this](const Json&) {
              Add({{"do", "wait"}, {"seconds", SettleSeconds}}, true);
          }},
-        {"load a scene", 2, [this](const Json&) { Load(); }},
-        {"store coins", 3, [this](const Json&) { SetCoins(); }},
-        {"store a stock", 2, [this](const Json&) { SetStock(); }},
-        {"type", 1, [this](const Json& s) { Type(s); }},
+        {"load a scene", 2, 2, [this](const Json&) { Load(); }},
+        {"store coins", 3, 3, [this](const Json&) { SetCoins(); }},
+        {"store a stock", 2, 2, [this](const Json&) { SetStock(); }},
+        {"type", 1, 1, [this](const Json& s) { Type(s); }},
     };
-    for (const Row& row : rows_)
-        weightSum_ += row.weight;
 }
 
 std::vector<Planned> Moves::Next(const Json& state, std::string& name)
 {
     planned_.clear();
-    int pick = Uniform(1, weightSum_);
+    // A screen over the level (or the menu) waits for a button, as a player would press one soon.
+    bool screenUp = !state["level"].is_object();
+    for (const auto& [name, group] : state["ui"]["groups"].items())
+        screenUp = screenUp || (group["blocksInput"] == true && name != "abilityGroup");
+    const auto weight = [screenUp](const Row& row) { return screenUp ? row.weightOverScreen : row.weight; };
+    int sum = 0;
     for (const Row& row : rows_)
-        if ((pick -= row.weight) <= 0)
+        sum += weight(row);
+    int pick = Uniform(1, sum);
+    for (const Row& row : rows_)
+        if ((pick -= weight(row)) <= 0)
         {
             name = row.name;
             row.make(state);

@@ -45,6 +45,8 @@ private:
     {
         const char* name;
         int weight;
+        /// The weight while a screen over the level (or the menu) takes the presses.
+        int weightOverScreen;
         std::function<void(const Json&)> make;
     };
 
@@ -67,7 +69,6 @@ private:
     std::vector<std::string> scenes_;
     Rng& rng_;
     std::vector<Row> rows_;
-    int weightSum_ = 0;
     std::vector<Planned> planned_;
     std::map<std::string, int> presses_;
 };

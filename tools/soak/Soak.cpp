@@ -100,7 +100,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& problem)
 struct Tally
 {
     long commands = 0, lines = 0, runs = 0, menuVisits = 0, buyScreens = 0, pauses = 0, losses = 0,
-         grants = 0, boosterUses = 0, settles = 0, screwsTaken = 0, firstStarts = 0;
+         grants = 0, boosterUses = 0, settles = 0, screwsTaken = 0, firstStarts = 0, held = 0;
+    std::map<std::string, long> screens;
     soak::CoinEvents coins;
     std::map<std::string, long> moves;
 };
@@ -115,6 +116,12 @@ bool GroupOpened(const Json& before, const Json& after, const char* group)
 void Count(const Json& before, const Json& after, Tally& tally)
 {
     if (after["scene"] == MenuScene && before["scene"] != MenuScene) ++tally.menuVisits;
+    if (after["level"].is_object() && after["level"]["isBlock"] == true)
+    {
+        ++tally.held;
+        for (const auto& [name, group] : after["ui"]["groups"].items())
+            if (group["blocksInput"] == true && name != "abilityGroup") ++tally.screens[name];
+    }
     if (after["level"].is_object() && before["scene"] == after["scene"])
     {
         tally.buyScreens += GroupOpened(before, after, "buyScreen");
@@ -331,6 +338,13 @@ int main(int argc, char** argv)
             if (std::string broken = soak::CheckState(*state, levels); !broken.empty()) return fail(broken);
             if (std::string broken = soak::CheckCoins(*last, *state, command, tally.coins); !broken.empty())
                 return fail(broken);
+            // Another scene came in the middle of a move: what the move meant to press is not there.
+            if ((*state)["scene"] != (*last)["scene"])
+                std::erase_if(queue,
+                              [](const soak::Planned& p) {
+                                  return p.command.contains("bolt") || p.command.contains("button") ||
+                                         p.command.contains("field");
+                              });
             if (soak::IsUnstarted(*state, levels))
             {
                 // A level loaded at the end of the last frame: its first frame sets the board up.
@@ -383,6 +397,10 @@ int main(int argc, char** argv)
         moveList += (moveList.empty() ? "" : ", ") + name + " " + std::to_string(n);
     for (const auto& [name, n] : moves.Presses())
         pressList += (pressList.empty() ? "" : ", ") + name + " " + std::to_string(n);
-    std::printf("  moves: %s\n  presses: %s\n", moveList.c_str(), pressList.c_str());
+    std::string screenList;
+    for (const auto& [name, n] : tally.screens)
+        screenList += ", " + name + " " + std::to_string(n);
+    std::printf("  moves: %s\n  presses: %s\n  lines with the board held: %ld (screens up%s)\n",
+                moveList.c_str(), pressList.c_str(), tally.held, screenList.c_str());
     return 0;
 }
