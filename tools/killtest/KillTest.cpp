@@ -214,14 +214,6 @@ int main(int argc, char** argv)
         if (!ref.Finish())
             return fail(round, std::string(kind.name) + ": the reference run failed: " + ref.Problem());
         tally.reached += reached;
-        if (std::getenv("KILLTEST_TIMES"))
-        {
-            long long us = 0;
-            for (auto t : ref.Took())
-                us += t.count();
-            std::fprintf(stderr, "%s: %zu lines, %.2f s\n", kind.name, ref.Prefs().size(), us / 1e6);
-            if (!reached) std::fprintf(stderr, "%s\n%s\n", ref.Steps().back().c_str(), ref.State()["level"].dump().c_str());
-        }
         std::vector<Json> existed = ref.Prefs();
         existed.push_back(before);
 
