@@ -214,6 +214,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& file)
     return lines;
 }
 
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    if (std::filesystem::exists(from))
+        std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
 TempFolder::TempFolder(const std::string& prefix)
 {
     std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();

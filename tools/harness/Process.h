@@ -80,6 +80,9 @@ std::string ReadText(const std::filesystem::path& file);
 /// The file's lines, without their line ends.
 std::vector<std::string> ReadLines(const std::filesystem::path& file);
 
+/// Makes `to` a copy of the folder `from` (an empty folder when `from` does not exist).
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to);
+
 /// A fresh folder under the system's temporary folder, removed by the destructor unless kept.
 class TempFolder
 {

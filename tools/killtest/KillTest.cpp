@@ -41,13 +41,6 @@ using Clock = std::chrono::steady_clock;
 namespace
 {
 
-void CopyFolder(const fs::path& from, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::create_directories(to);
-    if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive);
-}
-
 // The whole-file check the database itself offers; "ok" when sound.
 std::string IntegrityCheck(const fs::path& file)
 {
@@ -193,6 +186,11 @@ int main(int argc, char** argv)
         return "";
     };
 
+    {
+        killtest::Reference setUp(game(data, levels.front().scene, {"--stream"}), err);
+        killtest::SetUpPlayer(setUp);
+        if (!setUp.Finish()) return fail(0, "setting up the player failed: " + setUp.Problem());
+    }
     Json before;
     if (std::string problem = restart(data, levels.front().scene, before); !problem.empty())
         return fail(0, "reading the stored state failed: " + problem);
@@ -207,7 +205,7 @@ int main(int argc, char** argv)
         const std::string start = kind.start();
 
         // The reference run on a copy of the folder: the states the round passes through.
-        CopyFolder(data, reference);
+        harness::CopyFolder(data, reference);
         killtest::Reference ref(game(reference, start, {"--stream"}), err);
         ref.Do({{"do", "frames"}, {"count", 0}});
         const bool reached = kind.play(ref, start);

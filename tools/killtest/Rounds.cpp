@@ -89,7 +89,8 @@ Json TapBolt(const Json& level, Rng& rng, bool fits)
         (room == fits ? matching : other).push_back(bolt["name"]);
     }
     // Now and then any bolt: the preferred ones may all be held by parts in front of them.
-    if (!other.empty() && Uniform(rng, 0, 2) == 0) matching.insert(matching.end(), other.begin(), other.end());
+    if (!other.empty() && Uniform(rng, 0, 2) == 0)
+        matching.insert(matching.end(), other.begin(), other.end());
     const auto& from = matching.empty() ? other : matching;
     if (from.empty()) return nullptr;
     return {{"do", "tap"}, {"bolt", Pick(rng, from)}};
@@ -177,18 +178,10 @@ private:
     Reference* ref_ = nullptr;
 };
 
-// Levels are started with their tutorials seen, so the board is the player's at once.
-void SkipTutorials(Reference& ref)
-{
-    for (const char* key : Tutorials)
-        ref.Do(Set(key, 1));
-}
-
 // A purchase on the buy screen (a booster the level offers, or a locked box), frame by frame from the
 // press of buy (or the free grant) to past the end of the icon's flight.
 bool PlayPurchase(Reference& ref, Rng& rng)
 {
-    SkipTutorials(ref);
     if (!WaitForBoard(ref, 8.0)) return false;
     const Json& state = ref.State();
     std::vector<Offer> offers;
@@ -228,7 +221,6 @@ bool PlayPurchase(Reference& ref, Rng& rng)
 // continue or the roulette's claim frame by frame until the next level has begun.
 bool PlayReward(Reference& ref, Rng& rng)
 {
-    SkipTutorials(ref);
     ref.Do(Set("#money", Uniform(rng, 0, 5000)));
     if (!WaitForBoard(ref, 8.0)) return false;
     const std::string scene = ref.State()["scene"];
@@ -268,7 +260,6 @@ bool PlayReward(Reference& ref, Rng& rng)
 // A lost level revived: taps that fill the wait row, then the revive frame by frame until its box is in.
 bool PlayRevive(Reference& ref, Rng& rng)
 {
-    SkipTutorials(ref);
     ref.Do(Set("#money", RevivePrice + Uniform(rng, 0, 2000)));
     if (!WaitForBoard(ref, 8.0) || LockedBoxes(ref.State()["level"]) == 0) return false;
     for (int step = 0; step < 100 && ref.Ok(); ++step)
@@ -294,6 +285,13 @@ bool PlayRevive(Reference& ref, Rng& rng)
     return ref.Ok();
 }
 } // namespace
+
+void SetUpPlayer(Reference& ref)
+{
+    ref.Do(Set("#first_game", 1));
+    for (const char* key : Tutorials)
+        ref.Do(Set(key, 1));
+}
 
 std::vector<Round> MakeRounds(const std::vector<Level>& levels, Rng& rng)
 {

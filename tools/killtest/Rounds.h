@@ -33,6 +33,10 @@ struct Round
     std::function<bool(Reference&, const std::string& scene)> play;
 };
 
+/// Stores what a player past the first start who has seen the tutorials has, so that every round's level
+/// is the player's as soon as its opening ends (the rounds never store these flags as 0).
+void SetUpPlayer(Reference& ref);
+
 /// Every kind of round, in the order the test takes them in turn.
 std::vector<Round> MakeRounds(const std::vector<Level>& levels, Rng& rng);
 

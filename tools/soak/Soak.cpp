@@ -224,13 +224,6 @@ private:
     std::vector<std::string> states_;
 };
 
-void CopyFolder(const fs::path& from, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::create_directories(to);
-    if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,7 +270,7 @@ int main(int argc, char** argv)
         // the last run left, as a player's would be.
         const bool fresh = tally.runs % 5 == 0;
         if (fresh) fs::remove_all(data);
-        CopyFolder(data, startData);
+        harness::CopyFolder(data, startData);
         const std::string start =
             uniform(0, fresh ? 1 : 5) == 0
                 ? MenuScene
@@ -298,7 +291,7 @@ int main(int argc, char** argv)
             else
             {
                 fs::create_directories(folder);
-                CopyFolder(startData, folder / "data-at-start");
+                harness::CopyFolder(startData, folder / "data-at-start");
             }
             session.Save(folder);
             const std::string said = harness::ReadText(err);
@@ -319,6 +312,11 @@ int main(int argc, char** argv)
         std::vector<soak::Planned> queue;
         if (fresh && start != MenuScene)
             queue.push_back({{{"do", "set"}, {"key", "#first_game"}, {"int", 1}}});
+        // Most fresh installs have seen the tutorials (from the next level on the board is free at once);
+        // the others meet them, and the bot's random taps must get through them.
+        if (fresh && uniform(0, 2) != 0)
+            for (const char* tutorial : {"#tutorial_1", "#tutorial_2", "#tutorial_3", "#tutorial_4"})
+                queue.push_back({{{"do", "set"}, {"key", tutorial}, {"int", 1}}});
         for (long sent = 0; sent < budget || !queue.empty();)
         {
             if (queue.empty())
