@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "platform/camera/Camera.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace app
@@ -15,6 +16,21 @@ template <class T> void FramePicture::Add(const T& value)
     const std::size_t at = bytes_.size();
     bytes_.resize(at + sizeof(T));
     std::memcpy(bytes_.data() + at, &value, sizeof(T));
+}
+
+void FramePicture::AddParticles(const platform::ParticleSystem& system)
+{
+    Add(&system);
+    const platform::ParticleDrawFrame frame = system.DrawFrame();
+    Add(frame.toDraw);
+    Add(frame.sizeScale);
+    const std::vector<platform::Particle>& particles = system.Particles();
+    Add(particles.size());
+    static_assert(std::is_trivially_copyable_v<platform::Particle>);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + particles.size() * sizeof(platform::Particle));
+    if (!particles.empty())
+        std::memcpy(bytes_.data() + at, particles.data(), particles.size() * sizeof(platform::Particle));
 }
 
 void FramePicture::Record(const platform::Scene& scene, const platform::Screen& screen,
@@ -46,6 +62,10 @@ void FramePicture::Record(const platform::Scene& scene, const platform::Screen& 
             Add(material->UsesVertexColors());
         }
     }
+    for (const platform::ParticleSystem* system : scene.FindAll<platform::ParticleSystem>())
+        if (system->enabled && system->Def().layer == platform::ParticleLayer::Scene &&
+            system->ParticleCount() > 0)
+            AddParticles(*system);
     Add(ui.quads.size());
     for (const platform::UiQuad& quad : ui.quads)
     {
@@ -54,6 +74,14 @@ void FramePicture::Record(const platform::Scene& scene, const platform::Screen& 
         Add(quad.color);
         Add(quad.cornerRadius);
         Add(quad.image.get());
+        Add(quad.rotation);
+    }
+    Add(ui.particles.size());
+    for (const platform::UiParticles& entry : ui.particles)
+    {
+        Add(entry.beforeQuad);
+        Add(entry.alpha);
+        if (entry.system) AddParticles(*entry.system);
     }
 }
 

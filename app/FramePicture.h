@@ -1,7 +1,8 @@
 #pragma once
 // What a frame shows, written down: everything the renderer reads to draw it
 // (the screen size, the main camera, every active renderer's mesh, pose and
-// materials, the interface's quads). Two frames with equal records draw the
+// materials, the live particles of the scene's and the interface's emitters,
+// the interface's quads). Two frames with equal records draw the
 // same picture, so the second need not be drawn. Meshes and images count by
 // identity, as the renderer uploads each one once.
 
@@ -9,8 +10,13 @@
 #include <vector>
 
 #include "platform/camera/Screen.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/DrawList.h"
+#include "platform/scene/Scene.h"
+
+namespace platform
+{
+class ParticleSystem;
+}
 
 namespace app
 {
@@ -27,6 +33,7 @@ public:
 
 private:
     template <class T> void Add(const T& value);
+    void AddParticles(const platform::ParticleSystem& system);
     std::vector<std::byte> bytes_;
 };
 

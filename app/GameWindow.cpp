@@ -20,23 +20,30 @@ constexpr float LongestFrame = 0.1f;
 constexpr int HiddenWaitMilliseconds = 250;
 } // namespace
 
-platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen)
+platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen,
+                                                                   int samples)
 {
     platform::WindowDef def;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;
+    def.samples = samples;
     return platform::Window::Open(def);
 }
 
 platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime& runtime,
-                                                               std::unique_ptr<platform::Window> window)
+                                                               std::unique_ptr<platform::Window> window,
+                                                               const std::filesystem::path& programCache)
 {
     using Opened = platform::Result<std::unique_ptr<GameWindow>>;
-    auto renderer = platform::GlRenderer::Create();
+    platform::RendererDef rendererDef;
+    rendererDef.programCache = programCache;
+    rendererDef.log = &std::cerr;
+    auto renderer = platform::GlRenderer::Create(rendererDef);
     if (!renderer) return Opened::Failure(renderer.Error());
     runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
-    return std::unique_ptr<GameWindow>(new GameWindow(runtime, std::move(window), std::move(renderer).Value()));
+    return std::unique_ptr<GameWindow>(
+        new GameWindow(runtime, std::move(window), std::move(renderer).Value()));
 }
 
 platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime& runtime, int width,
@@ -111,8 +118,7 @@ void GameWindow::RunInteractive()
 bool GameWindow::Frame(float seconds)
 {
     window_->PollEvents(runtime_.GetInput(), runtime_.GetScreen());
-    if (window_->QuitRequested() || runtime_.QuitRequested())
-        return false;
+    if (window_->QuitRequested() || runtime_.QuitRequested()) return false;
     // An uncovered window may have lost its picture: draw the next frame whatever it shows.
     if (window_->TakeExposed()) shown_.Forget();
     drewThisFrame_ = false;

@@ -16,16 +16,19 @@
 namespace app
 {
 
-/// Opens the game's window (hidden and offscreen when `offscreen`), or says why it cannot.
-platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen);
+/// Opens the game's window (hidden and offscreen when `offscreen`) with up to `samples` samples per
+/// pixel (0: no multisampling; fewer when the device offers fewer), or says why it cannot.
+platform::Result<std::unique_ptr<platform::Window>>
+OpenGameWindow(int width, int height, bool offscreen, int samples = platform::WindowDef{}.samples);
 
 class GameWindow
 {
 public:
     /// Draws `runtime`'s frames into `window` (from OpenGameWindow), or says why no renderer can be
-    /// made for it.
+    /// made for it. The renderer keeps its compiled shaders in `programCache` when given.
     static platform::Result<std::unique_ptr<GameWindow>> Open(platform::Runtime& runtime,
-                                                              std::unique_ptr<platform::Window> window);
+                                                              std::unique_ptr<platform::Window> window,
+                                                              const std::filesystem::path& programCache = {});
     /// Opens the window (hidden and offscreen when `offscreen`) and its renderer in one go.
     static platform::Result<std::unique_ptr<GameWindow>> Open(platform::Runtime& runtime, int width,
                                                               int height, bool offscreen);

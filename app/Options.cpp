@@ -28,11 +28,15 @@ bool HasPngName(const std::string& file)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--free-camera] [--size WxH] [--screenshot FILE.png [--after S]] [--analytics]\n                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--no-intro] [--size WxH] [--msaa N]\n"
+           "                 [--screenshot FILE.png [--after S]] [--analytics]\n"
+           "                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|- | --stream]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
+           "  --no-intro      start levels live, without their 3.5 s opening\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
+           "  --msaa N        samples per pixel for smooth edges: 0 (off), 2, 4, 8 or 16 (default 4)\n"
            "  --screenshot F  draw offscreen and write the frame to the PNG file F, then exit\n"
            "  --after S       take the screenshot after S seconds of game time (default 1)\n"
            "  --analytics     print the game events stored in the data folder and exit\n"
@@ -73,6 +77,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.headless = true;
         else if (arg == "--free-camera")
             options.freeCamera = true;
+        else if (arg == "--no-intro")
+            options.noIntro = true;
         else if (arg == "--analytics")
             options.analytics = true;
         else if (arg == "--screenshot")
@@ -103,14 +109,26 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value("a size like 540x960", text)) return std::nullopt;
             const auto x = text.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 8192 || h > 8192)
+            if (x == std::string::npos || !ParseNumber(text.substr(0, x), w) ||
+                !ParseNumber(text.substr(x + 1), h) || w < 64 || h < 64 || w > 8192 || h > 8192)
             {
                 error = "--size expects WIDTHxHEIGHT from 64 to 8192 pixels, got \"" + text + "\"";
                 return std::nullopt;
             }
             options.width = w;
             options.height = h;
+        }
+        else if (arg == "--msaa")
+        {
+            int samples = 0;
+            if (!value("a number of samples", text)) return std::nullopt;
+            if (!ParseNumber(text, samples) ||
+                (samples != 0 && samples != 2 && samples != 4 && samples != 8 && samples != 16))
+            {
+                error = "--msaa expects 0, 2, 4, 8 or 16 samples, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.msaa = samples;
         }
         else if (arg == "--help" || arg == "-h")
             options.help = true;

@@ -15,6 +15,8 @@ struct Options
     bool headless = false;
     /// The camera can be flown (movement keys) and turned (secondary button).
     bool freeCamera = false;
+    /// Levels start live, without their 3.5 s opening.
+    bool noIntro = false;
     bool help = false;
     std::optional<std::filesystem::path> dataDirectory;
     std::optional<std::uint64_t> seed;
@@ -36,6 +38,8 @@ struct Options
     /// Window (or screenshot) size in pixels.
     int width = 540;
     int height = 960;
+    /// Samples per pixel asked of the window for smooth edges (0: none); the device may offer fewer.
+    int msaa = 4;
     /// Print the stored analytics events and exit.
     bool analytics = false;
 };

@@ -5,6 +5,7 @@
 #include <set>
 #include <variant>
 
+#include "anim/StartAnimManager.h"
 #include "app/UiState.h"
 #include "audio/AudioManager.h"
 #include "board/BoltManager.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/RigidBody.h"
 #include "ui/CanvasManager.h"
 #include "ui/RouletteView.h"
+#include "ui/Tutorial.h"
 
 namespace app
 {
@@ -124,6 +126,21 @@ Json EndScreenName(const boltworks::LevelManager& level)
     case boltworks::CanvasManager::EndScreen::None:
         break;
     }
+    return nullptr;
+}
+
+// The level's opening runs.
+bool IntroRunning(const platform::Scene& scene)
+{
+    const auto* intro = scene.FindFirst<boltworks::StartAnimManager>(true);
+    return intro && intro->IsRunning();
+}
+
+// The tutorial that is teaching now, by name, or null.
+Json RunningTutorial(const platform::Scene& scene)
+{
+    for (const boltworks::Tutorial* tutorial : scene.FindAll<boltworks::Tutorial>(true))
+        if (tutorial->IsRunning()) return std::string(tutorial->Name());
     return nullptr;
 }
 
@@ -245,6 +262,8 @@ Json StateReport::Level() const
             {"boxIndex", level->boxIndex},
             {"openWaitSlots", level->settings.OpenWaitSlots},
             {"buyAbility", BuyAbilityName(*level)},
+            {"intro", IntroRunning(*scene)},
+            {"tutorial", RunningTutorial(*scene)},
             {"levelColors", std::move(colors)},
             {"boxes", std::move(boxes)},
             {"waitSlots", std::move(waits)},

@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     std::unique_ptr<platform::Window> display;
     if (windowed)
     {
-        auto opened = app::OpenGameWindow(options->width, options->height, !interactive);
+        auto opened = app::OpenGameWindow(options->width, options->height, !interactive, options->msaa);
         if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
         display = std::move(opened).Value();
     }
@@ -156,7 +156,7 @@ int main(int argc, char** argv)
     std::unique_ptr<app::GameWindow> window;
     if (display)
     {
-        auto opened = app::GameWindow::Open(runtime, std::move(display));
+        auto opened = app::GameWindow::Open(runtime, std::move(display), dataDirectory / "gl-programs.bin");
         if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
         window = std::move(opened).Value();
     }
@@ -164,6 +164,7 @@ int main(int argc, char** argv)
 
     boltworks::LevelSceneOptions sceneOptions;
     sceneOptions.freeCamera = options->freeCamera;
+    sceneOptions.intro = !options->noIntro;
     boltworks::RegisterGameScenes(runtime, content, sceneOptions);
     if (runtime.GetLayers().NameToLayer("Rail") < 0) boltworks::DefineLayers(runtime.GetLayers());
     std::string start;
@@ -210,14 +211,14 @@ int main(int argc, char** argv)
     if (options->screenshot)
     {
         const int result = script ? automation.Run(*script) : app::ExitOk;
-        if (result != app::ExitOk)
-            return result;
+        if (result != app::ExitOk) return result;
         // At least one frame is drawn: --after 0 without a script shows the scene's first frame.
         const float until = static_cast<float>(runtime.GetTime().Now()) + options->after;
         while (runtime.GetTime().Now() + 1e-6 < until || window->DrawnFrames() == 0)
             automation.RunFrames(1);
         if (!window->SaveScreenshot(*options->screenshot))
-            return Fail(app::ExitBadInput, "cannot write the screenshot \"" + options->screenshot->string() + "\"");
+            return Fail(app::ExitBadInput,
+                        "cannot write the screenshot \"" + options->screenshot->string() + "\"");
         std::cout << "boltworks: wrote " << options->screenshot->string() << "\n";
         return app::ExitOk;
     }

@@ -127,7 +127,8 @@ class Rig
 public:
     explicit Rig(LevelFile level) : name_(level.Name)
     {
-        boltworks::RegisterLevelScene(runtime_, Content(), std::move(level));
+        // The level as it plays, past its opening.
+        boltworks::RegisterLevelScene(runtime_, Content(), std::move(level), {.intro = false});
         Load();
     }
 

@@ -43,7 +43,8 @@ struct HudRun
                 platform::BuildUiDrawList(scene, drawn);
                 inInterface += Clock::now() - start;
             });
-        boltworks::RegisterGameScenes(runtime, content);
+        // The level as it plays, past its opening.
+        boltworks::RegisterGameScenes(runtime, content, {.intro = false});
         runtime.Scenes().LoadScene("Level 6");
         runtime.Step(Frame);
         runtime.Step(Frame);

@@ -23,7 +23,8 @@ struct LevelRun
 
     LevelRun() : content(boltworks::LoadGameContent(BOLTWORKS_BENCH_CONTENT_DIR).Value())
     {
-        boltworks::RegisterGameScenes(runtime, content);
+        // The level as it plays, past its opening.
+        boltworks::RegisterGameScenes(runtime, content, {.intro = false});
         Reload();
     }
     void Reload()

@@ -37,7 +37,7 @@ public:
     /// The lid's closed world position, taken by Init.
     platform::Vec3 defaultPosition{0.0f};
 
-    /// Remembers where the closed lid sits.
+    /// Remembers where the closed lid sits; the level's opening calls it for every box.
     void Init();
     /// Sets IsActive here and on every slot.
     void SetActiveState(bool state);
@@ -58,9 +58,6 @@ public:
     /// Repaints the box (open, new meshes) and empties its slots.
     void SetVisualColor(const platform::MeshPtr& boxMesh, const platform::MeshPtr& lidMesh);
 
-    /// Takes the lid's resting place (Init) once the board has been fitted to the screen, so a
-    /// lid that closes before anything else has called Init still lands on its box.
-    void FirstFrame() override { Init(); }
     void RemapReferences(const platform::CloneMap& map) override;
 };
 

@@ -40,6 +40,7 @@ std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
 void LevelManager::Created()
 {
     Instance = this;
+    if (mainCamera) cameraPlace = mainCamera->Position();
     if (const auto* layers = GetScene().Find<platform::PhysicsLayers>())
         railLayer = layers->NameToLayer("Rail");
     FitToScreen();
@@ -213,7 +214,7 @@ void LevelManager::MoveModel(float value)
     IsZoom = true;
     if (!mainCamera || !modelManager)
         return;
-    const platform::Vec3 d = mainCamera->Position() - modelManager->GetNode().Position();
+    const platform::Vec3 d = cameraPlace - modelManager->GetNode().Position();
     const float t = std::clamp(value, 0.0f, 1.0f);
     const float distance = settings.MinZoom + t * (settings.MaxZoom - settings.MinZoom);
     const float length = glm::length(d);

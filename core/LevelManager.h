@@ -66,6 +66,9 @@ public:
     std::vector<platform::Node*> aspectObjects;
     ModelManager* modelManager = nullptr;
     platform::Vec3 targetModelPos{0.0f};
+    /// The camera's own place, taken when the scene starts: the model is framed along the line to it
+    /// whatever has moved the camera since (the opening's glide starts elsewhere).
+    platform::Vec3 cameraPlace{0.0f};
     int railLayer = -1;
     /// Colours of every box of the level, in the order they are handed out.
     std::vector<ColorType> levelColors;

@@ -270,6 +270,12 @@ LevelFile ReadLevel(const Json& root)
                      Json(level.Bolts[b].Name));
     if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Tap && !boltIndex.count(level.Tutorial->Bolt))
         Expected("tutorial.bolt", "the name of a bolt in \"bolts\"", Json(level.Tutorial->Bolt));
+    // The first booster's tutorial opens one more wait slot: the level must have one left.
+    if (level.Tutorial && level.Tutorial->Kind == TutorialKind::Booster &&
+        level.Settings.OpenWaitSlots >= WaitSlotCount)
+        Expected("tutorial.kind",
+                 "\"tap\" or \"grant\" on a level that opens every wait slot (\"booster\" opens one more)",
+                 Json("booster"));
     return level;
 }
 

@@ -119,8 +119,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.musicVolume = music.Volume;
 
     content.screwMaterial = std::make_shared<platform::Material>("Color");
-    content.unknownMaterial =
-        std::make_shared<platform::Material>("UnknownColor", platform::Vec4(0.55f, 0.57f, 0.6f, 1));
+    content.unknownMaterial = std::make_shared<platform::Material>("UnknownColor", looks::UnknownScrewColor);
     content.unknownMaterial->SetUsesVertexColors(false);
     content.transparentMaterial =
         std::make_shared<platform::Material>("ColorTransparent", platform::Vec4(1, 1, 1, 0.35f), true);

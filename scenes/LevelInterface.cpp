@@ -114,9 +114,10 @@ void InterfaceBuilder::BuildTopRows(Node& hudNode)
     canvas->moneyText = &ShadowedLabel(scene, amount, "", 54.0f, White, 4.0f);
     names->Add("moneyText", *canvas->moneyText);
 
-    // The screw counter: screws still on the model, of all the level began with.
-    Node& counter =
-        Blocking(Place(scene, hudNode, "Screw Counter", Top, {0.0f, CounterRow}, {330.0f, 96.0f}));
+    // The screw counter: screws still on the model, of all the level began with. It has a layer of its
+    // own over the HUD, so the level's opening can open it while the rest of the HUD is still hidden.
+    Node& counter = Blocking(Place(scene, *hudNode.Parent()->FindDescendant(ScrewPanelLayer), "Screw Counter",
+                                   Top, {0.0f, CounterRow}, {330.0f, 96.0f}));
     Picture(counter, nullptr, Pill).cornerRadius = 48.0f;
     Picture(Place(scene, counter, "Screw", {0.0f, 0.5f}, {40.0f, 0.0f}, {88.0f, 88.0f}),
             art.screws.at("Yellow"));
@@ -348,6 +349,9 @@ CanvasManager& InterfaceBuilder::Build()
     names = &root.AddComponent<platform::UiNames>();
 
     Node& hudNode = Fill(scene, root, "HUD");
+    // Over the HUD and under the screens: the screw panel, the opening's counter, the tutorial.
+    for (const char* layer : {ScrewPanelLayer, IntroLayer, TutorialLayer})
+        Fill(scene, root, layer);
     BuildTopRows(hudNode);
     BuildStrip(hudNode);
     BuildToggle(hudNode, "Sound Button", TopLeft, hud.soundOff, hud.soundOn, canvas->audioButton,

@@ -26,6 +26,11 @@ inline constexpr BoosterOffer BoosterOffers[] = {
     {AbilityType::Magnet, "MAGNET", "Pulls screws of the open boxes'\ncolours straight into them", 600},
 };
 
+/// Layers of the interface over the HUD, under its screens, in drawing order (nodes under its canvas).
+inline constexpr const char* ScrewPanelLayer = "Screw Panel Layer";
+inline constexpr const char* IntroLayer = "Intro Layer";
+inline constexpr const char* TutorialLayer = "Tutorial Layer";
+
 /// Builds the interface into `scene` and joins it to `level` both ways.
 CanvasManager& BuildLevelInterface(platform::Scene& scene, LevelManager& level);
 

@@ -20,8 +20,11 @@
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/MeshRenderer.h"
+#include "scenes/DebugPanel.h"
+#include "scenes/IntroBuilder.h"
 #include "scenes/LevelInterface.h"
 #include "scenes/Looks.h"
+#include "scenes/TutorialBuilder.h"
 
 namespace boltworks
 {
@@ -261,7 +264,7 @@ Node& Builder::BuildWaitRow()
     Node& row = scene.CreateNode("Wait Slots");
     row.SetPosition(WaitRowPosition);
     row.SetEuler(RowTilt);
-    const auto trayMaterial = Plain("Tray", Vec4(0.78f, 0.8f, 0.86f, 1.0f));
+    const auto trayMaterial = Plain("Tray", looks::TrayColor);
     const platform::MeshPtr tray = platform::MakeCylinderMesh(0.026f, 0.01f, 20, "wait-slot");
     for (int i = 0; i < WaitSlotCount; ++i)
     {
@@ -357,7 +360,12 @@ void Builder::Build()
     manager->aspectObjects = {&boxes, &waits};
     BuildEffects();
     BuildAudio();
-    BuildLevelInterface(scene, *manager);
+    CanvasManager& canvas = BuildLevelInterface(scene, *manager);
+
+    // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
+    const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);
+    StartAnimManager& intro = BuildIntro(scene, *manager, canvas, waits, tutorial, options.intro);
+    BuildDebugPanel(scene, canvas, intro, content.debug);
 }
 } // namespace
 

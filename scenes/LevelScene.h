@@ -15,6 +15,9 @@ struct LevelSceneOptions
 {
     /// The camera can be flown with the movement keys and turned with the secondary button.
     bool freeCamera = false;
+    /// Every level opens with its 3.5 s opening; off, the level is live from its first frame (tests and
+    /// scripted runs).
+    bool intro = true;
 };
 
 /// Builds `level` into the empty `scene`.

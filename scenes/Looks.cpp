@@ -30,7 +30,7 @@ platform::MeshPtr BoltRod(float length)
     // The rod starts at the bolt's base and runs out along its forward axis.
     for (Vec3& p : rod->positions)
         p.z += length * 0.5f;
-    rod->colors.assign(rod->positions.size(), Vec4(0.62f, 0.64f, 0.68f, 1.0f));
+    rod->colors.assign(rod->positions.size(), BoltColor);
     return rod;
 }
 

@@ -22,6 +22,11 @@ inline constexpr float BoxSlotSpacing = 0.046f;
 platform::MeshPtr ScrewGeometry();
 /// The grey of a locked box before it gets a colour.
 inline constexpr platform::Vec4 LockedBoxColor{0.72f, 0.74f, 0.78f, 1.0f};
+/// The grey of the bolts' rods, of the wait slots' trays and of a concealed screw: the neutrals
+/// the screw colours must stand apart from (tools/palettecheck).
+inline constexpr platform::Vec4 BoltColor{0.62f, 0.64f, 0.68f, 1.0f};
+inline constexpr platform::Vec4 TrayColor{0.78f, 0.8f, 0.86f, 1.0f};
+inline constexpr platform::Vec4 UnknownScrewColor{0.55f, 0.57f, 0.6f, 1.0f};
 /// Box body and lid, sized for a box node at BoxRestScale.
 platform::MeshPtr BoxBodyGeometry();
 platform::MeshPtr LidGeometry();

@@ -10,7 +10,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/settings/Settings.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Canvas.h"
+#include "platform/ui/UiPlacement.h"
 #include "platform/ui/UiRect.h"
 #include "ui/CanvasManager.h"
 
@@ -50,18 +50,6 @@ bool Offers(const LevelData& level, AbilityType type)
 void SwitchButton(platform::Button* button, bool on)
 {
     if (button) button->enabled = on;
-}
-
-// Where `node` lies, as an offset in canvas units from the centre of `parent`'s rectangle.
-platform::Vec2 OffsetInCanvas(const platform::Node& node, const platform::Node& parent)
-{
-    const auto at = platform::LaidOutRect(node);
-    const auto base = platform::LaidOutRect(parent);
-    const platform::Canvas* canvas = nullptr;
-    for (const platform::Node* n = &parent; n && !canvas; n = n->Parent())
-        canvas = n->GetComponent<platform::Canvas>();
-    if (!at || !base || !canvas || canvas->Scale() <= 0.0f) return platform::Vec2(0.0f);
-    return (at->Center() - base->Center()) / canvas->Scale();
 }
 } // namespace
 
@@ -241,7 +229,8 @@ void CanvasManager::SetAbilityAnim(AbilityView& ability)
                       auto* rect = node.GetComponent<platform::UiRect>();
                       if (!rect || !ability.Image || !node.Parent()) return;
                       const platform::Vec2 from = rect->position;
-                      const platform::Vec2 to = OffsetInCanvas(ability.Image->GetNode(), *node.Parent());
+                      const platform::Vec2 to = platform::OffsetInCanvas(ability.Image->GetNode(), *node.Parent())
+                                                    .value_or(platform::Vec2(0.0f));
                       flyOptions.target = node.Ref();
                       tweens.Value(
                           0.0f, 1.0f, FlightMoveTime,

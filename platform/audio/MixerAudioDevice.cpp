@@ -106,33 +106,69 @@ Mix_Chunk* MixerAudioDevice::ChunkFor(const AudioClip& clip)
 
 Mix_Chunk* MixerAudioDevice::Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm)
 {
-    // The samples in the output's rate, format and channels, held here for the chunk's whole life.
+    // A clip without samples plays nothing, at once.
+    if (clip.samples.empty()) return nullptr;
     int rate = 0;
     Uint16 format = 0;
     int channels = 0;
-    SDL_AudioCVT convert;
-    const std::size_t bytes = clip.samples.size() * sizeof(short);
-    if (Mix_QuerySpec(&rate, &format, &channels) == 0 ||
-        SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, clip.sampleRate, format, static_cast<Uint8>(channels),
-                          rate) < 0 ||
-        bytes > static_cast<std::size_t>(INT_MAX / std::max(1, convert.len_mult)))
+    // The mixer opens its output in 16-bit samples (only the rate and channels may differ).
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0 || format != AUDIO_S16SYS)
     {
-        log_ << "boltworks: " << clip.name << ": samples: expected a rate the output can take, got "
-             << SDL_GetError() << '\n';
-        return nullptr;
-    }
-    pcm.resize(bytes * static_cast<std::size_t>(convert.len_mult));
-    std::memcpy(pcm.data(), clip.samples.data(), bytes);
-    convert.buf = pcm.data();
-    convert.len = static_cast<int>(bytes);
-    if (convert.needed && SDL_ConvertAudio(&convert) != 0)
-    {
-        log_ << "boltworks: " << clip.name << ": samples: expected to convert, got " << SDL_GetError()
+        log_ << "boltworks: " << clip.name << ": samples: expected 16-bit output, got " << SDL_GetError()
              << '\n';
         return nullptr;
     }
-    pcm.resize(convert.needed ? static_cast<std::size_t>(convert.len_cvt) : bytes);
+    pcm = ConvertClip(clip, rate, channels);
+    if (pcm.empty())
+    {
+        log_ << "boltworks: " << clip.name << ": samples: expected a rate the output can take, got "
+             << clip.sampleRate << " Hz to " << rate << " Hz\n";
+        return nullptr;
+    }
     return Mix_QuickLoad_RAW(pcm.data(), static_cast<Uint32>(pcm.size()));
+}
+
+std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int channels)
+{
+    if (clip.sampleRate <= 0 || rate <= 0 || channels <= 0 || channels > 8 || clip.samples.empty()) return {};
+    // The clip's length to the sample at the output's rate: a loop stays seamless.
+    const std::size_t frameBytes = sizeof(Sint16) * static_cast<std::size_t>(channels);
+    const double frames = std::round(static_cast<double>(clip.samples.size()) * rate / clip.sampleRate);
+    if (frames * static_cast<double>(frameBytes) > static_cast<double>(INT_MAX)) return {};
+    const std::size_t size = static_cast<std::size_t>(frames) * frameBytes;
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, 1, clip.sampleRate, AUDIO_S16SYS,
+                                                 static_cast<Uint8>(channels), rate);
+    if (!stream) return {};
+    // Converted a block at a time into a buffer of the final size: a conversion done in place
+    // sizes its buffer for the largest step (eight times the clip from mono 22 kHz to stereo
+    // 44 kHz: ten megabytes for a long loop).
+    std::vector<std::uint8_t> pcm;
+    pcm.reserve(size);
+    constexpr std::size_t Block = 4096;
+    std::vector<std::uint8_t> out(Block * frameBytes * 4);
+    const auto drain = [&]
+    {
+        int got = 0;
+        while ((got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()))) > 0)
+        {
+            const std::size_t keep = std::min(static_cast<std::size_t>(got), size - pcm.size());
+            pcm.insert(pcm.end(), out.begin(), out.begin() + static_cast<std::ptrdiff_t>(keep));
+        }
+    };
+    for (std::size_t at = 0; at < clip.samples.size(); at += Block)
+    {
+        const std::size_t count = std::min(Block, clip.samples.size() - at);
+        SDL_AudioStreamPut(stream, clip.samples.data() + at, static_cast<int>(count * sizeof(short)));
+        drain();
+    }
+    // The resampler holds back the last few samples: silence after the clip pushes them out,
+    // and what lies past the clip's length is left off.
+    const std::vector<short> silence(Block, 0);
+    SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size() * sizeof(short)));
+    SDL_AudioStreamFlush(stream);
+    drain();
+    SDL_FreeAudioStream(stream);
+    return pcm;
 }
 
 bool MixerAudioDevice::Stream(const AudioClip& clip, float volume, VoiceId voice)

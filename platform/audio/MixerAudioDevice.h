@@ -1,7 +1,8 @@
 #pragma once
 // The audio device that plays through the system's sound output (SDL2_mixer).
 // Each clip becomes a mixer chunk once, on its first play (a clip whose samples
-// are still in its file is read then); voices take free mixer channels, and the
+// are still in its file is read then), converted to the output's rate and
+// channels in a buffer of exactly its size; voices take free mixer channels, and the
 // channel count grows when all of them are busy. A looping clip that lies in its
 // file (the music) streams from it instead, on the mixer's one music stream, so
 // it is never decoded whole. One device at a time: the mixer is one per process.
@@ -48,7 +49,8 @@ private:
     explicit MixerAudioDevice(std::ostream& log) : log_(log) {}
     /// The clip's chunk, made on its first play; null when it cannot be played.
     Mix_Chunk* ChunkFor(const AudioClip& clip);
-    /// A chunk of the clip's samples converted for the output into `pcm`, which must outlive it.
+    /// A chunk of the clip's samples converted for the output into `pcm` (exactly their size),
+    /// which must outlive it.
     Mix_Chunk* Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm);
     /// Starts a looping clip that lies in its file on the music stream; false when the stream is
     /// taken or the file cannot be streamed.
@@ -84,6 +86,11 @@ private:
     std::vector<VoiceId> channelVoice_;
     VoiceId next_ = 1;
 };
+
+/// The clip's samples as a mixer chunk plays them: 16-bit native samples at `rate` Hz,
+/// interleaved over `channels` channels (each the clip's one), exactly the clip's length;
+/// empty when they cannot be made.
+std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int channels);
 
 /// The sound output, or, when it cannot open (no sound card), a silent device that
 /// keeps time, after one line on `log`.

@@ -10,19 +10,16 @@
 
 #include "platform/camera/Camera.h"
 #include "platform/particles/ParticleSystem.h"
-#include "platform/scene/Scene.h"
 #include "platform/render/DrawList.h"
+#include "platform/scene/Scene.h"
 
 namespace platform
 {
 
-namespace
-{
-
 static_assert(sizeof(ParticleInstance) == 10 * sizeof(float), "instances are streamed as ten packed floats");
 
-// GLSL 3.30 core and GLSL ES 3.00 alike; the version line is chosen at run time.
-constexpr const char* VertexSource = R"(
+// GLSL 3.30 core and GLSL ES 3.00 alike; the linker puts the version line first.
+const char* const GlParticles::VertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 1) in vec4 aCenter;
 layout(location = 2) in vec2 aHalfSize;
@@ -44,7 +41,7 @@ void main()
 )";
 
 // Sprites: 0 soft dot, 1 square, 2 disc, 3 coin (ParticleSprite's order).
-constexpr const char* FragmentSource = R"(
+const char* const GlParticles::FragmentSource = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform int uSprite;
@@ -101,58 +98,12 @@ void main()
 }
 )";
 
-GLuint Program(std::string& error)
-{
-    const std::string header =
-        epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-    const GLuint program = glCreateProgram();
-    const struct
-    {
-        GLenum stage;
-        const char* source;
-        const char* name;
-    } stages[] = {{GL_VERTEX_SHADER, VertexSource, "vertex"},
-                  {GL_FRAGMENT_SHADER, FragmentSource, "fragment"}};
-    for (const auto& stage : stages)
-    {
-        const GLuint shader = glCreateShader(stage.stage);
-        const char* parts[] = {header.c_str(), stage.source};
-        glShaderSource(shader, 2, parts, nullptr);
-        glCompileShader(shader);
-        GLint ok = GL_FALSE;
-        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (ok != GL_TRUE)
-        {
-            char log[1024] = {};
-            glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-            error = std::string("particle ") + stage.name + " shader does not compile: " + log;
-            glDeleteShader(shader);
-            glDeleteProgram(program);
-            return 0;
-        }
-        glAttachShader(program, shader);
-        // Flagged now, freed with the program.
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    char log[1024] = {};
-    glGetProgramInfoLog(program, sizeof log, nullptr, log);
-    error = std::string("particle shader program does not link: ") + log;
-    glDeleteProgram(program);
-    return 0;
-}
-
-} // namespace
-
 /// What the particle passes change, put back when they are done.
 struct GlParticles::SavedState
 {
     GLint program = 0, vertexArray = 0, arrayBuffer = 0;
     GLint srcRgb = 0, dstRgb = 0, srcAlpha = 0, dstAlpha = 0, depthFunc = GL_LESS;
-    GLboolean blend = GL_FALSE, depthTest = GL_FALSE, depthMask = GL_TRUE;
+    GLboolean blend = GL_FALSE, depthTest = GL_FALSE, cullFace = GL_FALSE, depthMask = GL_TRUE;
     GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
 
     SavedState()
@@ -167,6 +118,7 @@ struct GlParticles::SavedState
         glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
         blend = glIsEnabled(GL_BLEND);
         depthTest = glIsEnabled(GL_DEPTH_TEST);
+        cullFace = glIsEnabled(GL_CULL_FACE);
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
         glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
     }
@@ -187,13 +139,14 @@ struct GlParticles::SavedState
             glEnable(GL_DEPTH_TEST);
         else
             glDisable(GL_DEPTH_TEST);
+        if (cullFace) glEnable(GL_CULL_FACE);
     }
 };
 
-std::unique_ptr<GlParticles> GlParticles::Create(std::string& error)
+std::unique_ptr<GlParticles> GlParticles::Create(const ProgramLinker& link, std::string& error)
 {
     std::unique_ptr<GlParticles> particles(new GlParticles());
-    if (!particles->Build(error)) return nullptr;
+    if (!particles->Build(link, error)) return nullptr;
     return particles;
 }
 
@@ -205,10 +158,14 @@ GlParticles::~GlParticles()
     glDeleteProgram(program_);
 }
 
-bool GlParticles::Build(std::string& error)
+bool GlParticles::Build(const ProgramLinker& link, std::string& error)
 {
-    program_ = Program(error);
-    if (!program_) return false;
+    program_ = link("particles", VertexSource, FragmentSource, error);
+    if (!program_)
+    {
+        error = "particle " + error;
+        return false;
+    }
     viewProjectionAt_ = glGetUniformLocation(program_, "uViewProjection");
     rightAt_ = glGetUniformLocation(program_, "uRight");
     upAt_ = glGetUniformLocation(program_, "uUp");
@@ -258,6 +215,8 @@ void GlParticles::UseProgram(const Mat4& viewProjection, const Vec3& right, cons
     glUniform3f(upAt_, up.x, up.y, up.z);
     glBindVertexArray(vao_);
     glEnable(GL_BLEND);
+    // The renderer culls its objects' back faces by a winding of its own: quads are never culled.
+    glDisable(GL_CULL_FACE);
     // Only colour: the frame's alpha stays the opaque 1 it was cleared to.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }

@@ -3,9 +3,11 @@
 // per emitter, its quads streamed each frame, the sprite shapes drawn in the
 // shader (no textures). The renderer calls it inside its own passes: among
 // the see-through objects of the 3D scene, and between the interface's quads.
-// It leaves the GL state it found (program, vertex array, blending, depth).
+// It leaves the GL state it found (program, vertex array, blending, depth,
+// face culling).
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +26,16 @@ struct UiDrawList;
 class GlParticles
 {
 public:
+    /// Links a program named `name` from two shader bodies (the version lines come from the
+    /// linker), or returns 0 with `error` set. The renderer's keeps programs in its program file.
+    using ProgramLinker = std::function<unsigned(const char* name, const char* vertex, const char* fragment,
+                                                 std::string& error)>;
+    /// The shader bodies `Create` links, for the key of a program file.
+    static const char* const VertexSource;
+    static const char* const FragmentSource;
+
     /// Drawing for the current GL context; nullptr and `error` set when a shader fails.
-    static std::unique_ptr<GlParticles> Create(std::string& error);
+    static std::unique_ptr<GlParticles> Create(const ProgramLinker& link, std::string& error);
     /// Frees the GPU objects; the context must still be current.
     ~GlParticles();
     GlParticles(const GlParticles&) = delete;
@@ -55,7 +65,7 @@ private:
     struct SavedState;
 
     GlParticles() = default;
-    bool Build(std::string& error);
+    bool Build(const ProgramLinker& link, std::string& error);
     /// Puts `count` quads on the GPU for the next draw.
     void Upload(const ParticleInstance* instances, std::size_t count);
     void DrawBatch(const Batch& batch);

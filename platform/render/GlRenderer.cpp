@@ -4,7 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +21,7 @@
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/scene/Scene.h"
 
 namespace platform
@@ -22,56 +30,65 @@ namespace platform
 namespace
 {
 
-// Both shader pairs compile as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
+// Every shader compiles as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
+// The scene's objects are drawn instanced: the model and normal matrices come per instance.
 constexpr const char* SceneVertexSource = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec4 uBaseColor;
+uniform float uVertexColors;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uOrthographic;
+uniform vec3 uLight;
+uniform vec3 uLighting;
 out vec4 vColor;
+// Lit at the corners: the meshes have a normal per face, so the light is the same over a
+// face as at its corners, and the highlight fades slowly next to a face's size (a face
+// turns a few degrees across the view); the pixels only interpolate.
 void main()
 {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vColor = aColor;
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - world.xyz);
+    vec4 albedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
+    // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
+    float diffuse = clamp(dot(n, uLight) * (1.0 / 1.35) + (0.35 / 1.35), 0.0, 1.0);
+    // The highlight's 40th power by squaring. Back faces are culled: n faces the camera.
+    float h = max(dot(n, normalize(uLight + toCamera)), 0.0);
+    float h2 = h * h;
+    float h5 = h2 * h2 * h;
+    float h10 = h5 * h5;
+    float h20 = h10 * h10;
+    vColor = vec4(albedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * (h20 * h20), albedo.a);
     gl_Position = uViewProjection * world;
 }
 )";
 
-constexpr const char* SceneFragmentSource = R"(
-in vec3 vWorld;
-in vec3 vNormal;
+// The scene's objects and the background both arrive coloured: their pixels only take it.
+constexpr const char* ColorFragmentSource = R"(
 in vec4 vColor;
-uniform vec4 uBaseColor;
-uniform float uVertexColors;
-uniform vec3 uLight;
-uniform vec3 uLighting;
-uniform vec3 uCameraPosition;
-uniform vec3 uCameraForward;
-uniform float uOrthographic;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
-    vec3 n = vNormal;
-    // A mesh without normals is shaded by its faces.
-    if (dot(n, n) < 1e-8)
-        n = cross(dFdx(vWorld), dFdy(vWorld));
-    n = normalize(n);
-    // Both sides of a face are drawn (windings vary); light the side that is seen.
-    if (dot(n, toCamera) < 0.0)
-        n = -n;
-    vec4 albedo = uBaseColor * mix(vec4(1.0), vColor, uVertexColors);
-    // Wrapped light reaches a little past the shadow line, for a soft, toy-like look.
-    float diffuse = clamp((dot(n, uLight) + 0.35) / 1.35, 0.0, 1.0);
-    float highlight = pow(max(dot(n, normalize(uLight + toCamera)), 0.0), 40.0);
-    vec3 lit = albedo.rgb * (uLighting.x + uLighting.y * diffuse) + uLighting.z * highlight;
-    fragColor = vec4(lit, albedo.a);
+    fragColor = vColor;
+}
+)";
+
+// The background gradient: the first thing drawn each frame, in place of a colour clear.
+constexpr const char* BackgroundVertexSource = R"(
+layout(location = 0) in vec2 aCorner;
+uniform vec4 uBottom;
+uniform vec4 uTop;
+out vec4 vColor;
+void main()
+{
+    vColor = mix(uBottom, uTop, aCorner.y);
+    gl_Position = vec4(aCorner * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -96,14 +113,13 @@ constexpr const char* QuadFragmentSource = R"(
 in vec2 vCorner;
 uniform vec4 uRect;
 uniform vec4 uColor;
-uniform vec4 uColorTop;
 uniform float uRadius;
 uniform float uHasImage;
 uniform sampler2D uImage;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 color = mix(uColor, uColorTop, vCorner.y);
+    vec4 color = uColor;
     // Image rows run from the top.
     if (uHasImage > 0.5)
         color *= texture(uImage, vec2(vCorner.x, 1.0 - vCorner.y));
@@ -122,7 +138,11 @@ void main()
 }
 )";
 
-constexpr std::size_t FloatsPerVertex = 10; // position 3, normal 3, colour 4
+constexpr std::size_t FloatsPerVertex = 10;   // position 3, normal 3, colour 4
+constexpr std::size_t FloatsPerInstance = 25; // model matrix 16, normal matrix 9
+// The model matrix's four columns, then the normal matrix's three.
+constexpr GLuint FirstInstanceAttribute = 3;
+constexpr GLuint InstanceColumns = 7;
 
 GLuint Compile(GLenum stage, const std::string& header, const char* body, std::string& error)
 {
@@ -141,7 +161,8 @@ GLuint Compile(GLenum stage, const std::string& header, const char* body, std::s
     return 0;
 }
 
-GLuint Link(const std::string& header, const char* vertex, const char* fragment, std::string& error)
+GLuint Link(const std::string& header, const char* vertex, const char* fragment, bool retrievable,
+            std::string& error)
 {
     const GLuint vs = Compile(GL_VERTEX_SHADER, header, vertex, error);
     if (!vs) return 0;
@@ -152,6 +173,7 @@ GLuint Link(const std::string& header, const char* vertex, const char* fragment,
         return 0;
     }
     const GLuint program = glCreateProgram();
+    if (retrievable) glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
@@ -165,6 +187,67 @@ GLuint Link(const std::string& header, const char* vertex, const char* fragment,
     error = std::string("shader program does not link: ") + log;
     glDeleteProgram(program);
     return 0;
+}
+
+// Program binaries work on GLES 3.0 and on desktop GL 4.1 (or with the extension), when
+// the driver offers at least one format.
+bool ProgramBinariesWork()
+{
+    if (epoxy_is_desktop_gl() && epoxy_gl_version() < 41 &&
+        !epoxy_has_gl_extension("GL_ARB_get_program_binary"))
+        return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
+}
+
+// What the program file must have been written for: this driver and these shaders.
+std::string ProgramCacheKey(const std::string& header, std::initializer_list<const char*> sources)
+{
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a over the shader sources
+    for (const char* source : sources)
+        for (const char* c = source; *c; ++c)
+            hash = (hash ^ std::uint8_t(*c)) * 1099511628211ull;
+    const auto text = [](GLenum name)
+    {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s ? s : "");
+    };
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
+    return text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION) + "\n" + header + digits;
+}
+
+// The program `name` from the cache when the driver still takes it, else compiled and linked
+// (and put in the cache when `cache` is given).
+GLuint LinkCached(ProgramCache* cache, const char* name, const std::string& header, const char* vertex,
+                  const char* fragment, std::string& error)
+{
+    if (const ProgramBinary* binary = cache ? cache->Find(name) : nullptr)
+    {
+        const GLuint program = glCreateProgram();
+        glProgramBinary(program, binary->format, binary->bytes.data(), GLsizei(binary->bytes.size()));
+        GLint ok = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        // A refused binary (another driver version) leaves an error behind: clear it.
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        if (ok == GL_TRUE) return program;
+        glDeleteProgram(program);
+    }
+    const GLuint program = Link(header, vertex, fragment, cache != nullptr, error);
+    if (!program || !cache) return program;
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0) return program;
+    ProgramBinary binary;
+    binary.bytes.resize(std::size_t(length));
+    GLenum format = 0;
+    glGetProgramBinary(program, length, nullptr, &format, binary.bytes.data());
+    binary.format = format;
+    cache->Put(name, std::move(binary));
+    return program;
 }
 
 void SetColor(GLint location, const Vec4& c)
@@ -188,44 +271,89 @@ struct GlRenderer::Impl
         std::weak_ptr<const Image> owner;
         GLuint texture = 0;
     };
+    // One object seen through one of its materials this frame.
     struct DrawItem
     {
         const GpuMesh* mesh;
         const Material* material;
         Mat4 model;
         glm::mat3 normal;
+        // Distance along the view axis; mirrored objects wind their faces the other way.
         float depth;
+        bool mirrored;
+        int batch;
+    };
+    // Items drawn with one instanced call: the same mesh, material and winding.
+    struct Batch
+    {
+        const GpuMesh* mesh;
+        const Material* material;
+        bool mirrored;
+        std::size_t first, count;
+    };
+    struct BatchKey
+    {
+        const GpuMesh* mesh;
+        const Material* material;
+        bool mirrored;
+        bool operator==(const BatchKey&) const = default;
+    };
+    struct BatchKeyHash
+    {
+        std::size_t operator()(const BatchKey& k) const
+        {
+            const std::size_t a = std::hash<const void*>()(k.mesh), b = std::hash<const void*>()(k.material);
+            return a ^ (b * 0x9e3779b97f4a7c15ull) ^ std::size_t(k.mirrored);
+        }
     };
 
     GLuint sceneProgram = 0;
     struct
     {
-        GLint model, normal, viewProjection, baseColor, vertexColors, light, lighting, cameraPosition,
-            cameraForward, orthographic;
+        GLint viewProjection, baseColor, vertexColors, light, lighting, cameraPosition, cameraForward,
+            orthographic;
     } scene{};
+    GLuint backgroundProgram = 0;
+    struct
+    {
+        GLint bottom, top;
+    } background{};
     GLuint quadProgram = 0;
     struct
     {
-        GLint rect, screen, turn, color, colorTop, radius, hasImage, image;
+        GLint rect, screen, turn, color, radius, hasImage, image;
     } quad{};
     GLuint quadVao = 0, quadVertices = 0;
     std::unique_ptr<GlParticles> particles;
+    // Per-instance matrices of the whole frame, in draw order.
+    GLuint instanceBuffer = 0;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     std::unordered_map<const Image*, GpuImage> images;
     std::vector<DrawItem> opaque, transparent;
+    std::vector<Batch> batches;
+    std::unordered_map<BatchKey, int, BatchKeyHash> batchOf;
+    std::vector<float> instances;
+    const Material* lastMaterial = nullptr;
     int width = 0, height = 0;
     int drawCalls = 0;
+    int samples = 0;
+    bool programsFromFile = false;
+    // Set when the last frame's commands are done; a new frame waits for it.
+    GLsync frameDone = nullptr;
 
     ~Impl()
     {
+        if (frameDone) glDeleteSync(frameDone);
         for (auto& [key, mesh] : meshes)
             Release(mesh);
         for (auto& [key, image] : images)
             glDeleteTextures(1, &image.texture);
+        glDeleteBuffers(1, &instanceBuffer);
         glDeleteBuffers(1, &quadVertices);
         glDeleteVertexArrays(1, &quadVao);
         glDeleteProgram(sceneProgram);
+        glDeleteProgram(backgroundProgram);
         glDeleteProgram(quadProgram);
     }
 
@@ -236,19 +364,37 @@ struct GlRenderer::Impl
         glDeleteVertexArrays(1, &mesh.vao);
     }
 
-    bool Build(std::string& error)
+    bool Build(const RendererDef& def, std::string& error)
     {
         const std::string header =
             epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-        sceneProgram = Link(header, SceneVertexSource, SceneFragmentSource, error);
-        quadProgram = sceneProgram ? Link(header, QuadVertexSource, QuadFragmentSource, error) : 0;
-        if (!sceneProgram || !quadProgram) return false;
-        particles = GlParticles::Create(error);
+        std::optional<ProgramCache> cache;
+        if (!def.programCache.empty() && ProgramBinariesWork())
+            cache = ProgramCache::Load(
+                def.programCache,
+                ProgramCacheKey(header, {SceneVertexSource, BackgroundVertexSource, QuadVertexSource,
+                                         ColorFragmentSource, QuadFragmentSource, GlParticles::VertexSource,
+                                         GlParticles::FragmentSource}),
+                def.log);
+        ProgramCache* programs = cache ? &*cache : nullptr;
+        sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, ColorFragmentSource, error);
+        backgroundProgram = sceneProgram ? LinkCached(programs, "background", header, BackgroundVertexSource,
+                                                      ColorFragmentSource, error)
+                                         : 0;
+        quadProgram = backgroundProgram
+                          ? LinkCached(programs, "quad", header, QuadVertexSource, QuadFragmentSource, error)
+                          : 0;
+        if (!sceneProgram || !backgroundProgram || !quadProgram) return false;
+        particles = GlParticles::Create(
+            [&](const char* name, const char* vertex, const char* fragment, std::string& linkError)
+            { return LinkCached(programs, name, header, vertex, fragment, linkError); },
+            error);
         if (!particles) return false;
+        programsFromFile = cache && !cache->Changed();
+        // A file that cannot be written costs only the compile at the next start.
+        if (cache && cache->Changed()) cache->Save(def.programCache);
 
         const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        scene.model = at(sceneProgram, "uModel");
-        scene.normal = at(sceneProgram, "uNormalMatrix");
         scene.viewProjection = at(sceneProgram, "uViewProjection");
         scene.baseColor = at(sceneProgram, "uBaseColor");
         scene.vertexColors = at(sceneProgram, "uVertexColors");
@@ -257,11 +403,12 @@ struct GlRenderer::Impl
         scene.cameraPosition = at(sceneProgram, "uCameraPosition");
         scene.cameraForward = at(sceneProgram, "uCameraForward");
         scene.orthographic = at(sceneProgram, "uOrthographic");
+        background.bottom = at(backgroundProgram, "uBottom");
+        background.top = at(backgroundProgram, "uTop");
         quad.rect = at(quadProgram, "uRect");
         quad.screen = at(quadProgram, "uScreen");
         quad.turn = at(quadProgram, "uTurn");
         quad.color = at(quadProgram, "uColor");
-        quad.colorTop = at(quadProgram, "uColorTop");
         quad.radius = at(quadProgram, "uRadius");
         quad.hasImage = at(quadProgram, "uHasImage");
         quad.image = at(quadProgram, "uImage");
@@ -277,7 +424,39 @@ struct GlRenderer::Impl
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
         glBindVertexArray(0);
+        glGenBuffers(1, &instanceBuffer);
+
+        glGetIntegerv(GL_SAMPLES, &samples);
+        // Every program is built: the compiler's tables (megabytes) can go before the driver
+        // prepares the drawing states, and what either left free goes back to the system.
+        if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+            epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+            glReleaseShaderCompiler();
+        ReturnFreeMemory();
+        WarmUp();
+        ReturnFreeMemory();
         return true;
+    }
+
+    // Compiling leaves megabytes free in the heap, scattered where later allocations
+    // fit badly; returning them keeps the window's resident memory down.
+    static void ReturnFreeMemory()
+    {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    }
+
+    // At most one frame in flight. Where showing a frame does not pace the program
+    // (an offscreen surface, a display without vsync), the driver would otherwise
+    // queue frame after frame, each holding its commands and bins in memory.
+    void WaitForLastFrame()
+    {
+        if (!frameDone) return;
+        constexpr GLuint64 OneSecond = 1000000000;
+        glClientWaitSync(frameDone, GL_SYNC_FLUSH_COMMANDS_BIT, OneSecond);
+        glDeleteSync(frameDone);
+        frameDone = nullptr;
     }
 
     // Drops what nobody holds any more, so changing text does not pile up textures.
@@ -314,19 +493,43 @@ struct GlRenderer::Impl
         gpu.owner = mesh;
         const std::size_t n = mesh->positions.size();
         const bool indicesValid =
+            mesh->indices.size() % 3 == 0 &&
             std::all_of(mesh->indices.begin(), mesh->indices.end(), [n](std::uint32_t i) { return i < n; });
         if (mesh->indices.empty() || !indicesValid) return gpu;
 
         std::vector<float> data;
-        data.reserve(n * FloatsPerVertex);
-        const bool hasNormals = mesh->normals.size() == n;
+        std::vector<std::uint32_t> indices;
         const bool hasColors = mesh->colors.size() == n;
-        for (std::size_t i = 0; i < n; ++i)
+        const auto put = [&](std::uint32_t i, const Vec3& normal)
         {
             const Vec3 p = mesh->positions[i];
-            const Vec3 normal = hasNormals ? mesh->normals[i] : Vec3(0.0f);
             const Vec4 c = hasColors ? mesh->colors[i] : Vec4(1.0f);
             data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a});
+        };
+        if (mesh->normals.size() == n)
+        {
+            data.reserve(n * FloatsPerVertex);
+            for (std::uint32_t i = 0; i < n; ++i)
+                put(i, mesh->normals[i]);
+            indices = mesh->indices;
+        }
+        else
+        {
+            // A mesh without normals is shaded by its faces: each triangle gets its own corners.
+            data.reserve(mesh->indices.size() * FloatsPerVertex);
+            for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
+            {
+                const std::uint32_t a = mesh->indices[t], b = mesh->indices[t + 1], c = mesh->indices[t + 2];
+                const Vec3 face = glm::cross(mesh->positions[b] - mesh->positions[a],
+                                             mesh->positions[c] - mesh->positions[a]);
+                const float length = glm::length(face);
+                const Vec3 normal = length > 0.0f ? face / length : Vec3(0.0f, 0.0f, -1.0f);
+                for (std::uint32_t i : {a, b, c})
+                {
+                    put(i, normal);
+                    indices.push_back(std::uint32_t(indices.size()));
+                }
+            }
         }
         glGenVertexArrays(1, &gpu.vao);
         glBindVertexArray(gpu.vao);
@@ -340,12 +543,19 @@ struct GlRenderer::Impl
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        // The instance matrices: pointed into the frame's instance buffer before each draw.
+        for (GLuint location = FirstInstanceAttribute; location < FirstInstanceAttribute + InstanceColumns;
+             ++location)
+        {
+            glEnableVertexAttribArray(location);
+            glVertexAttribDivisor(location, 1);
+        }
         glGenBuffers(1, &gpu.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-                     mesh->indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
-        gpu.count = GLsizei(mesh->indices.size());
+        gpu.count = GLsizei(indices.size());
         gpu.centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
         return gpu;
     }
@@ -372,49 +582,24 @@ struct GlRenderer::Impl
         return gpu.texture;
     }
 
-    void DrawQuad(const Vec2& position, const Vec2& size, const Vec4& bottom, const Vec4& top, float radius,
-                  GLuint texture, float degrees = 0.0f)
-    {
-        glUniform4f(quad.rect, position.x, position.y, size.x, size.y);
-        const float turn = glm::radians(degrees);
-        glUniform2f(quad.turn, std::cos(turn), std::sin(turn));
-        SetColor(quad.color, bottom);
-        SetColor(quad.colorTop, top);
-        glUniform1f(quad.radius, radius);
-        glUniform1f(quad.hasImage, texture ? 1.0f : 0.0f);
-        if (texture) glBindTexture(GL_TEXTURE_2D, texture);
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-        ++drawCalls;
-    }
-
-    void BeginQuads()
-    {
-        glUseProgram(quadProgram);
-        glUniform2f(quad.screen, float(width), float(height));
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(quadVao);
-    }
-
-    void DrawBackground(const RenderStyle& style)
-    {
-        BeginQuads();
-        DrawQuad(Vec2(0.0f), Vec2(float(width), float(height)), style.backgroundBottom, style.backgroundTop,
-                 0.0f, 0);
-    }
-
     void Collect(const Scene& scene, const Mat4& view)
     {
         opaque.clear();
         transparent.clear();
-        for (const MeshRenderer* renderer : scene.FindAll<MeshRenderer>())
+        for (const MeshRenderer* renderer : scene.Listed<MeshRenderer>())
         {
-            if (!renderer->enabled || !renderer->mesh || renderer->materials.empty()) continue;
+            if (!renderer->enabled || renderer->IsDestroyed() || !renderer->mesh ||
+                renderer->materials.empty())
+                continue;
+            const Node& node = renderer->GetNode();
+            if (!node.ActiveInHierarchy()) continue;
             const GpuMesh& mesh = Upload(renderer->mesh);
             if (mesh.count == 0) continue;
-            const Mat4 model = renderer->GetNode().WorldMatrix();
+            const Mat4& model = node.WorldMatrix();
             const glm::mat3 linear(model);
+            const float determinant = glm::determinant(linear);
             // Scaled to nothing (a pop-in or pop-out tween): nothing to see, and no normals to make.
-            if (std::abs(glm::determinant(linear)) < 1e-12f) continue;
+            if (std::abs(determinant) < 1e-12f) continue;
             const glm::mat3 normal = glm::transpose(glm::inverse(linear));
             const float depth = (view * model * Vec4(mesh.centre, 1.0f)).z;
             // Every material draws the whole mesh: the meshes have a single part.
@@ -422,27 +607,99 @@ struct GlRenderer::Impl
             {
                 if (!material) continue;
                 const float alpha = material->GetColor(Material::BaseColor).a;
+                const DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, 0};
                 if (!material->IsTransparent() && alpha >= 1.0f)
-                    opaque.push_back({&mesh, material.get(), model, normal, depth});
+                    opaque.push_back(item);
                 else if (alpha > 0.0f)
-                    transparent.push_back({&mesh, material.get(), model, normal, depth});
+                    transparent.push_back(item);
             }
         }
-        std::stable_sort(transparent.begin(), transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     }
 
-    void Draw(const DrawItem& item)
+    // Opaque objects go front to back, so hidden surfaces fail the depth test before they
+    // are shaded; those sharing mesh, material and winding are drawn together, in the place
+    // of the nearest of them. See-through objects go back to front, one by one.
+    void Arrange()
     {
-        glUniformMatrix4fv(scene.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(scene.normal, 1, GL_FALSE, glm::value_ptr(item.normal));
-        SetColor(scene.baseColor, item.material->GetColor(Material::BaseColor));
-        glUniform1f(scene.vertexColors, item.material->UsesVertexColors() ? 1.0f : 0.0f);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+        const auto nearFirst = [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; };
+        std::stable_sort(opaque.begin(), opaque.end(), nearFirst);
+        batchOf.clear();
+        for (DrawItem& item : opaque)
+            item.batch = batchOf.try_emplace({item.mesh, item.material, item.mirrored}, int(batchOf.size()))
+                             .first->second;
+        std::stable_sort(opaque.begin(), opaque.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.batch < b.batch; });
+        std::stable_sort(transparent.begin(), transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+        batches.clear();
+        instances.clear();
+        instances.reserve((opaque.size() + transparent.size()) * FloatsPerInstance);
+        const auto add = [&](const DrawItem& item, bool startsBatch)
+        {
+            if (startsBatch)
+                batches.push_back(
+                    {item.mesh, item.material, item.mirrored, instances.size() / FloatsPerInstance, 0});
+            ++batches.back().count;
+            const float* m = glm::value_ptr(item.model);
+            const float* n = glm::value_ptr(item.normal);
+            instances.insert(instances.end(), m, m + 16);
+            instances.insert(instances.end(), n, n + 9);
+        };
+        for (std::size_t i = 0; i < opaque.size(); ++i)
+            add(opaque[i], i == 0 || opaque[i].batch != opaque[i - 1].batch);
+        for (const DrawItem& item : transparent)
+            add(item, true);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(float)), instances.data(),
+                     GL_STREAM_DRAW);
+    }
+
+    void Draw(const Batch& batch)
+    {
+        if (batch.material != lastMaterial)
+        {
+            SetColor(scene.baseColor, batch.material->GetColor(Material::BaseColor));
+            glUniform1f(scene.vertexColors, batch.material->UsesVertexColors() ? 1.0f : 0.0f);
+            lastMaterial = batch.material;
+        }
+        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+        glBindVertexArray(batch.mesh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const GLsizei stride = FloatsPerInstance * sizeof(float);
+        const std::size_t base = batch.first * FloatsPerInstance * sizeof(float);
+        for (GLuint column = 0; column < 4; ++column)
+            glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + column * 4 * sizeof(float)));
+        for (GLuint column = 0; column < 3; ++column)
+            glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(batch.count));
         ++drawCalls;
     }
 
+    // The gradient over the whole frame, alpha 1 included: it takes the place of a colour clear.
+    void DrawBackground(const RenderStyle& style)
+    {
+        glUseProgram(backgroundProgram);
+        SetColor(background.bottom, style.backgroundBottom);
+        SetColor(background.top, style.backgroundTop);
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // No edges inside the frame: drawn without multisampling, it fills every sample of a
+        // pixel at once, the same picture for a fraction of the work.
+        const bool desktop = epoxy_is_desktop_gl();
+        if (desktop) glDisable(GL_MULTISAMPLE);
+        glBindVertexArray(quadVao);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        if (desktop) glEnable(GL_MULTISAMPLE);
+        ++drawCalls;
+        // Later draws leave alpha at 1, so the frame stays opaque (blending included).
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    }
+
+    // The opaque objects front to back, then the see-through ones back to front.
     void DrawScene(const Scene& scene3d, const Screen& screen, const RenderStyle& style)
     {
         const Camera* camera = Camera::Main(scene3d);
@@ -451,6 +708,12 @@ struct GlRenderer::Impl
         const Mat4 viewProjection = camera->ProjectionMatrix(screen.Aspect()) * view;
         Collect(scene3d, view);
         particles->BeginScene(scene3d, *camera, viewProjection);
+        Arrange();
+        if (batches.empty())
+        {
+            drawCalls += particles->DrawRemaining();
+            return;
+        }
 
         glUseProgram(sceneProgram);
         glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -461,36 +724,89 @@ struct GlRenderer::Impl
         glUniform3f(scene.cameraPosition, position.x, position.y, position.z);
         glUniform3f(scene.cameraForward, forward.x, forward.y, forward.z);
         glUniform1f(scene.orthographic, camera->orthographic ? 1.0f : 0.0f);
+        DrawBatches();
+    }
 
+    // The batches Arrange made: the opaque ones, then each see-through one twice, with the
+    // scene's particle emitters in their places among them by depth.
+    void DrawBatches()
+    {
+        lastMaterial = nullptr;
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
-        for (const DrawItem& item : opaque)
-            Draw(item);
+        const std::size_t opaqueBatches = batches.size() - transparent.size();
+        for (std::size_t i = 0; i < opaqueBatches; ++i)
+            Draw(batches[i]);
+
         // Each see-through object first lays down its depth, so only its nearest surface
-        // blends (not its back faces as well), then over what is already drawn behind it.
+        // blends (not its far inner faces as well), then over what is already drawn behind it.
         glEnable(GL_BLEND);
         glDepthFunc(GL_LEQUAL);
-        for (const DrawItem& item : transparent)
+        for (std::size_t i = opaqueBatches; i < batches.size(); ++i)
         {
-            drawCalls += particles->DrawFartherThan(item.depth);
+            drawCalls += particles->DrawFartherThan(transparent[i - opaqueBatches].depth);
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
-            Draw(item);
+            Draw(batches[i]);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
             glDepthMask(GL_FALSE);
-            Draw(item);
+            Draw(batches[i]);
         }
         drawCalls += particles->DrawRemaining();
         glDepthMask(GL_TRUE);
-        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
+    }
+
+    // One small draw in every state a frame uses (background, opaque and see-through
+    // objects, flat, rounded and image quads), so the driver prepares them all now: no
+    // frame stalls on the first see-through part or the first text.
+    void WarmUp()
+    {
+        const MeshPtr box = MakeBoxMesh(Vec3(1.0f), "warm-up");
+        const Material solid("warm-up"), glass("warm-up", Vec4(1.0f, 1.0f, 1.0f, 0.5f), true);
+        const DrawItem item{&Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, 0};
+        opaque = {item};
+        transparent = {item};
+        transparent.front().material = &glass;
+        Arrange();
+        width = height = 1;
+        glViewport(0, 0, 1, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawBackground(RenderStyle{});
+        glUseProgram(sceneProgram);
+        glUniformMatrix4fv(scene.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
+        DrawBatches();
+        UiDrawList ui;
+        auto pixel = std::make_shared<Image>();
+        pixel->width = pixel->height = 1;
+        pixel->rgba = {255, 255, 255, 255};
+        ui.quads = {{Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, nullptr},
+                    {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.5f, nullptr},
+                    {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, pixel}};
+        DrawUi(ui);
+        glBindVertexArray(0);
+        glFinish();
+        opaque.clear();
+        transparent.clear();
+        batches.clear();
+        drawCalls = 0;
     }
 
     void DrawUi(const UiDrawList& list)
     {
-        BeginQuads();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        glUseProgram(quadProgram);
+        glUniform2f(quad.screen, float(width), float(height));
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(quadVao);
         std::size_t nextParticles = 0;
         for (std::size_t i = 0; i < list.quads.size(); ++i)
         {
@@ -505,13 +821,21 @@ struct GlRenderer::Impl
                 if (!whole) continue;
                 texture = Upload(q.image);
             }
-            DrawQuad(q.position, q.size, q.color, q.color, q.cornerRadius, texture, q.rotation);
+            glUniform4f(quad.rect, q.position.x, q.position.y, q.size.x, q.size.y);
+            const float turn = glm::radians(q.rotation);
+            glUniform2f(quad.turn, std::cos(turn), std::sin(turn));
+            SetColor(quad.color, q.color);
+            glUniform1f(quad.radius, q.cornerRadius);
+            glUniform1f(quad.hasImage, texture ? 1.0f : 0.0f);
+            if (texture) glBindTexture(GL_TEXTURE_2D, texture);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            ++drawCalls;
         }
         drawCalls += particles->DrawInterface(list, nextParticles, list.quads.size(), width, height);
     }
 };
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderStyle& style)
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RendererDef& def)
 {
     using Created = Result<std::unique_ptr<GlRenderer>>;
     const int version = epoxy_gl_version();
@@ -521,8 +845,8 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderStyle& style)
                                 std::to_string(version % 10) +
                                 (desktop ? "; OpenGL 3.3 is needed" : " ES; GLES 3.0 is needed"));
     auto impl = std::make_unique<Impl>();
-    if (std::string error; !impl->Build(error)) return Created::Failure(error);
-    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl), style));
+    if (std::string error; !impl->Build(def, error)) return Created::Failure(error);
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl), def.style));
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<Impl> impl, const RenderStyle& style)
@@ -535,6 +859,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawList* ui)
 {
     Impl& r = *impl_;
+    r.WaitForLastFrame();
     r.width = screen.Width();
     r.height = screen.Height();
     r.drawCalls = 0;
@@ -543,20 +868,25 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     glViewport(0, 0, r.width, r.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // The frame stays opaque: alpha keeps the cleared 1 (blending adds to it, opaque draws leave it).
+    if (epoxy_is_desktop_gl())
+        glEnable(GL_MULTISAMPLE);
+    else
+    {
+        // The background covers every pixel: a tiled GPU need not load the last frame's colours.
+        const GLenum colour = GL_COLOR;
+        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
+    }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor(style.backgroundBottom.r, style.backgroundBottom.g, style.backgroundBottom.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
 
     r.DrawBackground(style);
     if (scene) r.DrawScene(*scene, screen, style);
     if (ui) r.DrawUi(*ui);
     glBindVertexArray(0);
+    r.frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 Image GlRenderer::ReadPixels() const
@@ -593,6 +923,16 @@ std::size_t GlRenderer::CachedImageCount() const
 int GlRenderer::DrawCalls() const
 {
     return impl_->drawCalls;
+}
+
+int GlRenderer::Samples() const
+{
+    return impl_->samples;
+}
+
+bool GlRenderer::ProgramsFromFile() const
+{
+    return impl_->programsFromFile;
 }
 
 } // namespace platform

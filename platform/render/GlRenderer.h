@@ -4,6 +4,8 @@
 // time they are drawn and leave when nothing holds them any more.
 
 #include <cstddef>
+#include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 
@@ -33,11 +35,22 @@ struct RenderStyle
     float specular = 0.12f;
 };
 
+/// What a renderer starts with.
+struct RendererDef
+{
+    RenderStyle style;
+    /// A file where the linked shader programs are kept between runs (see ProgramCache),
+    /// so later starts skip the shader compiler; empty: compile every time.
+    std::filesystem::path programCache;
+    /// Where a damaged program file is reported, in one line; nullptr: nowhere.
+    std::ostream* log = nullptr;
+};
+
 class GlRenderer
 {
 public:
     /// A renderer for the current GL context, or why not (it is too old, or a shader fails).
-    static Result<std::unique_ptr<GlRenderer>> Create(const RenderStyle& style = {});
+    static Result<std::unique_ptr<GlRenderer>> Create(const RendererDef& def = {});
     /// Frees the GPU objects; the context must still be current.
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -45,9 +58,11 @@ public:
 
     RenderStyle style;
 
-    /// Draws the background, every active renderer of `scene` seen by its main camera
-    /// (opaque first, then see-through back to front) and then `ui` in order, over the
-    /// whole screen. Either may be nullptr.
+    /// Draws the background, every active renderer of `scene` seen by its main camera and
+    /// then `ui` in order, over the whole screen; either may be nullptr. Opaque objects go
+    /// front to back with their back faces culled (faces wind clockwise seen from outside),
+    /// those sharing a mesh, a material and a winding in one instanced draw; see-through
+    /// objects follow, back to front.
     void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
     /// The last frame's pixels, rows from the top; call before the buffers are swapped.
     Image ReadPixels() const;
@@ -57,8 +72,12 @@ public:
     /// Meshes and images held on the GPU.
     std::size_t CachedMeshCount() const;
     std::size_t CachedImageCount() const;
-    /// Draw calls of the last frame.
+    /// Draw calls of the last frame (an instanced draw counts once).
     int DrawCalls() const;
+    /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
+    int Samples() const;
+    /// True when every shader program came from the program file, none compiled.
+    bool ProgramsFromFile() const;
 
 private:
     struct Impl;

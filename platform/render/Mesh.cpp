@@ -78,7 +78,8 @@ MeshPtr MakeCylinderMesh(float radius, float height, int segments, std::string n
     {
         const Vec2 a = ring(i), b = ring(i + 1);
         const Vec3 n = glm::normalize(Vec3((a + b) * 0.5f, 0.0f));
-        AddQuad(*mesh, {a * radius, -hz}, {a * radius, hz}, {b * radius, hz}, {b * radius, -hz}, n);
+        // Like the box, every face winds clockwise seen from outside.
+        AddQuad(*mesh, {a * radius, -hz}, {b * radius, -hz}, {b * radius, hz}, {a * radius, hz}, n);
         // Caps as fans of triangles.
         for (float z : {-hz, hz})
         {
@@ -87,9 +88,9 @@ MeshPtr MakeCylinderMesh(float radius, float height, int segments, std::string n
             mesh->positions.insert(mesh->positions.end(), {{0, 0, z}, {a * radius, z}, {b * radius, z}});
             mesh->normals.insert(mesh->normals.end(), {normal, normal, normal});
             if (z < 0)
-                mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
-            else
                 mesh->indices.insert(mesh->indices.end(), {base, base + 2, base + 1});
+            else
+                mesh->indices.insert(mesh->indices.end(), {base, base + 1, base + 2});
         }
     }
     return mesh;

@@ -73,6 +73,8 @@ public:
     virtual void RemapReferences(const CloneMap& map) { (void)map; }
 
     bool HasStarted() const { return started_; }
+    /// True once the component or its node was destroyed; it goes at the end of the frame.
+    bool IsDestroyed() const { return destroyed_; }
 
 private:
     friend class Node;

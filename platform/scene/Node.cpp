@@ -96,6 +96,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose)
     std::unique_ptr<Node> self = DetachFromParent();
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
+    InvalidateWorld();
     if (keepWorldPose)
     {
         SetPosition(position);
@@ -104,10 +105,27 @@ void Node::SetParent(Node* parent, bool keepWorldPose)
     }
 }
 
-Mat4 Node::WorldMatrix() const
+void Node::InvalidateSubtree()
+{
+    worldDirty_ = true;
+    for (const auto& child : children_)
+        child->InvalidateWorld();
+}
+
+void Node::UpdateWorld() const
 {
     const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->WorldMatrix() * local : local;
+    if (parent_)
+    {
+        world_ = parent_->WorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    }
+    else
+    {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
 }
 
 Vec3 Node::Position() const
@@ -121,21 +139,24 @@ void Node::SetPosition(const Vec3& worldPosition)
 {
     if (!parent_)
     {
-        localPosition_ = worldPosition;
+        SetLocalPosition(worldPosition);
         return;
     }
-    localPosition_ = Vec3(glm::inverse(parent_->WorldMatrix()) * Vec4(worldPosition, 1.0f));
+    SetLocalPosition(Vec3(glm::inverse(parent_->WorldMatrix()) * Vec4(worldPosition, 1.0f)));
 }
 
 Quat Node::Rotation() const
 {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (!parent_) return localRotation_;
+    if (worldDirty_) UpdateWorld();
+    return worldRotation_;
 }
 
 void Node::SetRotation(const Quat& worldRotation)
 {
     const Quat q = glm::normalize(worldRotation);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->Rotation()) * q) : q;
+    InvalidateWorld();
 }
 
 Vec3 Node::LossyScale() const
@@ -152,7 +173,7 @@ void Node::SetLossyScale(const Vec3& worldScale)
 {
     if (!parent_)
     {
-        localScale_ = worldScale;
+        SetLocalScale(worldScale);
         return;
     }
     // Invert LossyScale: the world scale along local axis i is localScale_i times
@@ -162,8 +183,8 @@ void Node::SetLossyScale(const Vec3& worldScale)
     Vec3 along(0.0f);
     for (int axis = 0; axis < 3; ++axis)
         along[axis] = glm::dot(r[axis], parentM * r[axis]);
-    localScale_ = Vec3(SafeDivide(worldScale.x, along.x), SafeDivide(worldScale.y, along.y),
-                       SafeDivide(worldScale.z, along.z));
+    SetLocalScale(Vec3(SafeDivide(worldScale.x, along.x), SafeDivide(worldScale.y, along.y),
+                       SafeDivide(worldScale.z, along.z)));
 }
 
 Vec3 Node::TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1.0f)); }

@@ -62,13 +62,29 @@ public:
 
     // Local pose, relative to the parent.
     const Vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p)
+    {
+        localPosition_ = p;
+        InvalidateWorld();
+    }
     const Quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(const Quat& q)
+    {
+        localRotation_ = glm::normalize(q);
+        InvalidateWorld();
+    }
     Vec3 LocalEuler() const { return QuatToEuler(localRotation_); }
-    void SetLocalEuler(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEuler(const Vec3& degrees)
+    {
+        localRotation_ = EulerToQuat(degrees);
+        InvalidateWorld();
+    }
     const Vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s)
+    {
+        localScale_ = s;
+        InvalidateWorld();
+    }
 
     // World pose.
     Vec3 Position() const;
@@ -81,8 +97,12 @@ public:
     Vec3 LossyScale() const;
     /// Sets the local scale so that the world scale becomes `worldScale`.
     void SetLossyScale(const Vec3& worldScale);
-    /// Local-to-world matrix.
-    Mat4 WorldMatrix() const;
+    /// Local-to-world matrix, kept until this node or an ancestor moves or is re-parented.
+    const Mat4& WorldMatrix() const
+    {
+        if (worldDirty_) UpdateWorld();
+        return world_;
+    }
 
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -153,6 +173,14 @@ private:
             child->CollectInChildren(out, includeInactive);
     }
     std::unique_ptr<Node> DetachFromParent();
+    /// Marks the cached world pose of this node and its descendants stale. A stale
+    /// node's descendants are all stale already, so the walk stops there.
+    void InvalidateWorld()
+    {
+        if (!worldDirty_) InvalidateSubtree();
+    }
+    void InvalidateSubtree();
+    void UpdateWorld() const;
 
     Scene* scene_;
     std::uint64_t id_;
@@ -163,6 +191,10 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // The world pose derived from the local poses up the tree; valid while !worldDirty_.
+    mutable Mat4 world_{1.0f};
+    mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable bool worldDirty_ = true;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -30,6 +30,8 @@ Node* Scene::Find(const std::string& name) const { return root_->FindDescendant(
 void Scene::Register(Component& component)
 {
     components_.push_back(&component);
+    for (auto& [type, index] : indexes_)
+        index->Add(component);
     if (started_ && !clearing_)
     {
         component.created_ = true;
@@ -45,6 +47,7 @@ Node& Scene::CopyTree(const Node& original, Node& parent, CloneMap& map, std::ve
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
     copy.localScale_ = original.localScale_;
+    copy.InvalidateWorld();
     map.nodes[&original] = &copy;
     for (const auto& component : original.components_)
     {
@@ -208,6 +211,8 @@ void Scene::FlushDestroyed()
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [&](Component* c) { return seen.count(c) != 0; }),
                           components_.end());
+        for (auto& [type, index] : indexes_)
+            index->Remove(seen);
         for (Component* c : loose)
         {
             auto& list = c->node_->components_;
@@ -235,6 +240,8 @@ void Scene::Clear()
             c->Destroyed();
     }
     components_.clear();
+    for (auto& [type, index] : indexes_)
+        index->Clear();
     pendingNodes_.clear();
     pendingComponents_.clear();
     root_->children_.clear();

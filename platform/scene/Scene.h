@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/scene/Node.h"
@@ -14,6 +17,50 @@
 
 namespace platform
 {
+
+namespace detail
+{
+/// The components of one type, kept in the order they were added.
+struct ComponentIndex
+{
+    virtual ~ComponentIndex() = default;
+    virtual void Add(Component& component) = 0;
+    virtual void Remove(const std::unordered_set<Component*>& gone) = 0;
+    virtual void Clear() = 0;
+};
+
+template <class T> struct ComponentIndexOf final : ComponentIndex
+{
+    std::vector<T*> items;
+    std::vector<Component*> owners;
+
+    void Add(Component& component) override
+    {
+        if (auto* t = dynamic_cast<T*>(&component))
+        {
+            items.push_back(t);
+            owners.push_back(&component);
+        }
+    }
+    void Remove(const std::unordered_set<Component*>& gone) override
+    {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (!gone.count(owners[i]))
+            {
+                items[kept] = items[i];
+                owners[kept++] = owners[i];
+            }
+        items.resize(kept);
+        owners.resize(kept);
+    }
+    void Clear() override
+    {
+        items.clear();
+        owners.clear();
+    }
+};
+} // namespace detail
 
 class Scene
 {
@@ -44,22 +91,25 @@ public:
     Node& Root() const { return *root_; }
     /// First node with this name anywhere in the scene (depth first), or nullptr.
     Node* Find(const std::string& name) const;
+    /// Every component of type T in the scene, in the order they were added: a list made on
+    /// first use and kept up to date as components come and go, so no walk and no cast per
+    /// call. It holds inactive and disabled components too, and destroyed ones until the end
+    /// of the frame; do not add components while walking it.
+    template <class T> const std::vector<T*>& Listed() const { return Index<T>().items; }
     /// Every component of type T in the scene, in the order they were added.
     template <class T> std::vector<T*> FindAll(bool includeInactive = false) const
     {
         std::vector<T*> result;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && !c->destroyed_ && (includeInactive || c->GetNode().ActiveInHierarchy()))
-                result.push_back(t);
+        const auto& index = Index<T>();
+        for (std::size_t i = 0; i < index.items.size(); ++i)
+            if (IsFound(*index.owners[i], includeInactive)) result.push_back(index.items[i]);
         return result;
     }
     template <class T> T* FindFirst(bool includeInactive = false) const
     {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c);
-                t && !c->destroyed_ && (includeInactive || c->GetNode().ActiveInHierarchy()))
-                return t;
+        const auto& index = Index<T>();
+        for (std::size_t i = 0; i < index.items.size(); ++i)
+            if (IsFound(*index.owners[i], includeInactive)) return index.items[i];
         return nullptr;
     }
 
@@ -79,6 +129,22 @@ public:
 
 private:
     friend class Node;
+    template <class T> const detail::ComponentIndexOf<T>& Index() const
+    {
+        auto& index = indexes_[std::type_index(typeid(T))];
+        if (!index)
+        {
+            auto made = std::make_unique<detail::ComponentIndexOf<T>>();
+            for (Component* c : components_)
+                made->Add(*c);
+            index = std::move(made);
+        }
+        return static_cast<const detail::ComponentIndexOf<T>&>(*index);
+    }
+    static bool IsFound(const Component& c, bool includeInactive)
+    {
+        return !c.destroyed_ && (includeInactive || c.GetNode().ActiveInHierarchy());
+    }
     void Register(Component& component);
     void MarkDestroyed(Node& node);
     bool IsLive(const Component& c) const;
@@ -92,6 +158,7 @@ private:
     std::uint64_t lastNodeId_ = 0; // before root_, which takes the first id
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_; // creation order
+    mutable std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentIndex>> indexes_;
     std::vector<Node*> pendingNodes_;
     std::vector<Component*> pendingComponents_;
     bool started_ = false;

@@ -179,7 +179,10 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
     const GlApi second = def.preferGles ? GlApi::Core33 : GlApi::Es30;
     for (GlApi api : {first, second})
     {
-        if (def.samples > 0) attempts.push_back({api, def.samples});
+        // The samples asked for, then fewer (powers of two) as far as none, until the device takes one.
+        if (def.samples > 1) attempts.push_back({api, def.samples});
+        for (int samples = 16; samples > 1; samples /= 2)
+            if (samples < def.samples) attempts.push_back({api, samples});
         attempts.push_back({api, 0});
     }
     for (const Attempt& attempt : attempts)

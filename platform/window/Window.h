@@ -27,7 +27,8 @@ struct WindowDef
     bool resizable = true;
     /// Wait for the display between frames.
     bool vsync = true;
-    /// Multisampling for smooth edges (0: none); dropped when the device refuses it.
+    /// Multisampling for smooth edges (0 or 1: none); where the device refuses it, fewer
+    /// samples are tried (powers of two) down to none.
     int samples = 4;
     /// No visible window and no display server: the offscreen video driver, same code path.
     bool offscreen = false;
@@ -72,7 +73,8 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     GlApi Api() const { return api_; }
-    /// Multisampling actually in use.
+    /// The multisampling the window asked for and got a context with (the driver may
+    /// give more; the renderer reads the count in use).
     int Samples() const { return samples_; }
 
 private:

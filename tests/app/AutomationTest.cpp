@@ -114,6 +114,7 @@ TEST_F(Automation, BadCommandLinesAndMissingNamesAreRefusedBeforeAnythingRuns)
     const std::vector<Case> cases = {
         {{"--bogus"}, "", 2, "boltworks: unknown argument \"--bogus\""},
         {{"--seed"}, "", 2, "boltworks: --seed needs a whole number"},
+        {{"--msaa", "3"}, "", 2, "boltworks: --msaa expects 0, 2, 4, 8 or 16 samples, got \"3\""},
         {{"--scene", "Level 1", "--level", FirstLevelFile()},
          "",
          2,
@@ -248,7 +249,9 @@ TEST_F(Automation, ScriptedRunOfARealLevelReportsItsBoard)
     std::vector<std::string> firstBoltLeft = file["bolts"][0]["screws"];
     firstBoltLeft.pop_back();
 
-    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+    // Live from the first frame; the first bolt is the one the level's tutorial marks, and the tap
+    // takes one screw through it.
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7", "--no-intro"},
                                   "{\"do\":\"set\",\"key\":\"#money\",\"int\":500}\n"
                                   "{\"do\":\"set\",\"key\":\"#audio\",\"int\":1}\n"
                                   "{\"do\":\"state\"}\n"
@@ -299,7 +302,7 @@ TEST_F(Automation, TextInTheStoredSoundSettingLeavesTheGameAudibleAndIsReportedO
 {
     const Json file = Json::parse(ReadFile(FirstLevelFile()));
     const std::string tap = R"({"do":"tap","bolt":")" + file["bolts"][0]["name"].get<std::string>() + "\"}\n";
-    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7"},
+    const RunResult r = Boltworks({"--level", FirstLevelFile(), "--seed", "7", "--no-intro"},
                                   "{\"do\":\"set\",\"key\":\"#audio\",\"string\":\"on\"}\n" + tap +
                                       "{\"do\":\"wait\",\"seconds\":1}\n" + tap +
                                       "{\"do\":\"wait\",\"seconds\":1}\n{\"do\":\"state\"}\n");
@@ -333,9 +336,11 @@ TEST_F(Automation, ARealLevelIsWonByTappingItsBoltsInAWinningOrder)
     const std::vector<std::string> taps = {"PlateTopLeft",  "PlateTopLeft",  "PlateTopLeft",
                                            "PlateTopRight", "PlateTopRight", "PlateTopRight",
                                            "PlateBottom",   "PlateBottom",   "PlateBottom"};
-    const RunResult run =
-        Boltworks({"--level", FirstLevelFile()}, TapScript(taps, R"({"do":"set","key":"#fake_level","int":1})"
-                                                                 "\n"));
+    // The whole level as a player meets it: the opening, then the tap tutorial on its first bolt.
+    const std::string start = R"({"do":"set","key":"#fake_level","int":1}
+{"do":"wait","seconds":3.5}
+)";
+    const RunResult run = Boltworks({"--level", FirstLevelFile()}, TapScript(taps, start));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
     const Json& level = run.states[0]["level"];
@@ -358,7 +363,8 @@ TEST_F(Automation, ARealLevelIsLostWhenTheWaitRowFills)
                                            "WindowLeft",   "WindowLeft",   "HubFrontLeft",
                                            "HubFrontLeft", "HubFrontLeft", "CabinLeft"};
     const RunResult run =
-        Boltworks({"--level", (Content / "levels" / "level-03.json").string()}, TapScript(taps));
+        Boltworks({"--level", (Content / "levels" / "level-03.json").string(), "--no-intro"},
+                  TapScript(taps, "{\"do\":\"set\",\"key\":\"#tutorial_3\",\"int\":1}\n"));
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
     const Json& level = run.states[0]["level"];

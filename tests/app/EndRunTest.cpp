@@ -50,7 +50,12 @@ constexpr const char* FinishLevel2 = R"({"do":"tap","bolt":"BoxMiddle"}
 
 TEST_F(EndRun, MenuWinRouletteLossReviveWin)
 {
-    const std::string script = std::string(R"({"do":"wait","seconds":3}
+    // The levels start without their opening and the tutorials count as seen, so the taps act at once.
+    const std::string script = std::string(R"({"do":"set","key":"#tutorial_1","int":1}
+{"do":"set","key":"#tutorial_2","int":1}
+{"do":"set","key":"#tutorial_3","int":1}
+{"do":"set","key":"#tutorial_4","int":1}
+{"do":"wait","seconds":3}
 {"do":"state"}
 )") + WinLevel1 + R"({"do":"wait","seconds":4.5}
 {"do":"state"}
@@ -70,7 +75,7 @@ TEST_F(EndRun, MenuWinRouletteLossReviveWin)
 {"do":"wait","seconds":3}
 {"do":"state"}
 )";
-    const RunResult run = Boltworks({"--seed", "7"}, script);
+    const RunResult run = Boltworks({"--seed", "7", "--no-intro"}, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 9u) << run.out;
 

@@ -16,7 +16,8 @@ class HudRun : public BinaryTest
 TEST_F(HudRun, BoostersBuyScreenAndPausePressedByName)
 {
     // Level 3 of the shipped list offers the extra wait slot and the recolouring.
-    const std::string script = R"({"do":"set","key":"#money","int":1000}
+    const std::string script = R"({"do":"set","key":"#tutorial_3","int":1}
+{"do":"set","key":"#money","int":1000}
 {"do":"set","key":"#ability_AddSlot","int":1}
 {"do":"set","key":"#fake_level","int":3}
 {"do":"load","scene":"Level 3"}
@@ -41,7 +42,7 @@ TEST_F(HudRun, BoostersBuyScreenAndPausePressedByName)
 {"do":"tap","button":"pauseMenuButton"}
 {"do":"state"}
 )";
-    const RunResult run = Boltworks({"--seed", "3"}, script);
+    const RunResult run = Boltworks({"--seed", "3", "--no-intro"}, script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 8u) << run.out;
 

@@ -262,14 +262,14 @@ TEST_F(MenuRun, ANameTheRunningSceneLacksStopsTheRunWithOneLine)
 TEST_F(MenuRun, ATouchOnABoltTakesItsScrewAndLiftingItEndsThePress)
 {
     const std::string level = (Content / "levels" / "level-01.json").string();
-    const Outcome look = Boltworks({State}, {"--headless", "--level", level});
+    const Outcome look = Boltworks({State}, {"--headless", "--no-intro", "--level", level});
     ASSERT_EQ(look.exitCode, 0) << look.err;
     const Json& bolt = look.states[0]["level"]["bolts"][0];
     const std::string at = "[[" + std::to_string(bolt["screen"][0].get<double>()) + "," +
                            std::to_string(bolt["screen"][1].get<double>()) + "]]";
     const Outcome run = Boltworks(
         {R"({"do":"touches","points":)" + at + "}", R"({"do":"touches","points":[]})", Wait(1.0), State},
-        {"--headless", "--level", level});
+        {"--headless", "--no-intro", "--level", level});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.states[0]["level"]["bolts"][0]["screws"].size() + 1, bolt["screws"].size());
     EXPECT_EQ(run.states[0]["level"]["screws"]["current"], 8);

@@ -41,7 +41,9 @@ struct WindowTap : ::testing::Test
         auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
         ASSERT_TRUE(loaded) << loaded.Error();
         content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
-        boltworks::RegisterGameScenes(*runtime, *content);
+        // Straight into play, the first level's tutorial already seen: these are the window's tests.
+        runtime->GetSettings().SetInt("#tutorial_1", 1);
+        boltworks::RegisterGameScenes(*runtime, *content, {.intro = false});
         ASSERT_TRUE(runtime->Scenes().LoadScene("Level 1"));
         for (int i = 0; i < 3; ++i)
             window->Frame(Frame);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "data/ContentIndex.h"
+#include "data/LevelList.h"
 
 using namespace boltworks;
 namespace fs = std::filesystem;
@@ -97,4 +98,45 @@ TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)
     }
     for (const char* name : {"../x", "a/b", "Level 0"})
         EXPECT_FALSE(index.Value().LevelPath(name)) << name;
+}
+
+// The shipped tutorials: the tap and turn on the first level, and every booster tutorial on a level
+// whose list entry offers that booster (a tutorial for a booster the level does not offer would point
+// at a covered button).
+TEST(Content, EachShippedTutorialTeachesWhatItsLevelOffers)
+{
+    const auto index = ContentIndex::Scan(Content);
+    ASSERT_TRUE(index) << index.Error();
+    const auto list = LoadLevelList(index.Value());
+    ASSERT_TRUE(list) << list.Error();
+    std::map<std::string, int> kinds;
+    for (std::size_t i = 0; i < list.Value().Levels.size(); ++i)
+    {
+        const LevelListRow& row = list.Value().Levels[i];
+        SCOPED_TRACE(row.Scene);
+        auto level = LoadLevelFile(Content / "levels" / row.File);
+        ASSERT_TRUE(level) << level.Error();
+        if (!level.Value().Tutorial) continue;
+        const TutorialData& tutorial = *level.Value().Tutorial;
+        switch (tutorial.Kind)
+        {
+        case TutorialKind::Tap:
+            EXPECT_EQ(i, 0u) << "the tap is taught first";
+            ++kinds["tap"];
+            break;
+        case TutorialKind::Booster:
+            EXPECT_TRUE(row.AddSlot);
+            ++kinds["booster"];
+            break;
+        case TutorialKind::Grant:
+            EXPECT_TRUE((tutorial.Ability == "AddSlot" && row.AddSlot) ||
+                        (tutorial.Ability == "Recolor" && row.Recolor) ||
+                        (tutorial.Ability == "Magnet" && row.Magnet))
+                << tutorial.Ability;
+            ++kinds["grant " + tutorial.Ability];
+            break;
+        }
+    }
+    EXPECT_EQ(kinds, (std::map<std::string, int>{
+                         {"tap", 1}, {"booster", 1}, {"grant Recolor", 1}, {"grant Magnet", 1}}));
 }

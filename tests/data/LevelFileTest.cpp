@@ -186,6 +186,10 @@ TEST(LevelFile, EachBadFileGetsOneMessageNamingFileFieldAndExpectation)
          "tutorial.bolt: expected the name of a bolt in \"bolts\", got \"B9\""},
         {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "booster", "bolt": "B1"}}])"),
          "tutorial.bolt: unknown field; expected one of kind"},
+        {Patched(R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "booster"}},
+                     {"op": "replace", "path": "/settings/OpenWaitSlots", "value": 8}])"),
+         "tutorial.kind: expected \"tap\" or \"grant\" on a level that opens every wait slot (\"booster\" opens one "
+         "more), got \"booster\""},
         {Patched(
              R"([{"op": "replace", "path": "/tutorial", "value": {"kind": "grant", "ability": "Container"}}])"),
          "tutorial.ability: expected \"AddSlot\", \"Recolor\" or \"Magnet\", got \"Container\""},

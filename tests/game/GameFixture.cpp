@@ -53,7 +53,8 @@ LevelManager& StartLevel(GameRuntime& game, const LevelFile& file, const GameCon
 {
     if (prepare) prepare(game);
     DefineLayers(game.runtime.GetLayers());
-    game.Load([&](platform::Scene& scene) { BuildLevelScene(scene, file, content); });
+    // Straight into play: the level's opening has tests of its own.
+    game.Load([&](platform::Scene& scene) { BuildLevelScene(scene, file, content, {.intro = false}); });
     game.Step();
     return *LevelManager::Instance;
 }

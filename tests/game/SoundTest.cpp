@@ -186,7 +186,7 @@ struct ShippedLevel
         : content(std::move(loaded)), game(WithDevice(std::move(device)))
     {
         game.SetSave(KeyConstants::Audio, soundSetting);
-        RegisterGameScenes(game.runtime, content);
+        RegisterGameScenes(game.runtime, content, {.intro = false});
         if (game.runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(game.runtime.GetLayers());
         game.runtime.Scenes().LoadScene(content.index.SceneNames().front());
         game.Step(2);

@@ -38,14 +38,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    /// Runs `script` (JSON Lines) on standard input; returns its state lines.
+    /// Runs `script` (JSON Lines) on standard input, the level live at once and its tutorial marked
+    /// as seen; returns its state lines.
     std::vector<Json> Run(const std::vector<Json>& script)
     {
         std::ofstream file(dir_ / "script.jsonl");
+        file << Json{{"do", "set"}, {"key", "#tutorial_2"}, {"int", 1}}.dump() << "\n";
         for (const Json& line : script)
             file << line.dump() << "\n";
         file.close();
-        const std::string command = "'" + Binary.string() + "' --headless --seed 1 --data-dir '" +
+        const std::string command = "'" + Binary.string() + "' --headless --no-intro --seed 1 --data-dir '" +
                                     (dir_ / "data").string() + "' --level '" + LevelTwo.string() +
                                     "' --script - < '" + (dir_ / "script.jsonl").string() + "' 2>/dev/null";
         std::vector<Json> states;

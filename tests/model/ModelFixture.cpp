@@ -117,6 +117,7 @@ void ModelFixture::Load(const LevelFile& level, const Choices& choices)
     runtime = std::make_unique<platform::Runtime>(Config(choices));
     boltworks::LevelSceneOptions options;
     options.freeCamera = choices.freeCamera;
+    options.intro = false;
     boltworks::RegisterLevelScene(*runtime, content, level, options);
     ASSERT_TRUE(runtime->Scenes().LoadScene(level.Name));
     Step(); // the scene loads at the end of this frame

@@ -128,7 +128,9 @@ PlayFixture::PlayFixture() : content(TestContent()), runtime(Config())
 
 void PlayFixture::Load(const boltworks::LevelFile& level)
 {
-    boltworks::RegisterLevelScene(runtime, content, level);
+    boltworks::LevelSceneOptions options;
+    options.intro = playIntro;
+    boltworks::RegisterLevelScene(runtime, content, level, options);
     ASSERT_TRUE(runtime.Scenes().LoadScene(level.Name));
     Step(); // the load happens at the end of this frame
     Step(); // the level's first frame: set-up

@@ -106,6 +106,8 @@ protected:
     boltworks::GameContent content;
     platform::Runtime runtime;
     float frameTime = 1.0f / 60.0f;
+    /// Levels open with their 3.5 s opening; off by default, so a test plays from the first frame.
+    bool playIntro = false;
     /// Frames run so far; a sound played during a frame is logged with its number.
     int frame = 0;
     std::vector<Heard> heard;

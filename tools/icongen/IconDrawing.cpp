@@ -105,7 +105,7 @@ std::optional<platform::Image> DrawLevelIcon(platform::Runtime& runtime, platfor
     if (runtime.GetLayers().NameToLayer("Rail") < 0) boltworks::DefineLayers(runtime.GetLayers());
     const std::string name = "Icon of " + level.Name;
     runtime.Scenes().Register(name, [&](platform::Scene& scene)
-                              { boltworks::BuildLevelScene(scene, level, content); });
+                              { boltworks::BuildLevelScene(scene, level, content, {.intro = false}); });
     runtime.Scenes().LoadScene(name);
     runtime.Scenes().ApplyPendingLoad();
     // The level's first frames set the board up as a player first sees it.

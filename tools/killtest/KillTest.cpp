@@ -161,9 +161,18 @@ int main(int argc, char** argv)
     const auto game =
         [&](const fs::path& dataDir, const std::string& start, const std::vector<std::string>& more)
     {
-        std::vector<std::string> args = {
-            binary.string(),      "--headless", "--data-dir",        dataDir.string(), "--seed",
-            std::to_string(seed), "--content",  contentDir.string(), "--scene",        start};
+        // Levels start live: their opening stores nothing and would only make every round longer.
+        std::vector<std::string> args = {binary.string(),
+                                         "--headless",
+                                         "--no-intro",
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--content",
+                                         contentDir.string(),
+                                         "--scene",
+                                         start};
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };

@@ -146,12 +146,9 @@ void Count(const Json& before, const Json& after, Tally& tally)
 class Session
 {
 public:
-    Session(const Options& o, const fs::path& dataDir, const fs::path& err, unsigned seed,
-            const std::string& start, const fs::path& contentDir)
-        : child_(harness::Child::StartPiped({o.binary.string(), "--headless", "--stream", "--data-dir",
-                                             dataDir.string(), "--seed", std::to_string(seed), "--content",
-                                             contentDir.string(), "--scene", start},
-                                            err, true))
+    /// `arguments`: the game's command line after the binary.
+    Session(const fs::path& binary, std::vector<std::string> arguments, const fs::path& err)
+        : child_(harness::Child::StartPiped(With(binary, std::move(arguments)), err, true))
     {
     }
 
@@ -219,6 +216,12 @@ public:
     }
 
 private:
+    static std::vector<std::string> With(const fs::path& binary, std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin(), binary.string());
+        return arguments;
+    }
+
     std::optional<harness::Child> child_;
     std::vector<std::string> script_;
     std::vector<std::string> states_;
@@ -279,7 +282,13 @@ int main(int argc, char** argv)
         const long budget = std::min<long>(o.commands - tally.commands, uniform(60, 250));
         ++tally.runs;
 
-        Session session(o, data, err, seed, start, contentDir);
+        // Half the runs play every level's opening (3.5 s in which taps do nothing), half start them live.
+        std::vector<std::string> arguments = {
+            "--headless",         "--stream",  "--data-dir",        data.string(), "--seed",
+            std::to_string(seed), "--content", contentDir.string(), "--scene",     start};
+        const bool live = uniform(0, 1) == 0;
+        if (live) arguments.push_back("--no-intro");
+        Session session(o.binary, arguments, err);
         if (!session.Started()) return Usage("cannot start " + o.binary.string());
         Json command = {{"do", "frames"}, {"count", 0}};
         std::string why;
@@ -298,9 +307,10 @@ int main(int argc, char** argv)
             std::cerr << "boltworks: soak: seed " << o.seed << ", run " << tally.runs << " (start \"" << start
                       << "\", seed " << seed << "), after " << command.dump() << ": " << broken
                       << (said.empty() ? "" : "\n  the game said: " + said)
-                      << "\n  replay: " << o.binary.string() << " --headless --data-dir <a copy of "
-                      << (folder / "data-at-start").string() << "> --seed " << seed << " --scene \"" << start
-                      << "\" --script " << (folder / "script.jsonl").string() << "\n";
+                      << "\n  replay: " << o.binary.string() << " --headless" << (live ? " --no-intro" : "")
+                      << " --data-dir <a copy of " << (folder / "data-at-start").string() << "> --seed "
+                      << seed << " --scene \"" << start << "\" --script "
+                      << (folder / "script.jsonl").string() << "\n";
             return 1;
         };
 

@@ -106,13 +106,13 @@ BodySlot* PhysicsCore::AsBody(const btCollisionObject* object)
 namespace
 {
 // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, cleared up front
-// for every world: megabytes, and most of a level's start. A level needs a few hundred at most; past the
-// pools, Bullet takes them from the heap.
+// for every world: megabytes (about 4 MiB touched), and most of a level's start. A level needs a few
+// hundred at most; past the pools, Bullet takes them from the heap.
 btDefaultCollisionConstructionInfo PoolSizes()
 {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 } // namespace

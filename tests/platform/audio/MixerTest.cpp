@@ -246,3 +246,30 @@ TEST(OpenAudioDevice, TheSystemSoundLibraryPrintsNothingWithoutASoundCard)
     }
     UseDriver("dummy");
 }
+
+// What a chunk plays: the clip at the output's rate on every channel, its length kept.
+TEST(MixerAudioDevice, ClipsAreConvertedToTheOutputsRateAndChannels)
+{
+    struct Case
+    {
+        int clipRate, rate, channels;
+    };
+    for (const Case c : {Case{22050, 44100, 2}, Case{44100, 44100, 2}, Case{22050, 48000, 1}})
+    {
+        SCOPED_TRACE(std::to_string(c.clipRate) + " Hz to " + std::to_string(c.rate) + " Hz, " +
+                     std::to_string(c.channels) + " channels");
+        AudioClip clip;
+        clip.sampleRate = c.clipRate;
+        clip.samples.assign(static_cast<std::size_t>(c.clipRate), 1000); // one second
+        const std::vector<std::uint8_t> pcm = ConvertClip(clip, c.rate, c.channels);
+        const std::size_t frames = pcm.size() / (2 * static_cast<std::size_t>(c.channels));
+        EXPECT_EQ(pcm.size() % (2 * static_cast<std::size_t>(c.channels)), 0u);
+        EXPECT_EQ(frames, static_cast<std::size_t>(c.rate)) << "the clip's length, to the sample";
+        EXPECT_EQ(pcm.capacity(), pcm.size()) << "no room held beyond the sound";
+        // The level is the clip's on every channel, up to its last samples.
+        const auto* samples = reinterpret_cast<const std::int16_t*>(pcm.data());
+        for (std::size_t i = frames / 4 * c.channels; i < (frames - 16) * c.channels; i += 7)
+            ASSERT_NEAR(samples[i], 1000, 3) << "sample " << i;
+    }
+    EXPECT_TRUE(ConvertClip(AudioClip{}, 44100, 2).empty());
+}

@@ -3,6 +3,11 @@
 
 #include "tests/platform/render/GlTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "platform/camera/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
@@ -143,12 +148,80 @@ TEST_F(SceneRender, BackgroundIsAGradientFromBottomToTop)
     RenderStyle& style = Renderer().style;
     style.backgroundTop = Vec4(0.2f, 0.4f, 0.9f, 1.0f);
     style.backgroundBottom = Vec4(0.9f, 0.6f, 0.3f, 1.0f);
+    // Drawn after the objects, where they leave it showing.
+    Add("box", MakeBoxMesh(Vec3(1.0f)), Vec3(0.0f), Opaque(Green));
     const Image image = Draw();
+    EXPECT_TRUE(Lit(PixelAt(image, Projected(Vec3(0.0f))), Green));
     const float tolerance = 0.02f;
     EXPECT_TRUE(Near(PixelAt(image, Vec2(10, Height - 1)), style.backgroundTop, tolerance));
     EXPECT_TRUE(Near(PixelAt(image, Vec2(10, 0)), style.backgroundBottom, tolerance));
     EXPECT_TRUE(Near(PixelAt(image, Vec2(10, Height / 2)),
                      (style.backgroundTop + style.backgroundBottom) * 0.5f, tolerance));
+}
+
+// Screws sharing a tinted mesh and one material are drawn together, one instanced
+// draw per colour; the picture must be the one drawn screw by screw.
+TEST_F(SceneRender, InstancedScrewsDrawTheSamePictureAsOneDrawEach)
+{
+    const MeshPtr nut = MakeCylinderMesh(0.3f, 0.25f, 6, "screw");
+    const MeshPtr tints[] = {TintedCopy(*nut, Red, "red"), TintedCopy(*nut, Green, "green"),
+                             TintedCopy(*nut, Blue, "blue")};
+    const MaterialPtr shared = Opaque(Vec4(1.0f));
+    std::vector<MeshRenderer*> screws;
+    std::vector<Vec3> fronts;
+    // Bolts turned to face the camera as the levels have them, two screws stacked on each.
+    for (int b = 0; b < 6; ++b)
+    {
+        Node& bolt = scene.CreateNode("bolt");
+        bolt.SetPosition(Vec3(-1.2f + 1.2f * float(b % 3), -0.8f + 1.6f * float(b / 3), 0.0f));
+        bolt.SetEuler(Vec3(0.0f, 180.0f, float(b) * 10.0f));
+        for (int i = 0; i < 2; ++i)
+        {
+            Node& node = scene.CreateNode("screw", &bolt);
+            node.SetLocalPosition(Vec3(0.0f, 0.0f, 0.125f + 0.3f * float(i)));
+            auto& screw = node.AddComponent<MeshRenderer>();
+            screw.mesh = tints[(b + i) % 3];
+            screw.materials.push_back(shared);
+            screws.push_back(&screw);
+        }
+        fronts.push_back(bolt.TransformPoint(Vec3(0.0f, 0.0f, 0.55f)));
+    }
+    const Image instanced = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 3) << "the background, then one draw per colour";
+    for (MeshRenderer* screw : screws)
+        screw->SetMainMaterial(shared->Copy());
+    const Image single = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 12);
+
+    for (int b = 0; b < 6; ++b)
+    {
+        const Vec2 at = Projected(fronts[std::size_t(b)]);
+        EXPECT_TRUE(Lit(PixelAt(instanced, at), (b + 1) % 3 == 0   ? Red
+                                                : (b + 1) % 3 == 1 ? Green
+                                                                   : Blue))
+            << "bolt " << b << ": its outer screw shows";
+        EXPECT_TRUE(Near(PixelAt(instanced, at), PixelAt(single, at), 1.0f / 255.0f)) << "bolt " << b;
+    }
+    for (int y = 0; y < Height; y += 3)
+        for (int x = 0; x < Width; x += 3)
+            ASSERT_TRUE(Near(PixelAt(instanced, Vec2(x, y)), PixelAt(single, Vec2(x, y)), 1.0f / 255.0f))
+                << x << ", " << y;
+}
+
+// A mirroring scale turns the faces' winding over; the renderer must still cull the back.
+TEST_F(SceneRender, MirroredObjectsShowTheirOutside)
+{
+    Node& box =
+        Add("box", MakeBoxMesh(Vec3(1.0f, 1.4f, 0.8f)), Vec3(0.3f, 0.2f, 0.0f), Opaque(Green)).GetNode();
+    box.SetLocalEuler(Vec3(20.0f, 30.0f, 0.0f));
+    const Image plain = Draw();
+    // The box is symmetric, so its mirror image is the same picture.
+    box.SetLocalScale(Vec3(-1.0f, 1.0f, 1.0f));
+    const Image mirrored = Draw();
+    for (int y = 0; y < Height; y += 4)
+        for (int x = 0; x < Width; x += 4)
+            ASSERT_TRUE(Near(PixelAt(mirrored, Vec2(x, y)), PixelAt(plain, Vec2(x, y)), 0.03f))
+                << x << ", " << y;
 }
 
 TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
@@ -174,6 +247,70 @@ TEST_F(SceneRender, MeshesStayOnTheGpuWhileSomethingHoldsThem)
     EXPECT_EQ(Renderer().CachedMeshCount(), 1u);
     EXPECT_TRUE(Lit(PixelAt(image, Projected(Vec3(0.0f))), Blue));
     EXPECT_TRUE(Near(PixelAt(image, Projected(Vec3(0.0f, 0.4f, 0.0f))), Flat));
+}
+
+// Later starts take the linked programs from their file; a damaged file costs one
+// line and a compile, and is written afresh.
+TEST(ProgramFileRender, LaterStartsDrawWithTheProgramsKeptInTheirFile)
+{
+    auto window = Window::Open(OffscreenDef());
+    if (!window) GTEST_SKIP() << "no GL context can be made here (" << window.Error() << ")";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "boltworks-gl-programs-test";
+    std::filesystem::remove_all(folder);
+    RendererDef def;
+    def.programCache = folder / "programs.bin";
+    std::ostringstream log;
+    def.log = &log;
+
+    Services services;
+    Scene scene("Render", services);
+    Node& eye = scene.CreateNode("camera");
+    eye.SetPosition({0.0f, 0.0f, -6.0f});
+    const Camera& camera = eye.AddComponent<Camera>();
+    auto& box = scene.CreateNode("box").AddComponent<MeshRenderer>();
+    box.mesh = MakeBoxMesh(Vec3(1.0f));
+    box.materials.push_back(std::make_shared<Material>("box", Red));
+    const Screen screen(Width, Height);
+    const Vec2 centre(camera.WorldToScreenPoint(Vec3(0.0f), screen));
+    const auto draw = [&](GlRenderer& renderer)
+    {
+        renderer.Render(screen, &scene, nullptr);
+        return PixelAt(renderer.ReadPixels(), centre);
+    };
+
+    auto createdFirst = GlRenderer::Create(def);
+    ASSERT_TRUE(createdFirst) << createdFirst.Error();
+    auto first = std::move(createdFirst).Value();
+    if (!std::filesystem::exists(def.programCache))
+        GTEST_SKIP() << "this driver hands out no program binaries";
+    EXPECT_FALSE(first->ProgramsFromFile());
+    const Vec4 compiled = draw(*first);
+    EXPECT_TRUE(Lit(compiled, Red));
+    first.reset();
+
+    auto createdLater = GlRenderer::Create(def);
+    ASSERT_TRUE(createdLater) << createdLater.Error();
+    auto later = std::move(createdLater).Value();
+    EXPECT_TRUE(later->ProgramsFromFile());
+    EXPECT_TRUE(Near(draw(*later), compiled, 1.0f / 255.0f));
+    later.reset();
+
+    std::ofstream(def.programCache, std::ios::binary | std::ios::trunc) << "BWPROGS1 and then nonsense";
+    auto createdMended = GlRenderer::Create(def);
+    ASSERT_TRUE(createdMended) << createdMended.Error();
+    auto mended = std::move(createdMended).Value();
+    EXPECT_FALSE(mended->ProgramsFromFile());
+    EXPECT_TRUE(Near(draw(*mended), compiled, 1.0f / 255.0f));
+    const std::string reported = log.str();
+    EXPECT_EQ(std::count(reported.begin(), reported.end(), '\n'), 1) << reported;
+    mended.reset();
+    auto createdAgain = GlRenderer::Create(def);
+    ASSERT_TRUE(createdAgain) << createdAgain.Error();
+    auto again = std::move(createdAgain).Value();
+    EXPECT_TRUE(again->ProgramsFromFile()) << "the file was written afresh";
+    again.reset();
+    std::filesystem::remove_all(folder);
 }
 
 // The phone's context: the same shaders in their GLES dialect draw the same picture.

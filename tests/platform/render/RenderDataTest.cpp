@@ -43,18 +43,42 @@ TEST(RenderData, MaterialCopiesAreIndependent)
     EXPECT_EQ(m.GetColor("_Missing"), Vec4(1.0f));
 }
 
-TEST(RenderData, GeneratedMeshesHaveTheirSizeAndWholeTriangles)
+// The renderer culls back faces: every generated primitive must wind each face
+// clockwise seen from outside (left-handed), agreeing with its normals.
+TEST(RenderData, GeneratedMeshesHaveTheirSizeAndFacesWoundOutward)
 {
-    const MeshPtr box = MakeBoxMesh({0.8f, 0.5f, 0.06f});
-    EXPECT_TRUE(NearlyEqual(box->BoundsMin(), {-0.4f, -0.25f, -0.03f}));
-    EXPECT_TRUE(NearlyEqual(box->BoundsMax(), {0.4f, 0.25f, 0.03f}));
-    const MeshPtr cyl = MakeCylinderMesh(0.1f, 0.4f, 16);
-    EXPECT_TRUE(NearlyEqual(cyl->BoundsMax(), {0.1f, 0.1f, 0.2f}, 1e-3f));
-    for (const MeshPtr& m : {box, cyl})
+    struct Case
     {
-        EXPECT_EQ(m->indices.size() % 3, 0u);
-        EXPECT_EQ(m->normals.size(), m->positions.size());
-        for (auto i : m->indices)
-            ASSERT_LT(i, m->positions.size());
+        const char* name;
+        MeshPtr mesh;
+        Vec3 boundsMax;
+    };
+    const Case cases[] = {
+        {"box", MakeBoxMesh({0.8f, 0.5f, 0.06f}), {0.4f, 0.25f, 0.03f}},
+        {"cylinder", MakeCylinderMesh(0.1f, 0.4f, 16), {0.1f, 0.1f, 0.2f}},
+        {"hexagonal prism", MakeCylinderMesh(0.025f, 0.028f, 6), {0.025f, 0.0217f, 0.014f}},
+        {"octagonal prism", MakeCylinderMesh(1.0f, 2.0f, 8), {1.0f, 1.0f, 1.0f}},
+        {"tinted copy", TintedCopy(*MakeBoxMesh(Vec3(1.0f)), {1, 0, 0, 1}, "red"), {0.5f, 0.5f, 0.5f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Mesh& m = *c.mesh;
+        EXPECT_TRUE(NearlyEqual(m.BoundsMax(), c.boundsMax, 1e-3f));
+        EXPECT_TRUE(NearlyEqual(m.BoundsMin(), -c.boundsMax, 1e-3f)) << "centred on the origin";
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        ASSERT_EQ(m.normals.size(), m.positions.size());
+        for (auto i : m.indices)
+            ASSERT_LT(i, m.positions.size());
+        for (std::size_t t = 0; t < m.indices.size(); t += 3)
+        {
+            const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+                       d = m.positions[m.indices[t + 2]];
+            const Vec3 wound = glm::cross(b - a, d - a);
+            // Convex and centred: outward is away from the origin.
+            EXPECT_GT(glm::dot(wound, (a + b + d) / 3.0f), 0.0f) << "triangle " << t / 3;
+            for (std::size_t k = 0; k < 3; ++k)
+                EXPECT_GT(glm::dot(wound, m.normals[m.indices[t + k]]), 0.0f) << "triangle " << t / 3;
+        }
     }
 }

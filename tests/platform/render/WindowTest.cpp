@@ -171,3 +171,29 @@ TEST_F(WindowEvents, ClosingTheWindowAsksToQuit)
 }
 
 } // namespace
+
+// Multisampling is asked for, never required: the window opens with what the device
+// offers (fewer samples or none), and the renderer draws with what the window got.
+TEST(WindowSamples, TheWindowOpensWithTheSamplesTheDeviceOffers)
+{
+    for (int asked : {0, 4, 16})
+    {
+        SCOPED_TRACE(asked);
+        WindowDef def = OffscreenDef();
+        def.samples = asked;
+        auto opened = Window::Open(def);
+        if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
+        const auto window = std::move(opened).Value();
+        auto created = GlRenderer::Create();
+        ASSERT_TRUE(created) << created.Error();
+        auto renderer = std::move(created).Value();
+        EXPECT_LE(window->Samples(), asked);
+        EXPECT_EQ(renderer->Samples() > 1, window->Samples() > 1)
+            << "multisampled exactly when the window got it";
+        if (asked == 0)
+        {
+            EXPECT_EQ(renderer->Samples(), 0);
+        }
+        renderer.reset();
+    }
+}

@@ -178,3 +178,36 @@ TEST_F(LifecycleTest, ComponentLookups)
     EXPECT_EQ(a.GetComponentsInChildren<Spy>(true).size(), 2u);
     EXPECT_EQ(scene.FindAll<Spy>(true).size(), 2u);
 }
+
+TEST_F(LifecycleTest, SceneListsFollowComponentsAsTheyComeAndGo)
+{
+    struct Other : ComponentOf<Other>
+    {
+    };
+    Node& a = scene.CreateNode("a");
+    Spy& first = AddSpy(a, "1");
+    a.AddComponent<Other>();
+    // Made on first use from what is there, then kept up to date.
+    EXPECT_EQ(scene.Listed<Spy>(), (std::vector<Spy*>{&first}));
+    Node& b = scene.CreateNode("b");
+    Spy& second = AddSpy(b, "2");
+    Node& copy = scene.Instantiate(a);
+    Spy* copied = copy.GetComponent<Spy>();
+    EXPECT_EQ(scene.Listed<Spy>(), (std::vector<Spy*>{&first, &second, copied}));
+    EXPECT_EQ(scene.Listed<Other>().size(), 2u);
+
+    b.SetActive(false);
+    scene.Destroy(copy);
+    EXPECT_EQ(scene.Listed<Spy>().size(), 3u) << "a destroyed component leaves at the end of the frame";
+    EXPECT_EQ(scene.FindAll<Spy>(), (std::vector<Spy*>{&first}));
+    EXPECT_EQ(scene.FindAll<Spy>(true), (std::vector<Spy*>{&first, &second}));
+    RunFrame();
+    EXPECT_EQ(scene.Listed<Spy>(), (std::vector<Spy*>{&first, &second}));
+    EXPECT_EQ(scene.Listed<Other>().size(), 1u);
+    a.RemoveComponent(first);
+    RunFrame();
+    EXPECT_EQ(scene.Listed<Spy>(), (std::vector<Spy*>{&second}));
+    scene.Clear();
+    EXPECT_TRUE(scene.Listed<Spy>().empty());
+    EXPECT_TRUE(scene.Listed<Other>().empty());
+}

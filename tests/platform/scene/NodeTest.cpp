@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/scene/Scene.h"
 
 using namespace platform;
@@ -87,6 +89,98 @@ TEST_F(NodeTest, ReparentWithoutKeepingWorldPoseKeepsLocalValues)
     child.SetParent(&a, false);
     EXPECT_TRUE(NearlyEqual(child.LocalPosition(), {1, 0, 0}));
     EXPECT_TRUE(NearlyEqual(child.Position(), {6, 0, 0}));
+}
+
+// The world pose a node keeps must match one composed afresh from the local
+// poses up the tree, after each kind of change to the node, its ancestors or its place.
+TEST_F(NodeTest, CachedWorldPoseFollowsMovesAndReparenting)
+{
+    Node& a = scene.CreateNode("a");
+    Node& b = scene.CreateNode("b", &a);
+    Node& c = scene.CreateNode("c", &b);
+    Node& other = scene.CreateNode("other");
+    other.SetLocalEuler({0, 0, 30});
+    std::vector<Node*> nodes = {&a, &b, &c, &other};
+    const auto fresh = [](const Node& n)
+    {
+        Mat4 world(1.0f);
+        Quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+        for (const Node* p = &n; p; p = p->Parent())
+        {
+            world = Compose(p->LocalPosition(), p->LocalRotation(), p->LocalScale()) * world;
+            rotation = p->LocalRotation() * rotation;
+        }
+        return std::pair(world, rotation);
+    };
+    struct Step
+    {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"grandparent moves",
+         [&] {
+             a.SetLocalPosition({1, 2, 3});
+         }},
+        {"parent turns",
+         [&] {
+             b.SetLocalEuler({0, 90, 0});
+         }},
+        {"parent scales",
+         [&] {
+             b.SetLocalScale({2, 1, 0.5f});
+         }},
+        {"child moves in the world",
+         [&] {
+             c.SetPosition({0, 0, 5});
+         }},
+        {"child turns in the world",
+         [&] {
+             c.SetRotation(EulerToQuat({10, 20, 30}));
+         }},
+        {"child's world scale set",
+         [&] {
+             c.SetLossyScale({1, 1, 1});
+         }},
+        {"child re-parented keeping its pose", [&] { c.SetParent(&other); }},
+        {"new parent moves",
+         [&] {
+             other.SetLocalPosition({-2, 0, 1});
+         }},
+        {"subtree re-parented as it is", [&] { b.SetParent(&other, false); }},
+        {"old grandparent turns",
+         [&] {
+             a.SetLocalRotation(EulerToQuat({45, 0, 0}));
+         }},
+        {"copy of a subtree",
+         [&]
+         {
+             Node& copy = scene.Instantiate(other, &a);
+             nodes.push_back(&copy);
+             for (std::size_t i = 0; i < copy.ChildCount(); ++i)
+                 nodes.push_back(&copy.Child(i));
+         }},
+        {"original of the copy moves", [&] { other.SetLocalScale(Vec3(3)); }},
+        {"subtree to the top of the scene", [&] { b.SetParent(nullptr); }},
+    };
+    for (const Step& step : steps)
+    {
+        // Every cache is read (and so filled) before the change, so a missed invalidation shows.
+        for (const Node* n : nodes)
+            (void)n->WorldMatrix(), (void)n->Rotation();
+        step.apply();
+        for (const Node* n : nodes)
+        {
+            const auto [world, rotation] = fresh(*n);
+            const Mat4& cached = n->WorldMatrix();
+            for (int col = 0; col < 4; ++col)
+                EXPECT_TRUE(NearlyEqual(Vec3(cached[col]), Vec3(world[col]), 1e-4f))
+                    << step.change << ": " << n->Name() << " column " << col;
+            EXPECT_TRUE(SameRotation(n->Rotation(), rotation)) << step.change << ": " << n->Name();
+            EXPECT_TRUE(NearlyEqual(n->Position(), Vec3(world[3]), 1e-4f))
+                << step.change << ": " << n->Name();
+        }
+    }
 }
 
 TEST_F(NodeTest, ActiveInHierarchyFollowsAncestors)
