@@ -1,5 +1,5 @@
-// Where a freed screw goes, what a full box does, and how waiting screws move
-// into a box that comes back in their colour.
+// Where a freed screw goes, what a full box does, and how waiting screws (and a
+// screw that found no place at all) move into a box that comes back in their colour.
 
 #include <algorithm>
 
@@ -132,6 +132,43 @@ TEST_F(Placement, FullBoxLeavesAtOnceAndComesBackInTheNextColourForTheWaitingScr
     EXPECT_EQ(std::count(downs.begin(), downs.end(), thirdWaits + Frames(0.5f)), 0);
     EXPECT_EQ(std::count(downs.begin(), downs.end(), back + Frames(0.5f)), 1);
     ExpectNear(blue[2]->GetNode().Position(), RestingPlace(*box.slots[2]));
+}
+
+// Mended (found by the soak bot): a screw that found neither a box nor a free wait slot (the row and
+// the slots beyond it full while the boxes of its colour were away) hung in the air for good, so the
+// box that came back in its colour waited for it and a revived level could never be won.
+TEST_F(Placement, AScrewThatFoundNoPlaceMovesIntoTheNextBoxOfItsColour)
+{
+    Load(PlateLevel({FrontBolt("A", 0.0f, 0.0f, {ColorType::Blue, ColorType::Red, ColorType::Red})}, 1));
+    boltworks::SlotBoxView& box = Box(0);
+    box.IsHide = true; // being replaced
+    for (boltworks::SlotView* slot : Level().waitSlots)
+        slot->SetBusyState(true);
+    boltworks::ScrewView& screw = Screw("A", 2);
+    screw.Color = ColorType::Blue;
+    Level().SetScrewToSlot(screw);
+    const auto holds = [&](const boltworks::SlotBoxView& b)
+    {
+        return std::any_of(b.slots.begin(), b.slots.end(),
+                           [&](const auto* slot) { return slot->TempScrew == &screw; });
+    };
+    EXPECT_FALSE(holds(box));
+
+    // A box of another colour leaves it where it is.
+    box.IsHide = false;
+    box.ColorType = ColorType::Red;
+    Level().CheckWaitSlots();
+    EXPECT_FALSE(holds(box));
+
+    // The box comes back in its colour: the screw moves in, once.
+    box.ColorType = ColorType::Blue;
+    Level().CheckWaitSlots();
+    EXPECT_TRUE(holds(box));
+    EXPECT_EQ(box.GetFreeSlots(), 2);
+    Level().CheckWaitSlots();
+    EXPECT_EQ(box.GetFreeSlots(), 2);
+    Settle();
+    ExpectNear(screw.GetNode().Position(), RestingPlace(*box.slots[0]));
 }
 
 } // namespace
