@@ -31,6 +31,13 @@ Moves::Moves(std::vector<std::string> scenes, Rng& rng) : scenes_(std::move(scen
              for (int i = Uniform(2, 6); i > 0; --i)
                  TapBolt(s);
          }},
+        {"hurry into the wait row", 4, 4,
+         [this](const Json& s)
+         {
+             // Screws no open box takes, quickly: the wait row fills, levels are lost and revived.
+             for (int i = Uniform(2, 5); i > 0; --i)
+                 TapBolt(s, true);
+         }},
         {"tap a box", 4, 4, [this](const Json& s) { TapBox(s); }},
         {"press a button", 16, 60, [this](const Json& s) { PressButton(s); }},
         {"tap a pixel", 5, 5, [this](const Json&) { TapPixel(); }},
@@ -82,17 +89,35 @@ Json Moves::Pixel()
     return {{"x", Real(0, ScreenWidth)}, {"y", Real(0, ScreenHeight)}};
 }
 
-void Moves::TapBolt(const Json& state)
+namespace
 {
-    // Bolts with screws on the screen, mostly; now and then an emptied one, which takes nothing.
-    std::vector<const Json*> full, any;
+// True when an open box of the colour of the bolt's outer screw has room for it.
+bool BoxTakes(const Json& level, const Json& bolt)
+{
+    const Json& outer = bolt["screws"].back();
+    for (const Json& box : level["boxes"])
+        if (box["active"] == true && box["block"] == false && box["hide"] == false && box["color"] == outer &&
+            box["busy"].get<int>() < 3)
+            return true;
+    return false;
+}
+} // namespace
+
+void Moves::TapBolt(const Json& state, bool homeless)
+{
+    // Bolts with screws on the screen, mostly (with `homeless`, those whose outer screw no open box
+    // takes, when there are any); now and then an emptied one, which takes nothing.
+    std::vector<const Json*> full, any, unplaced;
     if (state["level"].is_object())
         for (const Json& bolt : state["level"]["bolts"])
             if (IsPoint(bolt["screen"]))
             {
                 any.push_back(&bolt);
-                if (!bolt["screws"].empty()) full.push_back(&bolt);
+                if (bolt["screws"].empty()) continue;
+                full.push_back(&bolt);
+                if (homeless && !BoxTakes(state["level"], bolt)) unplaced.push_back(&bolt);
             }
+    if (!unplaced.empty()) full = std::move(unplaced);
     const auto& from = full.empty() || Uniform(0, 9) == 0 ? any : full;
     if (from.empty()) return TapPixel();
     const Json& bolt = *from[static_cast<std::size_t>(Uniform(0, static_cast<int>(from.size()) - 1))];
@@ -121,13 +146,20 @@ void Moves::TapBox(const Json& state)
 
 void Moves::PressButton(const Json& state)
 {
-    // Any button the scene shows; one that would take the press now is four times as likely.
+    // Any button the scene shows; one that would take the press now is four times as likely, and four
+    // times more when it belongs to the screen that holds the input (a tutorial's buttons share its name).
+    std::vector<std::string> holding;
+    for (const auto& [name, group] : state["ui"]["groups"].items())
+        if (group["blocksInput"] == true && name.find('.') != std::string::npos)
+            holding.push_back(name.substr(0, name.find('.') + 1));
     std::vector<std::pair<std::string, int>> shown;
     int total = 0;
     for (const auto& [name, button] : state["ui"]["buttons"].items())
         if (button["shown"] == true)
         {
-            const int weight = button["enabled"] == true ? 4 : 1;
+            int weight = button["enabled"] == true ? 4 : 1;
+            for (const std::string& prefix : holding)
+                if (name.starts_with(prefix)) weight *= 4;
             shown.emplace_back(name, weight);
             total += weight;
         }

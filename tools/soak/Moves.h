@@ -55,7 +55,7 @@ private:
     double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
     Json Pixel();
 
-    void TapBolt(const Json& state);
+    void TapBolt(const Json& state, bool homeless = false);
     void TapBox(const Json& state);
     void PressButton(const Json& state);
     void TapPixel();
