@@ -68,13 +68,16 @@ void LevelManager::CheckWaitSlots()
                 break;
             }
     }
-    // A screw that found no place at all waits in the air for a box of its colour in the same way.
+    // A screw that found no place at all waits in the air for a box of its colour or a freed wait slot.
+    const bool slotFree =
+        std::any_of(waitSlots.begin(), waitSlots.end(), [](const SlotView* s) { return !s->IsBusy; });
     for (ScrewView* screw : std::exchange(strandedScrews, {}))
     {
         const bool boxOpen = std::any_of(slotBoxes.begin(), slotBoxes.end(),
                                          [&](const SlotBoxView* box)
                                          { return !box->IsHide && box->ColorType == screw->Color; });
-        if (boxOpen)
+        // SetScrewToSlot strands it again when the freed slots have been taken meanwhile.
+        if (boxOpen || slotFree)
             SetScrewToSlot(*screw);
         else
             strandedScrews.push_back(screw);
