@@ -31,11 +31,11 @@ Moves::Moves(std::vector<std::string> scenes, Rng& rng) : scenes_(std::move(scen
              for (int i = Uniform(2, 6); i > 0; --i)
                  TapBolt(s);
          }},
-        {"hurry into the wait row", 4, 4,
+        {"hurry into the wait row", 8, 4,
          [this](const Json& s)
          {
              // Screws no open box takes, quickly: the wait row fills, levels are lost and revived.
-             for (int i = Uniform(2, 5); i > 0; --i)
+             for (int i = Uniform(3, 7); i > 0; --i)
                  TapBolt(s, true);
          }},
         {"tap a box", 4, 4, [this](const Json& s) { TapBox(s); }},

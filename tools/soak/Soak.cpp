@@ -100,7 +100,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& problem)
 struct Tally
 {
     long commands = 0, lines = 0, runs = 0, menuVisits = 0, buyScreens = 0, pauses = 0, losses = 0,
-         grants = 0, boosterUses = 0, settles = 0, screwsTaken = 0, firstStarts = 0, held = 0;
+         grants = 0, boosterUses = 0, settles = 0, screwsTaken = 0, firstStarts = 0, held = 0, taps = 0,
+         frames = 0;
     std::map<std::string, long> screens;
     soak::CoinEvents coins;
     std::map<std::string, long> moves;
@@ -341,6 +342,7 @@ int main(int argc, char** argv)
             std::optional<Json> state = session.Exchange(command, why);
             ++sent;
             ++tally.commands;
+            tally.taps += command["do"] == "tap";
             if (!state) return fail(why);
             ++tally.lines;
             if (std::string broken = soak::CheckState(*state, levels); !broken.empty()) return fail(broken);
@@ -372,6 +374,7 @@ int main(int argc, char** argv)
         command = {{"do", "wait"}, {"seconds", soak::SettleSeconds}};
         std::optional<Json> end = session.Exchange(command, why);
         if (!end) return fail(why);
+        tally.frames += (*end)["frame"].get<long>();
         if (std::string broken = soak::CheckState(*end, levels); !broken.empty()) return fail(broken);
         if (std::string broken = soak::CheckCoins(*last, *end, command, tally.coins); !broken.empty())
             return fail(broken);
@@ -390,10 +393,10 @@ int main(int argc, char** argv)
 
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
     std::printf(
-        "soak: %ld commands in %ld runs (seed %u), %ld state lines checked in %.1f s (%.0f commands/s); "
-        "%d levels; every invariant held\n",
-        tally.commands, tally.runs, o.seed, tally.lines, seconds, tally.commands / seconds,
-        static_cast<int>(scenes.size()));
+        "soak: %ld commands (%ld taps) in %ld runs (seed %u) playing %ld frames, %ld state lines checked in "
+        "%.1f s (%.0f commands/s); %d levels; every invariant held\n",
+        tally.commands, tally.taps, tally.runs, o.seed, tally.frames, tally.lines, seconds,
+        tally.commands / seconds, static_cast<int>(scenes.size()));
     std::printf("  seen: %d wins, %d roulette claims, %ld losses, %d revives, %ld buy screens, %d purchases, "
                 "%d extra boxes bought, %ld free grants, %ld boosters used, %ld pauses, %ld menu visits, "
                 "%ld first starts, %ld screws taken off, %ld settled checks\n",
