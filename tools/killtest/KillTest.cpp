@@ -104,7 +104,7 @@ KillPoint ChooseKill(const killtest::Reference& ref, std::mt19937& rng)
 
 struct KindTally
 {
-    int rounds = 0, reached = 0, inWindow = 0, atWrite = 0;
+    int rounds = 0, reached = 0, withMoment = 0, inWindow = 0, atWrite = 0;
 };
 
 } // namespace
@@ -221,6 +221,7 @@ int main(int argc, char** argv)
         if (!ref.Finish())
             return fail(round, std::string(kind.name) + ": the reference run failed: " + ref.Problem());
         tally.reached += reached;
+        tally.withMoment += !ref.Windows().empty();
         std::vector<Json> existed = ref.Prefs();
         existed.push_back(before);
 
@@ -274,8 +275,13 @@ int main(int argc, char** argv)
     for (const killtest::Round& kind : rounds)
     {
         const KindTally& t = tallies[kind.name];
-        std::printf("  %s: %d rounds, %d reached their moment, %d kills in it, %d in a frame that stores\n",
-                    kind.name, t.rounds, t.reached, t.inWindow, t.atWrite);
+        if (t.withMoment == 0)
+            std::printf("  %s: %d rounds, killed anywhere in them, %d in a frame that stores\n", kind.name,
+                        t.rounds, t.atWrite);
+        else
+            std::printf(
+                "  %s: %d rounds, %d reached their moment, %d kills in it, %d in a frame that stores\n",
+                kind.name, t.rounds, t.reached, t.inWindow, t.atWrite);
     }
     // A kind of round that can no longer reach its moment tests nothing: the game or the round has changed.
     for (const killtest::Round& kind : rounds)
