@@ -33,6 +33,12 @@ int RewardOf(const Json& state)
 }
 } // namespace
 
+bool TakesScrew(const Json& box, const Json& color)
+{
+    return box["active"] == true && box["block"] == false && box["hide"] == false && box["color"] == color &&
+           box["busy"].get<int>() < 3;
+}
+
 int Pref(const Json& state, const char* key)
 {
     const Json& prefs = state["prefs"];
@@ -119,8 +125,7 @@ std::string CheckSettled(const Json& state)
     {
         if (!slot["color"].is_string()) continue;
         for (const Json& box : level["boxes"])
-            if (box["active"] == true && box["block"] == false && box["hide"] == false &&
-                box["color"] == slot["color"] && box["busy"].get<int>() < 3)
+            if (TakesScrew(box, slot["color"]))
                 return "a waiting " + slot["color"].get<std::string>() +
                        " screw beside an open box of its colour with room, after settling: " + box.dump();
     }

@@ -39,6 +39,9 @@ inline constexpr Booster Boosters[] = {{"AddSlot", "#ability_AddSlot", 300},
                                        {"Recolor", "#ability_Recolor", 450},
                                        {"Magnet", "#ability_Magnet", 600}};
 
+/// The box of a state line is open, in play, of `color` and has room.
+bool TakesScrew(const Json& box, const Json& color);
+
 /// A stored integer of the line's `prefs`; 0 when absent (as the game reads it).
 int Pref(const Json& state, const char* key);
 

@@ -1,6 +1,7 @@
 #include "tools/soak/Moves.h"
 
 #include <cmath>
+#include <set>
 
 #include "tools/soak/Invariants.h"
 
@@ -94,11 +95,8 @@ namespace
 // True when an open box of the colour of the bolt's outer screw has room for it.
 bool BoxTakes(const Json& level, const Json& bolt)
 {
-    const Json& outer = bolt["screws"].back();
     for (const Json& box : level["boxes"])
-        if (box["active"] == true && box["block"] == false && box["hide"] == false && box["color"] == outer &&
-            box["busy"].get<int>() < 3)
-            return true;
+        if (TakesScrew(box, bolt["screws"].back())) return true;
     return false;
 }
 } // namespace
@@ -148,10 +146,10 @@ void Moves::PressButton(const Json& state)
 {
     // Any button the scene shows; one that would take the press now is four times as likely, and four
     // times more when it belongs to the screen that holds the input (a tutorial's buttons share its name).
-    std::vector<std::string> holding;
+    std::set<std::string> holding;
     for (const auto& [name, group] : state["ui"]["groups"].items())
-        if (group["blocksInput"] == true && name.find('.') != std::string::npos)
-            holding.push_back(name.substr(0, name.find('.') + 1));
+        if (group["blocksInput"] == true && group["alpha"] > 0.0 && name.find('.') != std::string::npos)
+            holding.insert(name.substr(0, name.find('.') + 1));
     std::vector<std::pair<std::string, int>> shown;
     int total = 0;
     for (const auto& [name, button] : state["ui"]["buttons"].items())
