@@ -6,6 +6,7 @@
 
 #include "app/UiState.h"
 #include "board/BoltManager.h"
+#include "data/JsonFields.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
@@ -20,6 +21,25 @@ namespace
 std::string At(const Script& script, const Command& command)
 {
     return script.source + ":" + std::to_string(command.line) + ": ";
+}
+
+// One line of `in` into `line`, without its end; false at the end of the input. A line longer than
+// `limit` bytes sets `tooLong` (the rest of it is not read).
+bool ReadLine(std::istream& in, std::string& line, std::size_t limit, bool& tooLong)
+{
+    line.clear();
+    tooLong = false;
+    for (int c; (c = in.get()) != std::char_traits<char>::eof();)
+    {
+        if (c == '\n') return true;
+        if (line.size() == limit)
+        {
+            tooLong = true;
+            return true;
+        }
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
 }
 
 const boltworks::BoltManager* FindBolt(const platform::Scene& scene, const std::string& name)
@@ -278,6 +298,40 @@ int Automation::Run(const Script& script)
     {
         if (quit_) break;
         if (!Execute(script, command)) return ExitBadContent;
+    }
+    return ExitOk;
+}
+
+int Automation::RunStream(std::istream& in, const NameCheck& check)
+{
+    constexpr const char* Source = "<stdin>";
+    Step();
+    std::string line;
+    bool tooLong = false;
+    for (int number = 1; !quit_ && ReadLine(in, line, MaxScriptBytes, tooLong); ++number)
+    {
+        if (tooLong)
+        {
+            err_ << "boltworks: " << Source << ":" << number << ": a line longer than " << MaxScriptBytes
+                 << " bytes\n";
+            return ExitBadInput;
+        }
+        auto parsed = ParseScript(line, Source, number);
+        if (!parsed)
+        {
+            err_ << "boltworks: " << boltworks::fields::Escaped(parsed.Error()) << "\n";
+            return ExitBadInput;
+        }
+        if (auto problem = check(parsed.Value()))
+        {
+            err_ << "boltworks: " << boltworks::fields::Escaped(*problem) << "\n";
+            return ExitBadContent;
+        }
+        for (const Command& command : parsed.Value().commands)
+        {
+            if (quit_) break;
+            if (!Execute(parsed.Value(), command)) return ExitBadContent;
+        }
     }
     return ExitOk;
 }

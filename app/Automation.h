@@ -2,6 +2,7 @@
 // The headless automation mode: runs the real scenes in fixed frames of 1/60 s,
 // feeds them scripted input and prints state lines as JSON.
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <set>
@@ -49,6 +50,12 @@ public:
     void PrintState();
     /// Runs the commands in order; the exit code (a bolt not in the running level stops the run).
     int Run(const Script& script);
+    /// What a streamed line is checked with before it runs (CheckScriptNames with the run's content).
+    using NameCheck = std::function<std::optional<std::string>(const Script&)>;
+    /// Runs the commands of `in` one line at a time, each as soon as it has arrived, until the input
+    /// ends or the game quits; a line is parsed and checked on its own, so the lines before a bad one
+    /// have run. The exit code, as for Run.
+    int RunStream(std::istream& in, const NameCheck& check);
 
 private:
     void Step();

@@ -31,7 +31,7 @@ std::string UsageText()
     return "usage: boltworks [--headless] [--free-camera] [--no-intro] [--size WxH] [--msaa N]\n"
            "                 [--screenshot FILE.png [--after S]] [--analytics]\n"
            "                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
-           "                 [--scene NAME | --level FILE] [--script FILE|-]\n"
+           "                 [--scene NAME | --level FILE] [--script FILE|- | --stream]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
            "  --no-intro      start levels live, without their 3.5 s opening\n"
@@ -46,7 +46,8 @@ std::string UsageText()
            "  --content DIR   read the game's content from DIR (default: found automatically)\n"
            "  --scene NAME    start in the scene called NAME\n"
            "  --level FILE    start in the level of FILE\n"
-           "  --script FILE   run the JSON Lines commands of FILE ('-' reads standard input)\n";
+           "  --script FILE   run the JSON Lines commands of FILE ('-' reads standard input)\n"
+           "  --stream        run JSON Lines commands from standard input one at a time, as they arrive\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error)
@@ -182,11 +183,18 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             options.script = text;
         }
+        else if (arg == "--stream")
+            options.stream = true;
         else
         {
             error = "unknown argument \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (options.stream && (options.script || options.screenshot || !options.headless))
+    {
+        error = "--stream runs headless without --script or --screenshot: give --headless --stream";
+        return std::nullopt;
     }
     return options;
 }

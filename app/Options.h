@@ -30,6 +30,8 @@ struct Options
     std::optional<std::filesystem::path> levelFile;
     /// The automation script; "-" reads standard input.
     std::optional<std::string> script;
+    /// Commands come from standard input a line at a time, each run as it arrives.
+    bool stream = false;
     /// Draw offscreen and write the frame as PNG after `after` seconds of game time.
     std::optional<std::filesystem::path> screenshot;
     float after = 1.0f;

@@ -239,14 +239,14 @@ long long FramesFor(double seconds)
     return frames >= 9e18 ? std::numeric_limits<long long>::max() : static_cast<long long>(frames);
 }
 
-platform::Result<Script> ParseScript(std::string_view text, std::string source)
+platform::Result<Script> ParseScript(std::string_view text, std::string source, int firstLine)
 {
     Script script;
     script.source = std::move(source);
     if (text.size() > MaxScriptBytes)
         return platform::Result<Script>::Failure(
             boltworks::fields::Format(script.source, {"", boltworks::fields::LargerThan(MaxScriptBytes)}));
-    int lineNumber = 0;
+    int lineNumber = firstLine - 1;
     std::size_t start = 0;
     while (start < text.size())
     {

@@ -78,6 +78,7 @@ struct Script
 long long FramesFor(double seconds);
 
 /// Parses a whole script; the first bad line fails with "source:line: what was wrong and what was expected".
-platform::Result<Script> ParseScript(std::string_view text, std::string source);
+/// The text's first line is numbered `firstLine` (a streamed script is parsed a line at a time).
+platform::Result<Script> ParseScript(std::string_view text, std::string source, int firstLine = 1);
 
 } // namespace app

@@ -222,6 +222,10 @@ int main(int argc, char** argv)
         std::cout << "boltworks: wrote " << options->screenshot->string() << "\n";
         return app::ExitOk;
     }
+    if (options->stream)
+        return automation.RunStream(
+            std::cin, [&](const app::Script& line)
+            { return app::CheckScriptNames(line, runtime.Scenes(), content, level ? &*level : nullptr); });
     if (!script)
     {
         automation.RunFrames(options->frames);

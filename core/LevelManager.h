@@ -111,7 +111,8 @@ public:
     // Placement.
     /// Sends a freed screw to a box of its colour or to the wait row.
     void SetScrewToSlot(ScrewView& screw);
-    /// Moves waiting screws into boxes of their colour, leftmost first.
+    /// Moves waiting screws into boxes of their colour, leftmost first, then the screws that found no
+    /// place at all into such a box or a freed wait slot.
     void CheckWaitSlots();
 
     // End of the level.
@@ -184,6 +185,10 @@ private:
 
     /// Screws backing out of their bolts, not yet given a slot.
     std::vector<ScrewView*> liftingScrews;
+    /// Screws that found neither a box nor a free wait slot (the row and the slots beyond it were full,
+    /// the boxes of their colour being replaced): they hang where they came off until a box of their
+    /// colour opens or a wait slot frees.
+    std::vector<ScrewView*> strandedScrews;
     bool isAddingWaitSlot = false;
 };
 

@@ -1,6 +1,9 @@
 // Where a freed screw goes: a box of its colour, else the first free wait
 // slot; and how waiting screws move on when a box of their colour opens.
 
+#include <algorithm>
+#include <utility>
+
 #include "anim/KinevoExtension.h"
 #include "board/BoardRules.h"
 #include "core/LevelManager.h"
@@ -34,15 +37,17 @@ void LevelManager::SetScrewToSlot(ScrewView& screw)
     }
 
     // The wait row: the first free slot, open or not.
+    bool placed = false;
     for (SlotView* slot : waitSlots)
     {
-        if (slot->IsBusy)
-            continue;
+        if (slot->IsBusy) continue;
         slot->SetScrew(&screw);
         screw.IsWait = true;
         KinevoExtension::ScrewDownAnim(screw, *slot, false, ClipPlayer());
+        placed = true;
         break;
     }
+    if (!placed) strandedScrews.push_back(&screw);
     TryLoseGame();
 }
 
@@ -50,8 +55,7 @@ void LevelManager::CheckWaitSlots()
 {
     for (SlotView* slot : waitSlots)
     {
-        if (!slot->IsBusy || !slot->TempScrew)
-            continue;
+        if (!slot->IsBusy || !slot->TempScrew) continue;
         ScrewView& screw = *slot->TempScrew;
         for (SlotBoxView* box : slotBoxes)
             if (!box->IsHide && box->ColorType == screw.Color)
@@ -63,6 +67,20 @@ void LevelManager::CheckWaitSlots()
                 slot->ClearScrew(true);
                 break;
             }
+    }
+    // A screw that found no place at all waits in the air for a box of its colour or a freed wait slot.
+    const bool slotFree =
+        std::any_of(waitSlots.begin(), waitSlots.end(), [](const SlotView* s) { return !s->IsBusy; });
+    for (ScrewView* screw : std::exchange(strandedScrews, {}))
+    {
+        const bool boxOpen = std::any_of(slotBoxes.begin(), slotBoxes.end(),
+                                         [&](const SlotBoxView* box)
+                                         { return !box->IsHide && box->ColorType == screw->Color; });
+        // SetScrewToSlot strands it again when the freed slots have been taken meanwhile.
+        if (boxOpen || slotFree)
+            SetScrewToSlot(*screw);
+        else
+            strandedScrews.push_back(screw);
     }
 }
 

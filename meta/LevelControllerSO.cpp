@@ -77,6 +77,9 @@ void LevelControllerSO::RebuildFromStoredOrder(platform::Settings& settings)
             fits = false;
         }
     if (fits) return;
+    // The mended order and the current level's place in it are stored together: the order alone would
+    // leave the stored place pointing at another level.
+    platform::Settings::Batch mend(settings);
     SaveExtension::SaveLevels(settings, JoinNames(gameLevels));
     if (mendedLevel >= 0 && mendedLevel != storedLevel)
         SaveExtension::SetSave(settings, KeyConstants::Level, mendedLevel);
@@ -106,6 +109,9 @@ LevelData LevelControllerSO::GetCurrentLevel(platform::Settings& settings, platf
 
 std::string LevelControllerSO::GetNextLevel(platform::Settings& settings, platform::Random& random)
 {
+    // The level number and the place in the order move on together: a crash between them would show the
+    // next number on the same level (or, at the end of a pass, a pass half begun).
+    platform::Settings::Batch advance(settings);
     EnsureOrder(settings, random);
     const int shown = SaveExtension::GetSave(settings, KeyConstants::FakeLevel);
     SaveExtension::SetSave(settings, KeyConstants::FakeLevel,

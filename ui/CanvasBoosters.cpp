@@ -144,6 +144,8 @@ void CanvasManager::BuyAbility()
     }
     AbilityView* view = GetAbility(buyAbility);
     if (!view) return;
+    // The coins and the booster are stored together: a crash between them would lose the coins.
+    platform::Settings::Batch purchase(Store());
     SaveExtension::SetSave(Store(), KeyConstants::Money, m - buyPrice);
     SetMoneyText();
     CloseBuyScreen();

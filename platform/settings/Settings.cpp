@@ -325,6 +325,13 @@ struct Settings::Impl
     std::ostream* log = nullptr;
     Connection connection;
     bool writeFailed = false;
+    /// Open batches, whether their transaction is open in the file, whether it holds a write, and whether
+    /// a write of it failed.
+    int batches = 0;
+    bool inTransaction = false;
+    bool batchWrote = false;
+    bool batchFailed = false;
+    std::uint64_t commits = 0;
     /// Keys whose bad value has been reported; a key leaves the set when it is written.
     std::set<std::string, std::less<>> reported;
 
@@ -339,17 +346,69 @@ struct Settings::Impl
     // Runs a bound write; the first failure of the run is reported, later ones stay quiet.
     void Run(sqlite3_stmt* stmt)
     {
-        const int rc = sqlite3_step(stmt);
-        if (rc != SQLITE_DONE && !writeFailed)
-        {
-            writeFailed = true;
-            if (log)
-                WriteDiagnostic(*log, Source(), "",
-                                "could not save (" + std::string(sqlite3_errmsg(connection.db.get())) +
-                                    "); changes are kept in memory for this run");
-        }
+        // A batch that could not be written keeps the rest of its writes in memory too: no part of it is
+        // kept alone.
+        const bool skip = batches > 0 && batchFailed;
+        const int rc = skip ? SQLITE_DONE : sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) WriteFailed();
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
+        if (skip) return;
+        if (rc != SQLITE_DONE)
+        {
+            if (inTransaction) Execute(connection.db.get(), "ROLLBACK");
+            batchFailed = inTransaction;
+            inTransaction = false;
+        }
+        else
+            Stored();
+    }
+
+    // One more store: a commit of its own, or part of the open batch's.
+    void Stored()
+    {
+        if (inTransaction || (batches > 0 && !connection.db))
+            batchWrote = true;
+        else
+            ++commits;
+    }
+
+    void WriteFailed()
+    {
+        if (writeFailed) return;
+        writeFailed = true;
+        if (log)
+            WriteDiagnostic(*log, Source(), "",
+                            "could not save (" + std::string(sqlite3_errmsg(connection.db.get())) +
+                                "); changes are kept in memory for this run");
+    }
+
+    void BeginBatch()
+    {
+        if (batches++ > 0) return;
+        batchWrote = batchFailed = false;
+        // Without a file (or once writing has failed) the writes go one by one, as they would anyway.
+        if (connection.db && !writeFailed)
+            inTransaction = Execute(connection.db.get(), "BEGIN IMMEDIATE") == SQLITE_OK;
+    }
+
+    void EndBatch()
+    {
+        if (--batches > 0) return;
+        const bool wrote = batchWrote;
+        batchWrote = batchFailed = false;
+        if (inTransaction)
+        {
+            inTransaction = false;
+            if (Execute(connection.db.get(), "COMMIT") != SQLITE_OK)
+            {
+                // Nothing of the batch reached the file; its values live on in memory.
+                WriteFailed();
+                Execute(connection.db.get(), "ROLLBACK");
+                return;
+            }
+        }
+        commits += wrote ? 1 : 0;
     }
 
     // Whether a store of `value` under `key` has to reach the disk.
@@ -375,6 +434,12 @@ struct Settings::Impl
                 sqlite3_bind_text64(stmt, 2, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
             }
             Run(stmt);
+        }
+        else if (!connection.db)
+        {
+            // A table in memory counts its stores the same way.
+            auto it = table.find(key);
+            if (it == table.end() || it->second != value) Stored();
         }
         table.insert_or_assign(key, std::move(value));
     }
@@ -516,18 +581,24 @@ bool Settings::HasKey(const std::string& key) const
 
 void Settings::DeleteKey(const std::string& key)
 {
-    impl_->table.erase(key);
+    const bool held = impl_->table.erase(key) > 0;
     if (sqlite3_stmt* stmt = impl_->connection.erase.get())
     {
         Impl::BindKey(stmt, key);
         impl_->Run(stmt);
     }
+    else if (held)
+        impl_->Stored();
 }
 
 void Settings::DeleteAll()
 {
+    const bool held = !impl_->table.empty();
     impl_->table.clear();
-    if (sqlite3_stmt* stmt = impl_->connection.eraseAll.get()) impl_->Run(stmt);
+    if (sqlite3_stmt* stmt = impl_->connection.eraseAll.get())
+        impl_->Run(stmt);
+    else if (held)
+        impl_->Stored();
 }
 
 std::vector<Settings::Entry> Settings::All() const
@@ -557,6 +628,21 @@ std::vector<Settings::Entry> Settings::All() const
 bool Settings::IsPersistent() const
 {
     return impl_->connection.db != nullptr;
+}
+
+Settings::Batch::Batch(Settings& settings) : settings_(settings)
+{
+    settings_.impl_->BeginBatch();
+}
+
+Settings::Batch::~Batch()
+{
+    settings_.impl_->EndBatch();
+}
+
+std::uint64_t Settings::Commits() const
+{
+    return impl_->commits;
 }
 
 fs::path SettingsFileIn(const fs::path& dataDirectory)

@@ -1,10 +1,12 @@
 #pragma once
 // The game's stored settings: integers and strings by key, kept in a small
 // database file in the user's data folder. Every write is on disk before the
-// call returns; when the disk cannot take it the value lives on in memory.
+// call returns (inside a Batch, when the batch ends, all its writes at once);
+// when the disk cannot take it the value lives on in memory.
 // A damaged file is renamed aside and replaced by a fresh one; when nothing can
 // be written where the file belongs, the table lives in memory for the run.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -90,6 +92,24 @@ public:
 
     /// Whether writes reach a file (false for memory-only tables and fallbacks).
     bool IsPersistent() const;
+
+    /// The writes made while a Batch lives reach the file together as its outermost batch ends: a crash
+    /// at any moment keeps all of them or none (a purchase's coins and booster, a level's number and
+    /// place). Reads see each write at once. Batches nest; the outermost one commits.
+    class Batch
+    {
+    public:
+        explicit Batch(Settings& settings);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Settings& settings_;
+    };
+    /// How many separate stores the writes have made, each kept or lost whole by a crash: one per write
+    /// outside a batch, one per batch that wrote something (a table in memory counts the same way).
+    std::uint64_t Commits() const;
 
 private:
     struct Impl;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BinaryFixture.h"
+#include "tools/harness/Process.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -179,6 +180,51 @@ TEST_F(Automation, AHostileLevelInTheFolderIsReportedAndTheScriptRuns)
     ASSERT_EQ(aboutIt.size(), 1u) << r.err;
     EXPECT_THAT(aboutIt[0], StartsWith("boltworks: warning: " + (content / "levels" / "level-02.json").string() +
                                        ": tutorial[0][0][0]"));
+}
+
+// A streamed run answers each line before the next one is written (a bot reads the state to choose its
+// next move); a bad line stops it with its own line number after the lines before it have run.
+TEST_F(Automation, AStreamedRunAnswersEachLineAsItArrives)
+{
+    auto game =
+        harness::Child::StartPiped({Binary.string(), "--headless", "--stream", "--data-dir", data_.string(),
+                                    "--content", Content.string(), "--scene", "Level 1"},
+                                   dir_ / "stderr.txt", true);
+    ASSERT_TRUE(game.has_value());
+    const auto answer = [&](const std::string& lines)
+    {
+        std::string line;
+        EXPECT_TRUE(game->Send(lines));
+        EXPECT_EQ(game->ReadLine(line, std::chrono::seconds(60)), harness::LineRead::Line);
+        return Json::parse(line, nullptr, false);
+    };
+    const Json first = answer("{\"do\":\"state\"}\n");
+    EXPECT_EQ(first["frame"], 1);
+    // The first answer came while the game waited for more: the next lines can depend on it.
+    const Json second = answer("{\"do\":\"set\",\"key\":\"#money\",\"int\":321}\n# a comment\n\n"
+                               "{\"do\":\"frames\",\"count\":3}\n{\"do\":\"state\"}\n");
+    EXPECT_EQ(second["frame"], 4);
+    EXPECT_EQ(second["prefs"]["#money"], 321);
+    ASSERT_TRUE(game->Send("{\"do\":\"wait\",\"second\":1}\n{\"do\":\"state\"}\n"));
+    std::string line;
+    EXPECT_EQ(game->ReadLine(line, std::chrono::seconds(60)), harness::LineRead::End) << line;
+    const harness::Ending ending = game->Wait();
+    EXPECT_EQ(ending.exitCode, 2);
+    const std::string err = ReadFile(dir_ / "stderr.txt");
+    EXPECT_THAT(err, StartsWith("boltworks: <stdin>:7: \"wait\" takes no field \"second\""));
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+
+    // The end of the input ends the run; --stream takes its commands from nowhere else.
+    auto ended =
+        harness::Child::StartPiped({Binary.string(), "--headless", "--stream", "--data-dir", data_.string(),
+                                    "--content", Content.string(), "--scene", "Level 1"},
+                                   dir_ / "stderr.txt", true);
+    ASSERT_TRUE(ended.has_value());
+    ended->CloseInput();
+    EXPECT_EQ(ended->Wait().exitCode, 0);
+    const RunResult both = Boltworks({"--stream", "--level", FirstLevelFile()}, "{\"do\":\"state\"}\n");
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_THAT(both.err, HasSubstr("--stream runs headless without --script"));
 }
 
 TEST_F(Automation, WithoutAScriptRunsSixtyFramesAndReportsOnce)

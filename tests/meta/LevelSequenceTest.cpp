@@ -233,6 +233,34 @@ TEST_F(Sequence, StoredProgressThatNoLongerFitsIsMendedAndStored)
     }
 }
 
+// Mended: each key was its own store, so a kill between them (found by the kill test) kept the next
+// level's number on the same level, or half of a new pass. Now each step is one store, kept whole or
+// lost whole.
+TEST_F(Sequence, EachStepOfTheSequenceIsStoredAsOne)
+{
+    LevelControllerSO levels(Authored({"A", "B"}));
+    Set(KeyConstants::FakeLevel, 1);
+    levels.InitLevels(*settings, random);
+    const auto storesOf = [&](const auto& step)
+    {
+        const std::uint64_t before = settings->Commits();
+        step();
+        return settings->Commits() - before;
+    };
+    // A won level (number and place), the last one of the pass (flag, place, a new drawn order, number).
+    EXPECT_EQ(storesOf([&] { EXPECT_EQ(levels.GetNextLevel(*settings, random), "B"); }), 1u);
+    EXPECT_EQ(storesOf([&] { levels.GetNextLevel(*settings, random); }), 1u);
+    EXPECT_EQ(Get(KeyConstants::AllOpen), 1);
+    EXPECT_EQ(Get(KeyConstants::FakeLevel), 3);
+    // A stored order that no longer fits: the mended order and the place in it.
+    SaveExtension::SaveLevels(*settings, "B,X,A");
+    Set(KeyConstants::Level, 2);
+    LevelControllerSO later(Authored({"A", "B"}));
+    EXPECT_EQ(storesOf([&] { later.InitLevels(*settings, random); }), 1u);
+    EXPECT_EQ(Stored(), "B,A");
+    EXPECT_EQ(Get(KeyConstants::Level), 1);
+}
+
 TEST_F(Sequence, OutOfRangeValuesStoredDuringARunAreMendedWhereTheyAreRead)
 {
     LevelControllerSO levels(Authored({"A", "B", "C"}));

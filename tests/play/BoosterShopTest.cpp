@@ -185,6 +185,20 @@ TEST_F(BoosterShop, BuyingTakesThePriceAtOnceAndTheCountRisesWhenTheIconLands)
     EXPECT_FALSE(Level().IsBlock);
 }
 
+TEST_F(BoosterShop, APurchaseStoresItsCoinsAndItsBoosterAsOne)
+{
+    // Mended: the price and the booster were two stores, and a kill between them (found by the kill
+    // test) kept the payment without the booster.
+    Store(KeyConstants::Money, 1000);
+    LoadWith(Mixed(), All);
+    OpenShop("abilities.AddSlot");
+    const std::uint64_t before = runtime.GetSettings().Commits();
+    TapButton("buyButton");
+    EXPECT_EQ(runtime.GetSettings().Commits(), before + 1);
+    EXPECT_EQ(Stored(KeyConstants::Money), 700);
+    EXPECT_EQ(Stock(AbilityType::AddSlot), 1);
+}
+
 TEST_F(BoosterShop, LeavingDuringTheFlightKeepsWhatWasPaidFor)
 {
     // Mended: the stock was credited only when the icon landed, so coins paid for a flight that a

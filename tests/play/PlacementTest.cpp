@@ -1,5 +1,5 @@
-// Where a freed screw goes, what a full box does, and how waiting screws move
-// into a box that comes back in their colour.
+// Where a freed screw goes, what a full box does, and how waiting screws (and a
+// screw that found no place at all) move into a box that comes back in their colour.
 
 #include <algorithm>
 
@@ -132,6 +132,58 @@ TEST_F(Placement, FullBoxLeavesAtOnceAndComesBackInTheNextColourForTheWaitingScr
     EXPECT_EQ(std::count(downs.begin(), downs.end(), thirdWaits + Frames(0.5f)), 0);
     EXPECT_EQ(std::count(downs.begin(), downs.end(), back + Frames(0.5f)), 1);
     ExpectNear(blue[2]->GetNode().Position(), RestingPlace(*box.slots[2]));
+}
+
+// Mended (found by the soak bot): a screw that found neither a box nor a free wait slot (the row and
+// the slots beyond it full while the boxes of its colour were away) hung in the air for good, so the
+// box that came back in its colour waited for it and a revived level could never be won.
+TEST_F(Placement, AScrewThatFoundNoPlaceTakesTheNextBoxOfItsColourOrFreedWaitSlot)
+{
+    struct Case
+    {
+        const char* name;
+        bool boxInItsColour; // else a wait slot frees
+    };
+    for (const Case c : {Case{"its colour's box comes back", true}, Case{"a wait slot frees", false}})
+    {
+        SCOPED_TRACE(c.name);
+        Load(PlateLevel({FrontBolt("A", 0.0f, 0.0f, {ColorType::Blue, ColorType::Red, ColorType::Red})}, 1));
+        boltworks::SlotBoxView& box = Box(0);
+        box.IsHide = true; // being replaced
+        for (boltworks::SlotView* slot : Level().waitSlots)
+            slot->SetBusyState(true);
+        boltworks::ScrewView& screw = Screw("A", 2);
+        screw.Color = ColorType::Blue;
+        Level().SetScrewToSlot(screw);
+        const auto holds = [&](const auto& slots)
+        {
+            return std::any_of(slots.begin(), slots.end(),
+                               [&](const auto* slot) { return slot->TempScrew == &screw; });
+        };
+        ASSERT_FALSE(holds(box.slots));
+        ASSERT_FALSE(holds(Level().waitSlots));
+
+        // A box of another colour, with the row still full, leaves it where it is.
+        box.IsHide = false;
+        box.ColorType = ColorType::Red;
+        Level().CheckWaitSlots();
+        EXPECT_FALSE(holds(box.slots));
+        EXPECT_FALSE(holds(Level().waitSlots));
+
+        boltworks::SlotView& freed = WaitSlot(2);
+        if (c.boxInItsColour)
+            box.ColorType = ColorType::Blue;
+        else
+            freed.ClearScrew(true);
+        Level().CheckWaitSlots();
+        // It moves once, to one place.
+        Level().CheckWaitSlots();
+        EXPECT_EQ(holds(box.slots), c.boxInItsColour);
+        EXPECT_EQ(box.GetFreeSlots(), c.boxInItsColour ? 2 : 3);
+        EXPECT_EQ(freed.TempScrew == &screw, !c.boxInItsColour);
+        Settle();
+        ExpectNear(screw.GetNode().Position(), RestingPlace(c.boxInItsColour ? *box.slots[0] : freed));
+    }
 }
 
 } // namespace

@@ -4,13 +4,16 @@
 //
 //   boltworks_killtest --binary PATH [--kills N] [--seed S] [--content DIR]
 //
-// Every round writes a fresh script: stored writes (coins, level, stock, flags,
-// the level order) mixed with play, a state line after every command. A
-// reference run of the script on a copy of the data folder lists every stored
-// state the script passes through; the same script on the real data folder is
-// then killed at a random moment, and the game started again on that folder
-// must report one of those states, with nothing on stderr. The folder carries
-// over to the next round, as a player's would.
+// The rounds take their kinds in turn (Rounds.h): stored writes mixed with
+// play, a purchase, a won level's reward up to the next level, a revive. Each
+// round is first played on a copy of the data folder through the automation
+// mode's stream (the reference run), which lists every stored state the round
+// passes through, with a state line after every frame in the round's window.
+// Its commands are then replayed as a script on the real folder, which is
+// killed at a random point: mostly inside the window, often in a frame that
+// stores something. The game started again on that folder must report one of
+// the states, with nothing on stderr, in a database that passes its integrity
+// check. The folder carries over to the next round, as a player's would.
 
 #include <sqlite3.h>
 
@@ -18,139 +21,25 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <functional>
 #include <iostream>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "data/ContentIndex.h"
 #include "platform/settings/Settings.h"
 #include "tools/harness/Process.h"
+#include "tools/killtest/Reference.h"
+#include "tools/killtest/Rounds.h"
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
+using killtest::Json;
 using Clock = std::chrono::steady_clock;
 
 namespace
 {
-
-using Rng = std::mt19937;
-
-int Uniform(Rng& rng, int lo, int hi)
-{
-    return std::uniform_int_distribution<int>(lo, hi)(rng);
-}
-
-struct Level
-{
-    std::string scene;
-    std::vector<std::string> bolts;
-};
-
-// The moves a round's script is made of, one row each: stored writes the way the game's own operations
-// make them, and play. Purchases and rewards become rows here once their screens can be scripted.
-class Script
-{
-public:
-    Script(const std::vector<Level>& levels, Rng& rng) : levels_(levels), rng_(rng)
-    {
-        moves_ = {
-            {"coins", 20, [this] { Set("#money", Uniform(rng_, 0, 100'000)); }},
-            {"level", 8, [this] { Set("#level", Uniform(rng_, 0, static_cast<int>(levels_.size()) - 1)); }},
-            {"level number", 8, [this] { Set("#fake_level", ++fakeLevel_); }},
-            {"stock", 15,
-             [this]
-             {
-                 static const char* const stock[] = {"#ability_AddSlot", "#ability_Recolor",
-                                                     "#ability_Magnet"};
-                 Set(stock[Uniform(rng_, 0, 2)], Uniform(rng_, 0, 9));
-             }},
-            {"flag", 6,
-             [this]
-             {
-                 static const char* const flags[] = {"#first_game", "#tutorial_1", "#tutorial_2",
-                                                     "#tutorial_3", "#tutorial_4", "#all_open"};
-                 Set(flags[Uniform(rng_, 0, 5)], 1);
-             }},
-            {"switch", 6,
-             [this] { Set(Uniform(rng_, 0, 1) ? "#audio" : "#vibration", Uniform(rng_, 0, 1)); }},
-            {"order", 5, [this] { Order(); }},
-            {"tap", 20, [this] { Tap(); }},
-            {"wait", 12,
-             [this] {
-                 Add({{"do", "wait"}, {"seconds", Uniform(rng_, 1, 30) / 100.0}});
-             }},
-        };
-        for (const Move& m : moves_)
-            weights_ += m.weight;
-    }
-
-    /// The start scene and the lines of one round's script.
-    std::string Make(int moves, std::vector<Json>& lines)
-    {
-        lines_ = &lines;
-        level_ = &levels_[static_cast<std::size_t>(Uniform(rng_, 0, static_cast<int>(levels_.size()) - 1))];
-        for (int i = 0; i < moves; ++i)
-        {
-            int pick = Uniform(rng_, 1, weights_);
-            for (const Move& m : moves_)
-                if ((pick -= m.weight) <= 0)
-                {
-                    m.make();
-                    break;
-                }
-        }
-        return level_->scene;
-    }
-
-private:
-    struct Move
-    {
-        const char* name;
-        int weight;
-        std::function<void()> make;
-    };
-
-    void Add(Json command) { lines_->push_back(std::move(command)); }
-    void Set(const std::string& key, int value) { Add({{"do", "set"}, {"key", key}, {"int", value}}); }
-    void Order()
-    {
-        std::vector<std::string> names;
-        for (const Level& l : levels_)
-            names.push_back(l.scene);
-        std::shuffle(names.begin(), names.end(), rng_);
-        std::string text;
-        for (const std::string& n : names)
-            text += (text.empty() ? "" : ",") + n;
-        Add({{"do", "set"}, {"key", "#levels"}, {"string", text}});
-    }
-    void Tap()
-    {
-        if (level_->bolts.empty()) return;
-        Add({{"do", "tap"},
-             {"bolt", level_->bolts[static_cast<std::size_t>(
-                          Uniform(rng_, 0, static_cast<int>(level_->bolts.size()) - 1))]}});
-    }
-
-    const std::vector<Level>& levels_;
-    Rng& rng_;
-    std::vector<Move> moves_;
-    int weights_ = 0;
-    int fakeLevel_ = 1;
-    const Level* level_ = nullptr;
-    std::vector<Json>* lines_ = nullptr;
-};
-
-void CopyFolder(const fs::path& from, const fs::path& to)
-{
-    fs::remove_all(to);
-    fs::create_directories(to);
-    if (fs::exists(from)) fs::copy(from, to, fs::copy_options::recursive);
-}
 
 // The whole-file check the database itself offers; "ok" when sound.
 std::string IntegrityCheck(const fs::path& file)
@@ -175,6 +64,48 @@ int Usage(const std::string& problem)
               << "\nusage: boltworks_killtest --binary PATH [--kills N] [--seed S] [--content DIR]\n";
     return 2;
 }
+
+// Where a round is killed: after `lines` state lines of the replay, `delay` into the next command.
+struct KillPoint
+{
+    std::size_t lines = 0;
+    std::chrono::microseconds delay{0};
+    bool inWindow = false;
+    bool atWrite = false;
+};
+
+// Mostly inside a window, half of those in a command that stores something (a line whose stored keys
+// differ from the line before); else anywhere in the round.
+KillPoint ChooseKill(const killtest::Reference& ref, std::mt19937& rng)
+{
+    const auto uniform = [&rng](std::size_t lo, std::size_t hi)
+    { return std::uniform_int_distribution<std::size_t>(lo, hi)(rng); };
+    const auto& prefs = ref.Prefs();
+    const auto writes = [&](std::size_t i) { return i > 0 && prefs[i] != prefs[i - 1]; };
+    std::size_t line = uniform(0, prefs.size() - 1);
+    if (!ref.Windows().empty() && uniform(0, 4) != 0)
+    {
+        const killtest::Window& w = ref.Windows()[uniform(0, ref.Windows().size() - 1)];
+        std::vector<std::size_t> stores;
+        for (std::size_t i = w.first; i <= w.last; ++i)
+            if (writes(i)) stores.push_back(i);
+        line = !stores.empty() && uniform(0, 1) == 0 ? stores[uniform(0, stores.size() - 1)]
+                                                     : uniform(w.first, w.last);
+    }
+    KillPoint kill;
+    kill.lines = line;
+    kill.delay =
+        std::chrono::microseconds(std::uniform_int_distribution<long long>(0, ref.Took()[line].count())(rng));
+    for (const killtest::Window& w : ref.Windows())
+        kill.inWindow = kill.inWindow || (line >= w.first && line <= w.last);
+    kill.atWrite = writes(line);
+    return kill;
+}
+
+struct KindTally
+{
+    int rounds = 0, reached = 0, withMoment = 0, inWindow = 0, atWrite = 0;
+};
 
 } // namespace
 
@@ -209,33 +140,40 @@ int main(int argc, char** argv)
     const fs::path contentDir = boltworks::FindContentDirectory(content);
     auto index = boltworks::ContentIndex::Scan(contentDir);
     if (!index) return Usage(index.Error());
-    std::vector<Level> levels;
+    std::vector<killtest::Level> levels;
     for (const std::string& scene : index.Value().SceneNames())
     {
         auto file = index.Value().LoadLevel(scene);
         if (!file) return Usage(file.Error());
-        Level level{scene, {}};
+        killtest::Level level{scene, {}};
         for (const boltworks::BoltData& bolt : file.Value().Bolts)
             level.bolts.push_back(bolt.Name);
         levels.push_back(std::move(level));
     }
     if (levels.empty()) return Usage(contentDir.string() + " has no levels");
 
-    Rng rng(seed);
-    Script scripts(levels, rng);
+    std::mt19937 rng(seed);
+    const std::vector<killtest::Round> rounds = killtest::MakeRounds(levels, rng);
     harness::TempFolder work("boltworks-killtest");
     const fs::path data = work.Path() / "data", reference = work.Path() / "reference";
     const fs::path script = work.Path() / "script.jsonl", out = work.Path() / "out.jsonl",
                    err = work.Path() / "err.txt";
-    const auto game = [&](const fs::path& dataDir, const std::string& start, bool withScript)
+    const auto game =
+        [&](const fs::path& dataDir, const std::string& start, const std::vector<std::string>& more)
     {
-        std::vector<std::string> args = {
-            binary.string(),      "--headless", "--data-dir",        dataDir.string(), "--seed",
-            std::to_string(seed), "--content",  contentDir.string(), "--scene",        start};
-        if (withScript)
-            args.insert(args.end(), {"--script", script.string()});
-        else
-            args.insert(args.end(), {"--frames", "0"});
+        // Levels start live: their opening stores nothing and would only make every round longer.
+        std::vector<std::string> args = {binary.string(),
+                                         "--headless",
+                                         "--no-intro",
+                                         "--data-dir",
+                                         dataDir.string(),
+                                         "--seed",
+                                         std::to_string(seed),
+                                         "--content",
+                                         contentDir.string(),
+                                         "--scene",
+                                         start};
+        args.insert(args.end(), more.begin(), more.end());
         return args;
     };
     const auto fail = [&](int round, const std::string& why)
@@ -245,66 +183,109 @@ int main(int argc, char** argv)
                   << "\n  the folder: " << work.Path().string() << "\n";
         return 1;
     };
+    // What a start on `dataDir` finds stored, and whether the start was clean.
+    const auto restart = [&](const fs::path& dataDir, const std::string& start, Json& found) -> std::string
+    {
+        const auto again = harness::Run(game(dataDir, start, {"--frames", "0"}), out, err);
+        const std::string said = harness::ReadText(err);
+        if (!again || again->exitCode != 0 || !said.empty()) return "the start was not clean:\n" + said;
+        const std::vector<std::string> lines = harness::ReadLines(out);
+        if (lines.size() != 1) return "the start printed no state line";
+        found = Json::parse(lines[0], nullptr, false)["prefs"];
+        return "";
+    };
 
+    {
+        killtest::Reference setUp(game(data, levels.front().scene, {"--stream"}), err);
+        killtest::SetUpPlayer(setUp);
+        if (!setUp.Finish()) return fail(0, "setting up the player failed: " + setUp.Problem());
+    }
+    Json before;
+    if (std::string problem = restart(data, levels.front().scene, before); !problem.empty())
+        return fail(0, "reading the stored state failed: " + problem);
+    std::map<std::string, KindTally> tallies;
     int midRun = 0;
+    const auto began = Clock::now();
     for (int round = 1; round <= kills; ++round)
     {
-        std::vector<Json> lines;
-        const std::string start = scripts.Make(Uniform(rng, 20, 60), lines);
+        const killtest::Round& kind = rounds[static_cast<std::size_t>(round - 1) % rounds.size()];
+        KindTally& tally = tallies[kind.name];
+        ++tally.rounds;
+        const std::string start = kind.start();
+
+        // The reference run on a copy of the folder: the states the round passes through.
+        harness::CopyFolder(data, reference);
+        killtest::Reference ref(game(reference, start, {"--stream"}), err);
+        ref.Do({{"do", "frames"}, {"count", 0}});
+        const bool reached = kind.play(ref, start);
+        if (!ref.Finish())
+            return fail(round, std::string(kind.name) + ": the reference run failed: " + ref.Problem());
+        tally.reached += reached;
+        tally.withMoment += !ref.Windows().empty();
+        std::vector<Json> existed = ref.Prefs();
+        existed.push_back(before);
+
+        // The same commands on the real folder, killed at the chosen point. The replay prints the state
+        // line before that point and those after it (the lines before cost time and show nothing new);
+        // the first must be the reference's (the game plays the same with the same seed and folder).
+        const KillPoint kill = ChooseKill(ref, rng);
+        tally.inWindow += kill.inWindow;
+        tally.atWrite += kill.atWrite;
         {
             std::FILE* f = std::fopen(script.c_str(), "w");
-            std::fprintf(f, "{\"do\":\"state\"}\n");
-            for (const Json& line : lines)
-                std::fprintf(f, "%s\n{\"do\":\"state\"}\n", line.dump().c_str());
+            for (std::size_t i = 0; i < ref.Steps().size(); ++i)
+                std::fprintf(f, "%s%s", ref.Steps()[i].c_str(),
+                             i + 1 >= kill.lines ? "{\"do\":\"state\"}\n" : "");
             std::fclose(f);
         }
-
-        // The states the script passes through, from a run on a copy of the folder. What is stored
-        // before it starts is one of them: a kill before the first frame's own writes (the level
-        // sequence mending or shuffling its order) leaves the folder as it was.
-        CopyFolder(data, reference);
-        std::vector<Json> existed;
-        const auto before = harness::Run(game(reference, start, false), out, err);
-        if (!before || before->exitCode != 0)
-            return fail(round, "reading the stored state failed: " + harness::ReadText(err));
-        for (const std::string& line : harness::ReadLines(out))
-            existed.push_back(Json::parse(line, nullptr, false)["prefs"]);
-        const auto began = Clock::now();
-        const auto ref = harness::Run(game(reference, start, true), out, err);
-        const auto took = Clock::now() - began;
-        if (!ref || ref->exitCode != 0)
-            return fail(round, "the reference run failed: " + harness::ReadText(err));
-        for (const std::string& line : harness::ReadLines(out))
-            existed.push_back(Json::parse(line, nullptr, false)["prefs"]);
-        if (existed.size() != lines.size() + 2)
-            return fail(round,
-                        "the reference run printed " + std::to_string(existed.size() - 1) + " state lines");
-
-        // The same run on the real folder, killed somewhere between its start and its end.
-        const auto delay = std::chrono::duration_cast<std::chrono::microseconds>(
-            took * std::uniform_real_distribution<double>(0.0, 1.0)(rng));
-        auto child = harness::Child::Start(game(data, start, true), out, err);
+        auto child = harness::Child::StartPiped(game(data, start, {"--script", script.string()}), err, false);
         if (!child) return fail(round, "cannot start the game");
-        std::this_thread::sleep_for(delay);
-        const harness::Ending ending = child->Kill();
-        midRun += ending.signal == SIGKILL;
+        if (kill.lines > 0)
+        {
+            std::string line;
+            if (child->ReadLine(line, std::chrono::seconds(120)) != harness::LineRead::Line)
+                return fail(round, std::string(kind.name) + ": the replay ended before state line " +
+                                       std::to_string(kill.lines) + ": " + harness::ReadText(err));
+            if (killtest::Comparable(Json::parse(line, nullptr, false)) != ref.Boards()[kill.lines - 1])
+                return fail(round, std::string(kind.name) + ": state line " + std::to_string(kill.lines) +
+                                       " of the replay differs from the reference run's");
+        }
+        std::this_thread::sleep_for(kill.delay);
+        midRun += child->Kill().signal == SIGKILL;
 
         // A restart must find one of those states, and say nothing.
-        const auto again = harness::Run(game(data, start, false), out, err);
-        const std::string said = harness::ReadText(err);
-        if (!again || again->exitCode != 0 || !said.empty())
-            return fail(round, "the restart after the kill was not clean:\n" + said);
-        const std::vector<std::string> restart = harness::ReadLines(out);
-        if (restart.size() != 1) return fail(round, "the restart printed no state line");
-        const Json found = Json::parse(restart[0], nullptr, false)["prefs"];
+        Json found;
+        if (std::string problem = restart(data, start, found); !problem.empty())
+            return fail(round, std::string(kind.name) + ": after the kill " + problem);
         if (std::find(existed.begin(), existed.end(), found) == existed.end())
-            return fail(round, "after the kill the stored settings are " + found.dump() +
-                                   ", a state the script never passed through");
+            return fail(round, std::string(kind.name) + ": killed after state line " +
+                                   std::to_string(kill.lines) + " and " + std::to_string(kill.delay.count()) +
+                                   " µs, the stored settings are " + found.dump() +
+                                   ", a state the round never passed through");
         if (const std::string verdict = IntegrityCheck(platform::SettingsFileIn(data)); verdict != "ok")
             return fail(round, "the database's integrity check says: " + verdict);
+        before = found;
     }
-    std::printf("killtest: %d rounds (seed %u), %d killed mid-run; every restart found a state that existed, "
-                "in a sound database\n",
-                kills, seed, midRun);
+
+    const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
+    std::printf(
+        "killtest: %d rounds (seed %u) in %.1f s, %d killed mid-run; every restart found a state that "
+        "existed, in a sound database\n",
+        kills, seed, seconds, midRun);
+    for (const killtest::Round& kind : rounds)
+    {
+        const KindTally& t = tallies[kind.name];
+        if (t.withMoment == 0)
+            std::printf("  %s: %d rounds, killed anywhere in them, %d in a frame that stores\n", kind.name,
+                        t.rounds, t.atWrite);
+        else
+            std::printf(
+                "  %s: %d rounds, %d reached their moment, %d kills in it, %d in a frame that stores\n",
+                kind.name, t.rounds, t.reached, t.inWindow, t.atWrite);
+    }
+    // A kind of round that can no longer reach its moment tests nothing: the game or the round has changed.
+    for (const killtest::Round& kind : rounds)
+        if (const KindTally& t = tallies[kind.name]; t.rounds >= 2 && t.reached == 0)
+            return fail(kills, std::string("no \"") + kind.name + "\" round reached its moment");
     return 0;
 }

@@ -218,6 +218,87 @@ TEST_F(SettingsTest, WriteSurvivesTheProcessBeingKilledRightAfter)
     EXPECT_EQ(log.str(), "");
 }
 
+// A batch reaches the file whole or not at all: a process killed inside it (even after an inner batch
+// has ended) leaves what was there before, one killed after it keeps every write of it.
+TEST_F(SettingsTest, ABatchIsKeptWholeOrNotAtAllWhenTheProcessIsKilled)
+{
+    const auto killedChild = [&](bool finishBatch)
+    {
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            std::ostringstream childLog;
+            auto settings = Settings::Open(file, childLog);
+            settings->SetInt("coins", 1000);
+            {
+                Settings::Batch purchase(*settings);
+                settings->SetInt("coins", 700);
+                {
+                    Settings::Batch inner(*settings);
+                    settings->SetInt("stock", 1);
+                }
+                settings->SetString("note", "bought");
+                // Reads see the batch's writes before it ends.
+                if (settings->GetInt("coins") != 700 || settings->GetInt("stock") != 1) _exit(1);
+                if (!finishBatch) raise(SIGKILL);
+            }
+            raise(SIGKILL);
+            _exit(0);
+        }
+        int status = 0;
+        return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
+
+    ASSERT_TRUE(killedChild(false));
+    {
+        auto settings = Open();
+        EXPECT_EQ(settings->GetInt("coins"), 1000);
+        EXPECT_FALSE(settings->HasKey("stock"));
+        EXPECT_FALSE(settings->HasKey("note"));
+    }
+    ASSERT_TRUE(killedChild(true));
+    auto settings = Open();
+    EXPECT_EQ(settings->GetInt("coins"), 700);
+    EXPECT_EQ(settings->GetInt("stock"), 1);
+    EXPECT_EQ(settings->GetString("note"), "bought");
+    EXPECT_EQ(log.str(), "");
+}
+
+TEST_F(SettingsTest, CommitsCountWritesOutsideBatchesAndBatchesThatWrote)
+{
+    auto settings = Open();
+    const std::uint64_t start = settings->Commits();
+    settings->SetInt("a", 1);
+    settings->SetInt("a", 1); // unchanged: nothing to write
+    EXPECT_EQ(settings->Commits(), start + 1);
+    {
+        Settings::Batch batch(*settings);
+        settings->SetInt("a", 2);
+        settings->SetInt("b", 3);
+        settings->DeleteKey("a");
+        EXPECT_EQ(settings->Commits(), start + 1);
+    }
+    EXPECT_EQ(settings->Commits(), start + 2);
+    {
+        Settings::Batch empty(*settings);
+        settings->SetInt("b", 3);
+    }
+    EXPECT_EQ(settings->Commits(), start + 2);
+    // A table in memory counts the same way.
+    auto memory = Settings::InMemory();
+    memory->SetInt("a", 5);
+    memory->SetInt("a", 5);
+    {
+        Settings::Batch batch(*memory);
+        memory->SetInt("a", 6);
+        memory->SetString("b", "x");
+        EXPECT_EQ(memory->GetInt("a"), 6);
+    }
+    memory->DeleteKey("absent");
+    memory->DeleteAll();
+    EXPECT_EQ(memory->Commits(), 3u);
+}
+
 TEST_F(SettingsTest, DamagedFileIsMovedAsideAndAFreshTableTakesItsPlace)
 {
     struct Case
