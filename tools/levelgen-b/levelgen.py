@@ -1,0 +1,285 @@
+#!/usr/bin/env python3
+"""Writes levels 27 to 46 (content/levels/level-NN.json) from the models designed below.
+
+    tools/levelgen-b/levelgen.py [NUMBER...]     # all of them when no number is given
+
+Each model is laid out by hand: parts in depth layers (a cover stands 0.13 to 0.2 in front of the
+face it covers, in its own depth so that it falls clear of what lies below it), bolts on their
+faces. Only the screw colours are dealt by model.Level.deal, in the order the layers come free.
+"""
+
+import os
+import sys
+
+from model import Level
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELS = os.path.join(HERE, "..", "..", "content", "levels")
+
+UP = [90, 0, 0]  # a cylinder or capsule standing upright
+
+WHITE = "#F8F4E3"
+CREAM = "#FFE8A3"
+RED = "#E76F51"
+DARKRED = "#B23A48"
+BROWN = "#9C6644"
+WOOD = "#DDB892"
+GLASS = "#CDEBF7"
+STEEL = "#A8B5C0"
+DARK = "#5C5F66"
+NAVY = "#3D5A80"
+TEAL = "#2A9D8F"
+GOLD = "#E9C46A"
+LEAF = "#80B918"
+SKY = "#8ECAE6"
+PINK = "#F4ACB7"
+PLUM = "#6D597A"
+BLACK = "#343A40"
+SAND = "#F4A261"
+
+
+def level27():
+    """A lighthouse on its rock: door, window and lens in front, a sign at the back."""
+    lv = Level(27, None, max_zoom=0.5, seed=3, mix=0.15)
+    base = lv.part("Rock", "cylinder", [0.44, 0.44, 0.1], [0, -0.4, 0], BROWN, UP)
+    tower = lv.part("Tower", "cylinder", [0.3, 0.3, 0.44], [0, -0.13, 0], WHITE, UP, layer=1)
+    gallery = lv.part("Gallery", "cylinder", [0.42, 0.42, 0.05], [0, 0.115, 0], DARKRED, UP)
+    room = lv.part("LampRoom", "cylinder", [0.22, 0.22, 0.12], [0, 0.2, 0], GLASS, UP, layer=1)
+    roof = lv.part("Roof", "sphere", [0.28, 0.14, 0.28], [0, 0.33, 0], RED)
+    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0, -0.26, -0.29], BROWN, edgeRadius=0.01)
+    window = lv.part("Window", "roundedBox", [0.1, 0.1, 0.03], [0, -0.05, -0.33], SKY, edgeRadius=0.01)
+    lens = lv.part("Lens", "ring", [0.11, 0.11, 0.03], [0, 0.2, -0.25], GOLD, innerRadius=0.022)
+    sign = lv.part("Sign", "roundedBox", [0.16, 0.1, 0.03], [0, -0.12, 0.29], NAVY, edgeRadius=0.01)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(base, face, (0, None), 2)
+    lv.bolt(tower, "front", (0, -0.26), 3)
+    lv.bolt(tower, "front", (0, -0.05), 3)
+    lv.bolt(tower, "back", (0, -0.12), 3)
+    lv.bolt(tower, "back", (0, 0.03), 2, layer=0)
+    lv.bolt(tower, "left", (0, -0.22), 2, layer=0)
+    lv.bolt(tower, "right", (0, -0.04), 2, layer=0)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(gallery, face, (0, None), 1)
+    lv.bolt(room, "front", (0, None), 3)
+    lv.bolt(room, "back", (0, None), 2, layer=0)
+    lv.bolt(roof, "top", (0, 0), 3)
+    lv.bolt(roof, "front", (0, None), 2)
+    lv.bolt(door, "front", (0, -0.28), 2)
+    lv.bolt(window, "front", (0, None), 2)
+    lv.bolt(lens, "front", (-0.041, None), 2)
+    lv.bolt(sign, "back", (0, None), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange"])
+    return lv
+
+
+def level28():
+    """A fire engine seen from its side: cab, equipment body, ladder, hose reel, four wheels."""
+    lv = Level(28, None, max_zoom=0.3, seed=5, mix=0.2)
+    chassis = lv.part("Chassis", "box", [0.92, 0.08, 0.4], [0, -0.33, 0], DARK, layer=2)
+    cab = lv.part("Cab", "roundedBox", [0.3, 0.3, 0.4], [-0.31, -0.14, 0], RED, layer=1, edgeRadius=0.04)
+    body = lv.part("Body", "box", [0.58, 0.24, 0.4], [0.16, -0.17, 0], RED, layer=1)
+    siren = lv.part("Siren", "sphere", [0.08, 0.06, 0.08], [-0.26, 0.04, 0], SKY)
+    bumper = lv.part("Bumper", "roundedBox", [0.06, 0.06, 0.36], [-0.49, -0.33, 0], STEEL, edgeRadius=0.02)
+    lamp = lv.part("Headlight", "sphere", [0.06, 0.06, 0.06], [-0.49, -0.2, -0.12], GOLD)
+    window = lv.part("CabWindow", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.06, -0.335], GLASS,
+                     edgeRadius=0.01)
+    door = lv.part("CabDoor", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.19, -0.395], DARKRED, edgeRadius=0.01)
+    locker = lv.part("Locker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, -0.335], STEEL, edgeRadius=0.01)
+    reel = lv.part("HoseReel", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, -0.34], GOLD)
+    back1 = lv.part("BackLocker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, 0.335], STEEL, edgeRadius=0.01)
+    back2 = lv.part("BackTank", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, 0.34], WHITE)
+    for i, (x, z) in enumerate(((-0.3, -0.23), (0.3, -0.23), (-0.3, 0.23), (0.3, 0.23))):
+        wheel = lv.part("Wheel%d" % (i + 1), "cylinder", [0.2, 0.2, 0.06], [x, -0.42, z], BLACK)
+        lv.bolt(wheel, "front" if z < 0 else "back", (x, None), 2)
+    # The ladder lies on the body for the ride and comes down with it.
+    for z in (-0.06, 0.06):
+        lv.rail("LadderBeam%s" % ("Front" if z < 0 else "Back"), "box", [0.56, 0.025, 0.025],
+                [0.17, -0.0375, z], WOOD)
+    for i in range(5):
+        lv.rail("LadderRung%d" % (i + 1), "cylinder", [0.018, 0.018, 0.095], [-0.08 + i * 0.12, -0.0375, 0],
+                WOOD)
+    lv.bolt(chassis, "back", (-0.1, None), 2)
+    lv.bolt(chassis, "back", (0.1, None), 2)
+    lv.bolt(chassis, "right", (0, None), 2)
+    lv.bolt(cab, "front", (-0.31, -0.06), 3)
+    lv.bolt(cab, "front", (-0.31, -0.19), 3)
+    lv.bolt(cab, "back", (-0.36, -0.08), 2, layer=0)
+    lv.bolt(cab, "back", (-0.24, -0.2), 2, layer=0)
+    lv.bolt(cab, "left", (0.08, -0.08), 2, layer=0)
+    lv.bolt(cab, "top", (-0.38, 0.0), 2, layer=0)
+    lv.bolt(body, "front", (0.02, -0.17), 3)
+    lv.bolt(body, "front", (0.16, -0.1), 2, layer=0)
+    lv.bolt(body, "front", (0.3, -0.17), 3)
+    lv.bolt(body, "back", (0.02, -0.17), 3)
+    lv.bolt(body, "back", (0.3, -0.17), 3)
+    lv.bolt(body, "right", (0, -0.17), 2, layer=0)
+    lv.bolt(siren, "top", (-0.26, 0), 1)
+    lv.bolt(bumper, "left", (0.08, None), 2)
+    lv.bolt(lamp, "left", (-0.12, None), 1)
+    for p in (window, door, locker, reel):
+        lo, hi = p.aabb()
+        lv.bolt(p, "front", ((lo[0] + hi[0]) / 2, None), 2)
+    for p in (back1, back2):
+        lo, hi = p.aabb()
+        lv.bolt(p, "back", ((lo[0] + hi[0]) / 2, None), 2)
+    lv.deal_even(["Red", "Yellow", "Blue", "Green", "LightBlue", "Orange"])
+    return lv
+
+
+def cover(lv, name, shape, size, position, color, face="front", screws=2, rotation=(0, 0, 0), **extra):
+    """A part standing in front of a face it covers, held by one bolt in its middle."""
+    part = lv.part(name, shape, size, position, color, rotation, **extra)
+    lo, hi = part.aabb()
+    mid = [(lo[i] + hi[i]) / 2 for i in range(3)]
+    at = {"front": (mid[0], mid[1]), "back": (mid[0], mid[1]), "left": (mid[2], mid[1]),
+          "right": (mid[2], mid[1]), "top": (mid[0], mid[2]), "bottom": (mid[0], mid[2])}[face]
+    lv.bolt(part, face, at, screws)
+    return part
+
+
+def level29():
+    """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
+    lv = Level(29, None, max_zoom=0.5, seed=7, mix=0.15)
+    branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
+    body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
+    for side, x in (("Left", -0.1), ("Right", 0.1)):
+        foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.4], [x, -0.36, -0.04], GOLD, edgeRadius=0.015)
+        lv.bolt(foot, "top", (x, -0.2), 1)
+    belly = cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
+    for side, x in (("Left", -0.09), ("Right", 0.09)):
+        cover(lv, "Eye" + side, "cylinder", [0.13, 0.13, 0.03], [x, 0.22, -0.27], WHITE, screws=3)
+        wing_x = -0.35 if side == "Left" else 0.35
+        wing = lv.part("Wing" + side, "roundedBox", [0.04, 0.3, 0.22], [wing_x, -0.12, 0], BROWN,
+                       [0, 0, -12 if side == "Left" else 12], edgeRadius=0.015)
+        lv.bolt(wing, "front", (wing_x, -0.1), 2)
+        lv.bolt(wing, "back", (wing_x, -0.16), 1)
+        ear = lv.part("Ear" + side, "wedge", [0.08, 0.1, 0.1], [1.3 * x, 0.39, 0], BROWN)
+        lv.bolt(ear, "back", (1.3 * x, 0.37), 1)
+    cover(lv, "Beak", "sphere", [0.06, 0.08, 0.06], [0, 0.13, -0.18], GOLD, screws=1)
+    lv.bolt(branch, "left", (0, None), 2)
+    lv.bolt(branch, "right", (0, None), 2)
+    lv.bolt(branch, "front", (-0.24, None), 2)
+    lv.bolt(branch, "front", (0.24, None), 2)
+    lv.bolt(branch, "back", (0, None), 2)
+    lv.bolt(body, "front", (-0.06, -0.21), 3)
+    lv.bolt(body, "front", (0.06, -0.1), 3)
+    lv.bolt(body, "front", (-0.16, 0.0), 2, layer=0)
+    lv.bolt(body, "back", (-0.1, -0.12), 2, layer=0)
+    lv.bolt(body, "back", (0.1, -0.2), 2, layer=0)
+    lv.bolt(body, "left", (0.05, -0.2), 2)
+    lv.bolt(body, "right", (-0.05, -0.05), 2)
+    lv.bolt(head, "front", (-0.09, 0.22), 2)
+    lv.bolt(head, "front", (0.09, 0.22), 2)
+    lv.bolt(head, "top", (0, 0), 2, layer=0)
+    lv.bolt(head, "back", (-0.08, 0.2), 2, layer=0)
+    lv.bolt(head, "back", (0.08, 0.25), 1, layer=0)
+    lv.bolt(head, "left", (0, None), 1, layer=0)
+    lv.bolt(head, "right", (0, None), 1, layer=0)
+    lv.deal_even(["Blue", "Yellow", "Pink", "Green", "Purple"])
+    return lv
+
+
+def level30():
+    """A robot: visor and chest panel in front, a battery pack at the back, antenna, claws."""
+    lv = Level(30, None, max_zoom=0.5, seed=11, mix=0.45, window=10)
+    for side, x in (("Left", -0.1), ("Right", 0.1)):
+        foot = lv.part("Foot" + side, "roundedBox", [0.16, 0.06, 0.22], [x, -0.49, -0.02], DARK, edgeRadius=0.02)
+        lv.bolt(foot, "front", (x, None), 2)
+        leg = lv.part("Leg" + side, "box", [0.12, 0.26, 0.16], [x, -0.33, 0], STEEL, layer=0)
+        lv.bolt(leg, "front", (x, -0.3), 2)
+        lv.bolt(leg, "left" if x < 0 else "right", (0, -0.36), 2)
+        arm_x = 1.0 * (-0.28 if x < 0 else 0.28)
+        arm = lv.part("Arm" + side, "capsule", [0.1, 0.1, 0.3], [arm_x, -0.04, 0], STEEL, UP)
+        lv.bolt(arm, "front", (arm_x, -0.08), 2)
+        lv.bolt(arm, "left" if x < 0 else "right", (0, 0.02), 2)
+        lv.bolt(arm, "back", (arm_x, -0.04), 1)
+        hand = lv.part("Hand" + side, "sphere", [0.11, 0.11, 0.11], [arm_x, -0.245, 0], GOLD)
+        lv.bolt(hand, "front", (arm_x, None), 2)
+        ear = lv.part("Ear" + side, "cylinder", [0.08, 0.08, 0.04], [-0.17 if x < 0 else 0.17, 0.25, 0], RED,
+                      [0, 90, 0])
+        lv.bolt(ear, "left" if x < 0 else "right", (0, None), 2)
+    torso = lv.part("Torso", "roundedBox", [0.4, 0.34, 0.26], [0, -0.03, 0], NAVY, layer=1, edgeRadius=0.03)
+    head = lv.part("Head", "roundedBox", [0.3, 0.22, 0.24], [0, 0.25, 0], NAVY, layer=1, edgeRadius=0.04)
+    panel = lv.part("ChestPanel", "roundedBox", [0.24, 0.16, 0.03], [0, -0.02, -0.265], GOLD, edgeRadius=0.01)
+    visor = lv.part("Visor", "roundedBox", [0.24, 0.08, 0.03], [0, 0.27, -0.225], SKY, edgeRadius=0.012)
+    pack = lv.part("Battery", "roundedBox", [0.26, 0.22, 0.06], [0, -0.03, 0.3], TEAL, edgeRadius=0.02)
+    ball = lv.part("AntennaBall", "sphere", [0.06, 0.06, 0.06], [0, 0.49, 0], RED)
+    lv.rail("AntennaStem", "cylinder", [0.02, 0.02, 0.1], [0, 0.41, 0], STEEL, UP)
+    lv.bolt(ball, "top", (0, 0), 1)
+    lv.bolt(panel, "front", (-0.06, None), 2)
+    lv.bolt(panel, "front", (0.06, None), 2)
+    lv.bolt(visor, "front", (-0.06, None), 2)
+    lv.bolt(visor, "front", (0.06, None), 2)
+    lv.bolt(pack, "back", (-0.06, -0.03), 2)
+    lv.bolt(pack, "back", (0.06, -0.03), 2)
+    lv.bolt(torso, "front", (-0.07, -0.02), 3)
+    lv.bolt(torso, "front", (0.07, -0.02), 3)
+    lv.bolt(torso, "front", (0, -0.15), 2, layer=0)
+    lv.bolt(torso, "back", (-0.07, -0.03), 3)
+    lv.bolt(torso, "back", (0.07, -0.03), 3)
+    lv.bolt(torso, "front", (-0.14, -0.15), 1, layer=0)
+    lv.bolt(torso, "front", (0.14, -0.15), 1, layer=0)
+    lv.bolt(head, "front", (-0.07, 0.27), 2)
+    lv.bolt(head, "front", (0.07, 0.27), 2)
+    lv.bolt(head, "front", (0, 0.18), 2, layer=0)
+    lv.bolt(head, "back", (0, None), 2, layer=0)
+    lv.bolt(head, "top", (-0.08, 0), 1, layer=0)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "Pink"])
+    return lv
+
+
+def level31():
+    """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
+    sandbags."""
+    lv = Level(31, None, max_zoom=0.5, seed=13, mix=0.2)
+    env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
+    skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
+    burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
+    basket = lv.part("Basket", "roundedBox", [0.26, 0.16, 0.26], [0, -0.38, 0], WOOD, layer=1, edgeRadius=0.02)
+    lv.bolt(env, "front", (0, None), 3)
+    lv.bolt(env, "back", (0, None), 3)
+    lv.bolt(env, "left", (0, None), 3)
+    lv.bolt(env, "right", (0, None), 3)
+    lv.bolt(env, "top", (0, 0), 3, layer=0)
+    cover(lv, "BadgeFront", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, -0.435], GOLD, screws=3)
+    cover(lv, "BadgeBack", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, 0.435], GOLD, face="back", screws=3)
+    cover(lv, "BadgeLeft", "cylinder", [0.16, 0.16, 0.03], [-0.435, 0.14, 0], WHITE, face="left", screws=2,
+          rotation=(0, 90, 0))
+    cover(lv, "BadgeRight", "cylinder", [0.16, 0.16, 0.03], [0.435, 0.14, 0], WHITE, face="right", screws=2,
+          rotation=(0, 90, 0))
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(skirt, face, (0, None), 1)
+    lv.bolt(burner, "front", (0, None), 2)
+    lv.bolt(burner, "back", (0, None), 1)
+    lv.bolt(basket, "front", (-0.07, -0.38), 3)
+    lv.bolt(basket, "front", (0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "back", (-0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "back", (0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "left", (0, None), 2)
+    lv.bolt(basket, "right", (0, None), 2)
+    for side, x in (("Left", -0.27), ("Right", 0.27)):
+        bag = lv.part("Sandbag" + side, "sphere", [0.08, 0.1, 0.08], [x, -0.38, 0], SAND)
+        lv.bolt(bag, "front", (x, None), 2)
+    lv.deal_even(["Yellow", "Blue", "Green", "Purple", "LightBlue", "Orange"])
+    return lv
+
+
+MODELS = {n: f for n, f in globals().items() if n.startswith("level")}
+
+
+def main(numbers):
+    for number in numbers or sorted(int(n[5:]) for n in MODELS):
+        lv = MODELS["level%d" % number]()
+        path = os.path.join(LEVELS, "level-%02d.json" % number)
+        lv.write(path)
+        colors = {}
+        for b in lv.bolts:
+            for c in b.screws:
+                colors[c] = colors.get(c, 0) + 1
+        print("%s: %d screws, %d colours, %d parts, %d bolts" %
+              (path, lv.screw_count(), len(colors), len(lv.parts), len(lv.bolts)))
+
+
+if __name__ == "__main__":
+    main([int(a) for a in sys.argv[1:]])
