@@ -36,6 +36,7 @@ PINK = "#F4ACB7"
 PLUM = "#6D597A"
 BLACK = "#343A40"
 SAND = "#F4A261"
+GREEN_SNAIL = "#A7C957"
 
 
 def level27():
@@ -262,6 +263,225 @@ def level31():
         bag = lv.part("Sandbag" + side, "sphere", [0.08, 0.1, 0.08], [x, -0.38, 0], SAND)
         lv.bolt(bag, "front", (x, None), 2)
     lv.deal_even(["Yellow", "Blue", "Green", "Purple", "LightBlue", "Orange"])
+    return lv
+
+
+def level32():
+    """An upright piano with its stool: lid, music stand, keys, candle holders, pedal."""
+    lv = Level(32, None, max_zoom=0.4, seed=17, mix=0.2)
+    case = lv.part("Case", "box", [0.72, 0.5, 0.26], [0, -0.025, 0], BROWN, layer=2)
+    lid = lv.part("Lid", "roundedBox", [0.76, 0.04, 0.3], [0, 0.245, 0], DARKRED, edgeRadius=0.015)
+    keys = lv.part("Keys", "box", [0.66, 0.05, 0.16], [0, -0.05, -0.21], WHITE, layer=1)
+    black = lv.part("BlackKeys", "box", [0.48, 0.02, 0.05], [0, -0.015, -0.175], BLACK)
+    stand = cover(lv, "MusicStand", "roundedBox", [0.34, 0.14, 0.03], [0, 0.1, -0.315], WOOD, screws=2,
+                  edgeRadius=0.01)
+    lv.bolt(stand, "front", (-0.12, None), 2)
+    lv.bolt(stand, "front", (0.12, None), 1)
+    for side, x in (("Left", -0.3), ("Right", 0.3)):
+        leg = lv.part("Leg" + side, "box", [0.06, 0.2, 0.06], [x, -0.175, -0.26], BROWN)
+        lv.bolt(leg, "front", (x, -0.2), 2)
+        candle = lv.part("Candle" + side, "sphere", [0.06, 0.06, 0.06], [x * 1.0, 0.17, -0.16], GOLD)
+        lv.bolt(candle, "front", (x, None), 1)
+        lv.bolt(case, "left" if x < 0 else "right", (-0.05, 0.05), 3)
+        lv.bolt(case, "left" if x < 0 else "right", (0.07, -0.15), 2)
+    pedal = cover(lv, "Pedal", "roundedBox", [0.14, 0.03, 0.08], [0, -0.26, -0.17], GOLD, face="front", screws=1,
+                  edgeRadius=0.01)
+    seat = lv.part("StoolSeat", "cylinder", [0.26, 0.26, 0.05], [0, -0.2, -0.55], DARKRED, UP)
+    # The post comes down with the seat's top bolts, whose shafts reach into it.
+    lv.rail("StoolPost", "cylinder", [0.05, 0.05, 0.1], [0, -0.275, -0.55], STEEL, UP)
+    lv.bolt(seat, "top", (-0.06, -0.55), 2)
+    lv.bolt(seat, "top", (0.06, -0.55), 2)
+    lv.bolt(seat, "front", (0, None), 2)
+    lv.bolt(case, "front", (-0.11, 0.1), 3)
+    lv.bolt(case, "front", (0.11, 0.1), 3)
+    lv.bolt(case, "front", (-0.14, -0.2), 3)
+    lv.bolt(case, "front", (0.14, -0.2), 3)
+    lv.bolt(case, "back", (-0.2, 0.05), 2, layer=0)
+    lv.bolt(case, "back", (0.2, 0.05), 2, layer=0)
+    lv.bolt(case, "back", (0, -0.12), 3, layer=0)
+    lv.bolt(lid, "top", (-0.25, 0), 2)
+    lv.bolt(lid, "top", (0.25, 0), 2)
+    lv.bolt(lid, "front", (0, None), 1)
+    for x in (-0.22, 0.0, 0.22):
+        lv.bolt(keys, "top", (x, -0.235), 2, layer=0)
+    lv.bolt(keys, "front", (-0.12, None), 1, layer=0)
+    lv.bolt(keys, "front", (0.12, None), 1, layer=0)
+    lv.bolt(black, "top", (-0.12, -0.175), 1)
+    lv.bolt(black, "top", (0.12, -0.175), 1)
+    lv.deal_even(["Red", "Yellow", "Blue", "Green", "Pink", "LightBlue"])
+    return lv
+
+
+def level33():
+    """A rocket on its launch pad: fins, portholes, a dome nose, the service tower and a fuel tank."""
+    lv = Level(33, None, max_zoom=0.4, seed=19, mix=0.25)
+    pad = lv.part("Pad", "box", [0.84, 0.08, 0.4], [0, -0.42, 0], DARK, layer=2)
+    body = lv.part("Hull", "cylinder", [0.26, 0.26, 0.46], [0, -0.15, 0], WHITE, UP, layer=1)
+    nose = lv.part("Nose", "sphere", [0.26, 0.24, 0.26], [0, 0.2, 0], RED)
+    tip = lv.part("Tip", "sphere", [0.06, 0.06, 0.06], [0, 0.35, 0], GOLD)
+    for side, x, rot in (("Left", -0.2, [0, 90, 0]), ("Right", 0.2, [0, 270, 0])):
+        fin = lv.part("Fin" + side, "wedge", [0.06, 0.2, 0.14], [x, -0.28, 0], RED, rot)
+        lv.bolt(fin, "front", (x * 0.85, -0.34), 2)
+    cover(lv, "PortholeHigh", "ring", [0.1, 0.1, 0.03], [0, 0.0, -0.25], SKY, innerRadius=0.02)
+    low = lv.part("Hatch", "roundedBox", [0.1, 0.12, 0.03], [0, -0.22, -0.3], STEEL, edgeRadius=0.01)
+    lv.bolt(low, "front", (0, -0.2), 2)
+    tower = lv.part("Tower", "box", [0.08, 0.72, 0.08], [0.36, -0.02, 0.1], GOLD, layer=1)
+    tank = lv.part("FuelTank", "cylinder", [0.12, 0.12, 0.2], [-0.34, -0.28, 0.06], SKY, UP)
+    lv.bolt(tank, "front", (-0.34, -0.24), 2)
+    lv.bolt(tank, "top", (-0.34, 0.06), 2)
+    lv.bolt(tank, "left", (0.06, None), 2)
+    for y in (-0.25, 0.0, 0.25):
+        lv.bolt(tower, "front", (0.36, y), 2, layer=0)
+    lv.bolt(tower, "right", (0.1, -0.1), 2, layer=0)
+    lv.bolt(tower, "right", (0.1, 0.15), 2, layer=0)
+    lv.bolt(tower, "back", (0.36, 0.0), 2, layer=0)
+    lv.bolt(tower, "top", (0.36, 0.1), 1, layer=0)
+    lv.bolt(body, "front", (0, 0.0), 2)
+    lv.bolt(body, "front", (0, -0.2), 3)
+    lv.bolt(body, "back", (0, -0.05), 3, layer=0)
+    lv.bolt(body, "back", (0, -0.25), 2, layer=0)
+    lv.bolt(body, "left", (0, -0.05), 2, layer=0)
+    lv.bolt(body, "right", (-0.05, -0.1), 2, layer=0)
+    lv.bolt(nose, "front", (0, None), 2)
+    lv.bolt(nose, "back", (0, None), 2)
+    lv.bolt(nose, "left", (0, None), 1)
+    lv.bolt(tip, "top", (0, 0), 2)
+    lv.bolt(pad, "front", (-0.3, None), 3)
+    lv.bolt(pad, "front", (0.0, None), 3)
+    lv.bolt(pad, "front", (0.3, None), 3)
+    lv.bolt(pad, "back", (-0.2, None), 2)
+    lv.bolt(pad, "left", (0, None), 2)
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange", "LightBlue"])
+    return lv
+
+
+def level34():
+    """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
+    archway, shields, battlements and a banner at the back."""
+    lv = Level(34, None, max_zoom=0.3, seed=23, mix=0.08)
+    wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
+    keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
+    door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
+    lv.bolt(door, "front", (0, -0.4), 2)
+    arch = lv.part("Archway", "arch", [0.24, 0.12, 0.03], [0, -0.21, -0.3], WOOD, innerRadius=0.07)
+    lv.bolt(arch, "front", (-0.095, -0.25), 2)
+    lv.bolt(arch, "front", (0.095, -0.25), 2)
+    lv.bolt(wall, "front", (0, -0.38), 3)
+    lv.bolt(wall, "front", (-0.09, -0.24), 3)
+    lv.bolt(wall, "front", (0.09, -0.24), 3)
+    lv.bolt(wall, "front", (-0.22, -0.32), 2, layer=0)
+    lv.bolt(wall, "front", (0.22, -0.32), 2, layer=0)
+    lv.bolt(wall, "back", (-0.2, -0.3), 3)
+    lv.bolt(wall, "back", (0.2, -0.3), 3)
+    lv.bolt(wall, "back", (0, -0.36), 2, layer=0)
+    banner = lv.part("Banner", "roundedBox", [0.24, 0.22, 0.03], [0, -0.3, 0.255], RED, edgeRadius=0.01)
+    lv.bolt(banner, "back", (-0.06, -0.28), 2)
+    lv.bolt(banner, "back", (0.06, -0.32), 2)
+    window = lv.part("KeepWindow", "roundedBox", [0.12, 0.12, 0.03], [0, 0.02, -0.275], SKY, edgeRadius=0.01)
+    lv.bolt(window, "front", (0, None), 2)
+    lv.bolt(keep, "front", (0, 0.02), 3)
+    lv.bolt(keep, "front", (-0.12, -0.08), 2, layer=0)
+    lv.bolt(keep, "front", (0.12, -0.08), 2, layer=0)
+    lv.bolt(keep, "back", (-0.1, 0.0), 3, layer=0)
+    lv.bolt(keep, "back", (0.1, 0.0), 3, layer=0)
+    for x in (-0.12, 0.0, 0.12):
+        merlon = lv.part("KeepMerlon%d" % int(round(x * 100 + 12)), "box", [0.08, 0.06, 0.08], [x, 0.18, 0], STEEL)
+        lv.bolt(merlon, "top", (x, 0), 2)
+    for side, x in (("Left", -0.4), ("Right", 0.4)):
+        tower = lv.part("Tower" + side, "cylinder", [0.2, 0.2, 0.5], [x, -0.2, 0], STEEL, UP, layer=2)
+        roof = lv.part("Roof" + side, "sphere", [0.24, 0.18, 0.24], [x, 0.14, 0], RED)
+        lv.bolt(roof, "top", (x, 0), 3)
+        lv.bolt(roof, "front", (x, None), 2)
+        lv.bolt(roof, "back", (x, None), 2)
+        high = lv.part("Shield" + side, "cylinder", [0.11, 0.11, 0.03], [x, -0.05, -0.245], GOLD)
+        lv.bolt(high, "front", (x, None), 2)
+        low = lv.part("Window" + side, "roundedBox", [0.08, 0.1, 0.03], [x, -0.3, -0.3], SKY, edgeRadius=0.01)
+        lv.bolt(low, "front", (x, None), 2)
+        lv.bolt(tower, "front", (x, -0.05), 3)
+        lv.bolt(tower, "front", (x, -0.3), 3)
+        lv.bolt(tower, "back", (x, -0.1), 3, layer=0)
+        lv.bolt(tower, "back", (x, -0.3), 2, layer=0)
+        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.1), 3, layer=0)
+        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.32), 2, layer=0)
+        merlon = lv.part("WallMerlon" + side, "box", [0.08, 0.06, 0.08], [x * 0.6, -0.12, 0], STEEL)
+        lv.bolt(merlon, "top", (x * 0.6, 0), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink"])
+    return lv
+
+
+def level35():
+    """A snail: its shell's spiral (a ring and a disc on each side), the foot, head and eye stalks."""
+    lv = Level(35, None, max_zoom=0.4, seed=29, mix=0.5, window=10)
+    foot = lv.part("Foot", "capsule", [0.16, 0.16, 0.84], [0, -0.33, 0], GREEN_SNAIL, [0, 90, 0], layer=2)
+    shell = lv.part("Shell", "cylinder", [0.5, 0.5, 0.22], [0.06, 0.0, 0], SAND, layer=2, edgeRadius=0.03)
+    for face, z in (("front", -0.245), ("back", 0.245)):
+        ring = lv.part("Spiral" + face.capitalize(), "ring", [0.36, 0.36, 0.03], [0.06, 0.0, z], BROWN,
+                       innerRadius=0.1)
+        lv.bolt(ring, face, (0.06 - 0.099, 0.099), 2)
+        lv.bolt(ring, face, (0.06 + 0.099, -0.099), 2)
+        core = lv.part("Core" + face.capitalize(), "cylinder", [0.12, 0.12, 0.03], [0.06, 0.0, 1.25 * z], GOLD)
+        lv.bolt(core, face, (0.06, 0.0), 2)
+        lv.bolt(shell, face, (0.06, 0.0), 3)
+        for dx, dy in ((0, 0.14), (0, -0.14), (-0.14, 0), (0.14, 0)):
+            lv.bolt(shell, face, (0.06 + dx, dy), 2 if face == "front" else 1)
+    lv.bolt(shell, "top", (0.06, 0), 2, layer=0)
+    neck = lv.part("Head", "capsule", [0.12, 0.12, 0.26], [-0.36, -0.12, 0], GREEN_SNAIL, UP, layer=1)
+    lv.bolt(neck, "front", (-0.36, -0.1), 2)
+    lv.bolt(neck, "left", (0, -0.1), 2)
+    lv.bolt(neck, "back", (-0.36, -0.1), 1)
+    for side, z in (("Left", -0.04), ("Right", 0.04)):
+        ball = lv.part("Eye" + side, "sphere", [0.05, 0.05, 0.05], [-0.36, 0.135, z * 1.5], BLACK)
+        lv.bolt(ball, "top", (-0.36, z * 1.5), 1)
+        lv.rail("Stalk" + side, "cylinder", [0.016, 0.016, 0.1], [-0.36, 0.06, z * 1.5], GREEN_SNAIL, UP)
+    for x in (-0.22, 0.06, 0.3):
+        lv.bolt(foot, "front", (x, None), 2, layer=0)
+    lv.bolt(foot, "back", (-0.1, None), 2, layer=0)
+    lv.bolt(foot, "back", (0.22, None), 2, layer=0)
+    lv.bolt(foot, "right", (0, None), 2, layer=0)
+    lv.deal_even(["Purple", "Yellow", "Blue", "Red", "Orange", "LightBlue"])
+    return lv
+
+
+def level36():
+    """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
+    six wheels."""
+    lv = Level(36, None, max_zoom=0.3, seed=31, mix=0.2)
+    frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
+    boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
+    chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
+    dome = lv.part("Dome", "sphere", [0.1, 0.08, 0.1], [-0.08, 0.01, 0], GOLD)
+    cab = lv.part("Cab", "box", [0.3, 0.3, 0.3], [0.27, -0.1, 0], DARKRED, layer=1)
+    roof = lv.part("CabRoof", "roundedBox", [0.36, 0.04, 0.34], [0.27, 0.07, 0], BLACK, edgeRadius=0.015)
+    smoke = lv.part("SmokeboxDoor", "cylinder", [0.16, 0.16, 0.03], [-0.545, -0.14, 0], DARK, [0, 90, 0])
+    lv.bolt(smoke, "left", (0, None), 2)
+    catcher = lv.part("Cowcatcher", "wedge", [0.26, 0.08, 0.07], [-0.485, -0.27, 0], RED, [0, 90, 0])
+    lv.bolt(catcher, "front", (-0.5, -0.3), 1)
+    lv.bolt(catcher, "back", (-0.5, -0.3), 1)
+    for x in (-0.35, -0.15, 0.05):
+        lv.bolt(boiler, "front", (x, None), 2 if x != -0.15 else 3)
+        lv.bolt(boiler, "back", (x, None), 2, layer=0)
+    lv.bolt(boiler, "left", (0, None), 3)
+    lv.bolt(chimney, "top", (-0.32, 0), 2)
+    lv.bolt(chimney, "front", (-0.32, None), 1)
+    lv.bolt(dome, "top", (-0.08, 0), 2)
+    lv.bolt(cab, "front", (0.27, -0.05), 3)
+    lv.bolt(cab, "front", (0.27, -0.18), 2, layer=0)
+    lv.bolt(cab, "back", (0.27, -0.05), 3)
+    lv.bolt(cab, "right", (0, -0.1), 2, layer=0)
+    lv.bolt(roof, "top", (0.18, 0), 2)
+    lv.bolt(roof, "top", (0.36, 0), 2)
+    for face, z in (("front", -0.305), ("back", 0.305)):
+        window = lv.part("CabWindow" + face.capitalize(), "roundedBox", [0.12, 0.1, 0.03], [0.27, -0.05, z],
+                         GLASS, edgeRadius=0.01)
+        lv.bolt(window, face, (0.27, None), 2)
+    for i, x in enumerate((-0.3, -0.08, 0.14)):
+        for face, z in (("front", -0.17), ("back", 0.17)):
+            wheel = lv.part("Wheel%d%s" % (i + 1, face.capitalize()), "cylinder", [0.16, 0.16, 0.04], [x, -0.36, z],
+                            RED)
+            lv.bolt(wheel, face, (x, None), 2)
+    lv.bolt(frame, "right", (0, None), 2)
+    lv.bolt(frame, "front", (0.34, None), 2, layer=0)
+    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
     return lv
 
 
