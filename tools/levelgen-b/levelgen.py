@@ -485,6 +485,210 @@ def level36():
     return lv
 
 
+def level37():
+    """A long-necked dinosaur: spots on its flanks, a neck of three blocks up to the head, a tail of
+    two, four legs."""
+    lv = Level(37, None, max_zoom=0.3, seed=37, mix=0.25)
+    body = lv.part("Body", "roundedBox", [0.5, 0.26, 0.3], [0, -0.12, 0], LEAF, layer=1, edgeRadius=0.08)
+    for name, x, z in (("FrontLeft", -0.16, -0.09), ("FrontRight", 0.16, -0.09), ("BackLeft", -0.16, 0.09),
+                       ("BackRight", 0.16, 0.09)):
+        leg = lv.part("Leg" + name, "cylinder", [0.09, 0.09, 0.18], [x, -0.34, z], LEAF, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.36), 2)
+        lv.bolt(leg, "left" if x < 0 else "right", (z, -0.34), 1)
+    neck1 = lv.part("NeckLow", "roundedBox", [0.12, 0.14, 0.12], [-0.28, 0.08, 0], LEAF, edgeRadius=0.03)
+    neck2 = lv.part("NeckHigh", "roundedBox", [0.1, 0.14, 0.1], [-0.36, 0.22, 0], LEAF, edgeRadius=0.03)
+    head = lv.part("Head", "roundedBox", [0.18, 0.09, 0.12], [-0.45, 0.335, 0], LEAF, edgeRadius=0.03)
+    tail1 = lv.part("TailBase", "roundedBox", [0.14, 0.1, 0.12], [0.32, -0.1, 0], LEAF, edgeRadius=0.03)
+    tail2 = lv.part("TailTip", "roundedBox", [0.12, 0.07, 0.09], [0.45, -0.14, 0], LEAF, edgeRadius=0.02)
+    lv.bolt(head, "front", (-0.49, None), 2)
+    lv.bolt(head, "left", (0, None), 2)
+    lv.bolt(head, "back", (-0.42, None), 1)
+    lv.bolt(neck2, "front", (-0.36, 0.22), 2)
+    lv.bolt(neck2, "back", (-0.36, 0.22), 2)
+    lv.bolt(neck1, "front", (-0.3, 0.08), 2)
+    lv.bolt(neck1, "back", (-0.3, 0.08), 2)
+    lv.bolt(neck1, "left", (0, 0.08), 1)
+    lv.bolt(tail1, "front", (0.32, None), 2)
+    lv.bolt(tail1, "back", (0.32, None), 2)
+    lv.bolt(tail2, "right", (0, None), 2)
+    lv.bolt(tail2, "front", (0.45, None), 1)
+    for i, (x, y) in enumerate(((-0.13, -0.1), (0.02, -0.15), (0.16, -0.09))):
+        spot = lv.part("Spot%d" % (i + 1), "cylinder", [0.1, 0.08, 0.03], [x, y, -0.29], GOLD)
+        lv.bolt(spot, "front", (x, None), 2)
+        lv.bolt(body, "front", (x, y), 3)
+    lv.bolt(body, "front", (-0.06, -0.03), 2, layer=0)
+    lv.bolt(body, "front", (0.1, -0.2), 2, layer=0)
+    for x, y in ((-0.14, -0.1), (0.0, -0.16), (0.14, -0.06)):
+        lv.bolt(body, "back", (x, y), 3, layer=0)
+    lv.bolt(body, "top", (0.0, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.15, 0), 2, layer=0)
+    lv.deal_even(["Orange", "Blue", "Red", "Yellow", "Purple", "Pink", "LightBlue"])
+    return lv
+
+
+def level38():
+    """A birthday cake on its plate: three tiers, cherries and hearts on the front, candles on top."""
+    lv = Level(38, None, max_zoom=0.4, seed=41, mix=0.15)
+    plate = lv.part("Plate", "cylinder", [0.74, 0.74, 0.04], [0, -0.42, 0], WHITE, UP, layer=2)
+    t1 = lv.part("TierLow", "cylinder", [0.6, 0.6, 0.16], [0, -0.32, 0], PINK, UP, layer=1, edgeRadius=0.02)
+    t2 = lv.part("TierMiddle", "cylinder", [0.44, 0.44, 0.14], [0, -0.17, 0], CREAM, UP, layer=1, edgeRadius=0.02)
+    t3 = lv.part("TierTop", "cylinder", [0.28, 0.28, 0.12], [0, -0.04, 0], PINK, UP, edgeRadius=0.02)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(plate, face, (0, None), 2)
+    lv.bolt(t1, "front", (0, -0.32), 3)
+    lv.bolt(t1, "back", (0, -0.32), 3)
+    lv.bolt(t1, "left", (0, -0.32), 2, layer=0)
+    lv.bolt(t1, "right", (0, -0.32), 2, layer=0)
+    lv.bolt(t1, "top", (-0.255, -0.1), 2, layer=0)
+    lv.bolt(t1, "top", (0.255, 0.1), 2, layer=0)
+    lv.bolt(t2, "front", (0, -0.17), 3)
+    lv.bolt(t2, "back", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "left", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "right", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "top", (0.17, 0.1), 1, layer=0)
+    lv.bolt(t3, "front", (0, None), 2, layer=0)
+    lv.bolt(t3, "back", (0, None), 2)
+    lv.bolt(t3, "left", (0, None), 1)
+    lv.bolt(t3, "right", (0, None), 1)
+    heart = lv.part("Heart", "roundedBox", [0.12, 0.1, 0.03], [0, -0.32, -0.49], DARKRED, edgeRadius=0.015)
+    lv.bolt(heart, "front", (0, None), 2)
+    cherry = lv.part("Cherry", "sphere", [0.07, 0.07, 0.07], [0, -0.17, -0.42], RED)
+    lv.bolt(cherry, "front", (0, None), 2)
+    for i, x in enumerate((-0.08, 0.0, 0.08)):
+        flame = lv.part("Flame%d" % (i + 1), "sphere", [0.035, 0.05, 0.035], [x, 0.145, 0.03 * (i - 1)], SAND)
+        lv.bolt(flame, "top", (x, 0.03 * (i - 1)), 2)
+        # The candle below each flame comes down when the flame's bolt, whose shaft reaches it, is gone.
+        lv.rail("Candle%d" % (i + 1), "cylinder", [0.025, 0.025, 0.1], [x, 0.07, 0.03 * (i - 1)], SKY, UP)
+    lv.deal_even(["Pink", "Yellow", "Blue", "Green", "Purple"])
+    return lv
+
+
+def level39():
+    """A submarine: portholes along the hull, a conning tower with its periscope, a rudder, a keel and
+    the propeller at the stern."""
+    lv = Level(39, None, max_zoom=0.3, seed=43, mix=0.25)
+    hull = lv.part("Hull", "capsule", [0.3, 0.3, 0.86], [0, -0.1, 0], GOLD, [0, 90, 0], layer=1)
+    tower = lv.part("ConningTower", "roundedBox", [0.2, 0.16, 0.14], [-0.05, 0.13, 0], GOLD, edgeRadius=0.03)
+    scope = lv.part("Periscope", "sphere", [0.05, 0.05, 0.05], [-0.1, 0.3, 0], DARK)
+    lv.rail("PeriscopeTube", "cylinder", [0.02, 0.02, 0.065], [-0.1, 0.2425, 0], DARK, UP)
+    rudder = lv.part("Rudder", "box", [0.1, 0.12, 0.02], [0.3, 0.11, 0], RED)
+    keel = lv.part("Keel", "roundedBox", [0.4, 0.05, 0.1], [0, -0.275, 0], RED, edgeRadius=0.015)
+    prop = lv.part("Propeller", "cylinder", [0.18, 0.18, 0.03], [0.575, -0.1, 0], STEEL, [0, 90, 0])
+    lv.bolt(prop, "right", (0, None), 2)
+    lv.bolt(hull, "right", (0, None), 3)
+    lv.bolt(hull, "left", (0, None), 3, layer=0)
+    for i, x in enumerate((-0.24, 0.0, 0.24)):
+        ring = lv.part("Porthole%d" % (i + 1), "ring", [0.1, 0.1, 0.03], [x, -0.1, -0.29], SKY, innerRadius=0.02)
+        lv.bolt(ring, "front", (x - 0.037, None), 2)
+        lv.bolt(hull, "front", (x, -0.1), 3)
+        lv.bolt(hull, "back", (x, -0.1), 2, layer=0)
+    lv.bolt(hull, "front", (-0.12, -0.1), 2, layer=0)
+    lv.bolt(hull, "front", (0.12, -0.1), 2, layer=0)
+    lv.bolt(tower, "front", (-0.05, None), 2)
+    lv.bolt(tower, "back", (-0.05, None), 2)
+    lv.bolt(tower, "left", (0, None), 2)
+    lv.bolt(tower, "top", (0.0, 0), 1)
+    lv.bolt(scope, "front", (-0.1, None), 2)
+    lv.bolt(rudder, "front", (0.3, 0.1), 2)
+    lv.bolt(keel, "front", (-0.12, None), 2)
+    lv.bolt(keel, "front", (0.12, None), 2)
+    lv.bolt(keel, "bottom", (0, 0), 2)
+    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "Orange", "Pink"])
+    return lv
+
+
+def level40():
+    """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
+    nest, cannons, a lifebuoy and the name board."""
+    lv = Level(40, None, max_zoom=0.3, seed=47, mix=0.3, window=8)
+    hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
+    bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
+    stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
+    lv.bolt(bow, "front", (-0.45, -0.36), 3)
+    lv.bolt(bow, "back", (-0.45, -0.36), 3)
+    for x in (-0.2, 0.08):
+        mast = "Fore" if x < 0 else "Main"
+        lv.rail(mast + "Mast", "cylinder", [0.04, 0.04, 0.5], [x, 0.05, 0], WOOD, UP)
+        high = lv.part(mast + "Topsail", "box", [0.22, 0.14, 0.02], [x, 0.18, -0.03], WHITE)
+        low = lv.part(mast + "Mainsail", "box", [0.24, 0.18, 0.02], [x, -0.05, -0.07], WHITE)
+        lv.bolt(high, "front", (x - 0.06, None), 2)
+        lv.bolt(high, "front", (x + 0.06, None), 2)
+        lv.bolt(low, "front", (x - 0.08, -0.02), 3)
+        lv.bolt(low, "front", (x + 0.08, -0.08), 3)
+    nest = lv.part("CrowsNest", "cylinder", [0.1, 0.1, 0.05], [-0.2, 0.325, 0], WOOD, UP)
+    lv.bolt(nest, "front", (-0.2, None), 2)
+    lv.bolt(nest, "top", (-0.2, 0.02), 2)
+    flag = lv.part("Flag", "box", [0.1, 0.06, 0.015], [0.14, 0.33, 0], BLACK)
+    lv.bolt(flag, "front", (0.15, None), 2)
+    for i, x in enumerate((-0.25, -0.02, 0.21)):
+        lv.bolt(hull, "front", (x, -0.26), 3)
+    for x in (-0.34, -0.2, -0.06, 0.08, 0.22, 0.34):
+        lv.bolt(hull, "back", (x, -0.3 + (0.05 if x in (-0.2, 0.08) else 0)), 3, layer=0)
+    lv.bolt(hull, "bottom", (-0.15, 0), 3, layer=0)
+    lv.bolt(hull, "bottom", (0.15, 0), 3, layer=0)
+    for i, x in enumerate((-0.135, 0.095)):
+        cannon = lv.part("Cannon%d" % (i + 1), "cylinder", [0.05, 0.05, 0.06], [x, -0.26, -0.18], BLACK)
+        lv.bolt(cannon, "front", (x, None), 2)
+    board = lv.part("NameBoard", "roundedBox", [0.54, 0.06, 0.03], [-0.02, -0.34, -0.3], GOLD, edgeRadius=0.012)
+    lv.bolt(board, "front", (-0.2, None), 2)
+    lv.bolt(board, "front", (0.16, None), 2)
+    lv.bolt(hull, "front", (-0.2, -0.34), 3)
+    lv.bolt(hull, "front", (0.16, -0.34), 3)
+    lv.bolt(hull, "right", (0, -0.3), 3, layer=0)
+    buoy = lv.part("Lifebuoy", "ring", [0.09, 0.09, 0.03], [0.3, -0.14, -0.29], RED, innerRadius=0.022)
+    lv.bolt(buoy, "front", (0.266, None), 2)
+    lv.bolt(stern, "front", (0.3, -0.14), 3)
+    lv.bolt(stern, "back", (0.3, -0.14), 3, layer=0)
+    lv.bolt(stern, "right", (0, -0.14), 2, layer=0)
+    lv.bolt(stern, "top", (0.36, 0.05), 2, layer=0)
+    lv.bolt(stern, "left", (0.05, -0.14), 3, layer=0)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "LightBlue", "Pink"])
+    return lv
+
+
+def level41():
+    """A guitar on its stand: the body in two rounds with the sound hole and the bridge, the neck with
+    its frets, the head with six pegs."""
+    lv = Level(41, None, max_zoom=0.4, seed=53, mix=0.2)
+    stand = lv.part("Stand", "box", [0.4, 0.04, 0.24], [0, -0.48, 0], DARK, layer=2)
+    low = lv.part("BodyLow", "cylinder", [0.42, 0.34, 0.1], [0, -0.29, 0], SAND, layer=1, edgeRadius=0.02)
+    high = lv.part("BodyHigh", "cylinder", [0.32, 0.22, 0.1], [0, -0.01, 0], SAND, layer=1, edgeRadius=0.02)
+    neck = lv.part("Neck", "box", [0.07, 0.3, 0.04], [0, 0.25, 0], BROWN, layer=1)
+    head = lv.part("Head", "roundedBox", [0.1, 0.12, 0.04], [0, 0.46, 0], BROWN, edgeRadius=0.015)
+    hole = lv.part("SoundHole", "ring", [0.14, 0.12, 0.02], [0, -0.07, -0.19], BLACK, innerRadius=0.04)
+    bridge = lv.part("Bridge", "roundedBox", [0.16, 0.04, 0.02], [0, -0.36, -0.14], BROWN, edgeRadius=0.008)
+    lv.bolt(hole, "front", (-0.055, None), 2)
+    lv.bolt(hole, "front", (0.055, None), 1)
+    lv.bolt(bridge, "front", (-0.045, None), 2)
+    lv.bolt(bridge, "front", (0.045, None), 1)
+    lv.bolt(low, "front", (-0.12, -0.28), 2, layer=0)
+    lv.bolt(low, "front", (0.12, -0.28), 2, layer=0)
+    lv.bolt(low, "front", (0, -0.22), 3, layer=0)
+    lv.bolt(low, "front", (0.0, -0.36), 1)
+    lv.bolt(low, "back", (-0.09, -0.29), 3, layer=0)
+    lv.bolt(low, "back", (0.09, -0.29), 3, layer=0)
+    lv.bolt(low, "left", (0, None), 2, layer=0)
+    lv.bolt(low, "right", (0, None), 2, layer=0)
+    lv.bolt(high, "front", (0, -0.07), 3)
+    lv.bolt(high, "front", (-0.09, 0.01), 2, layer=0)
+    lv.bolt(high, "front", (0.09, 0.01), 2, layer=0)
+    lv.bolt(high, "back", (0, -0.01), 3, layer=0)
+    lv.bolt(high, "left", (0, None), 1, layer=0)
+    lv.bolt(high, "right", (0, None), 1, layer=0)
+    lv.bolt(neck, "front", (0, 0.17), 2)
+    lv.bolt(neck, "front", (0, 0.31), 2)
+    lv.bolt(neck, "back", (0, 0.25), 2)
+    lv.bolt(head, "front", (0, None), 2)
+    for i, (x, y) in enumerate(((-0.07, 0.42), (-0.07, 0.5), (0.07, 0.42), (0.07, 0.5))):
+        peg = lv.part("Peg%d" % (i + 1), "cylinder", [0.02, 0.02, 0.04], [x, y, 0], GOLD, [0, 90, 0])
+        lv.bolt(peg, "left" if x < 0 else "right", (0, None), 1)
+    lv.bolt(stand, "front", (-0.12, None), 2)
+    lv.bolt(stand, "front", (0.12, None), 2)
+    lv.bolt(stand, "back", (0, None), 2)
+    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "LightBlue"])
+    return lv
+
+
 MODELS = {n: f for n, f in globals().items() if n.startswith("level")}
 
 
