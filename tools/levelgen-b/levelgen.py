@@ -689,6 +689,246 @@ def level41():
     return lv
 
 
+def level42():
+    """An elephant seen from its side: ears on both sides of the head, a trunk of three blocks curling
+    down, a blanket on each flank, four legs and a tail."""
+    lv = Level(42, None, max_zoom=0.3, seed=59, mix=0.25)
+    body = lv.part("Body", "roundedBox", [0.5, 0.32, 0.34], [0.05, -0.08, 0], STEEL, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.22, 0.22, 0.24], [-0.31, 0.02, 0], STEEL, layer=1, edgeRadius=0.06)
+    for name, x, z in (("FrontLeft", -0.1, -0.1), ("FrontRight", 0.2, -0.1), ("BackLeft", -0.1, 0.1),
+                       ("BackRight", 0.2, 0.1)):
+        leg = lv.part("Leg" + name, "cylinder", [0.11, 0.11, 0.18], [x, -0.33, z], STEEL, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.35), 2)
+    lv.bolt(lv.parts[-4], "left", (-0.1, -0.33), 1)
+    lv.bolt(lv.parts[-1], "right", (0.1, -0.33), 1)
+    t1 = lv.part("TrunkTop", "roundedBox", [0.08, 0.12, 0.08], [-0.46, -0.03, 0], STEEL, edgeRadius=0.02)
+    t2 = lv.part("TrunkMiddle", "roundedBox", [0.07, 0.1, 0.07], [-0.52, -0.14, 0], STEEL, edgeRadius=0.02)
+    t3 = lv.part("TrunkTip", "roundedBox", [0.06, 0.06, 0.06], [-0.55, -0.22, 0], STEEL, edgeRadius=0.015)
+    lv.bolt(t1, "front", (-0.46, -0.02), 2)
+    lv.bolt(t1, "back", (-0.46, -0.04), 1)
+    lv.bolt(t2, "left", (0, None), 3)
+    lv.bolt(t3, "left", (0, None), 2)
+    eye = lv.part("Eye", "sphere", [0.04, 0.04, 0.04], [-0.4, 0.1, -0.14], BLACK)
+    lv.bolt(eye, "front", (-0.4, None), 1)
+    for face, z in (("front", -0.25), ("back", 0.25)):
+        ear = lv.part("Ear" + face.capitalize(), "cylinder", [0.2, 0.24, 0.03], [-0.26, 0.02, 1.04 * z], PINK)
+        lv.bolt(ear, face, (-0.32, 0.06), 2)
+        lv.bolt(ear, face, (-0.22, -0.04), 2)
+        lv.bolt(head, face, (-0.34, 0.05), 3)
+        lv.bolt(head, face, (-0.27, -0.04), 3)
+        cloth = lv.part("Blanket" + face.capitalize(), "roundedBox", [0.24, 0.2, 0.03],
+                        [0.08, -0.06, 1.24 * z], DARKRED, edgeRadius=0.012)
+        lv.bolt(cloth, face, (0.02, -0.02), 2)
+        lv.bolt(cloth, face, (0.14, -0.12), 2)
+        lv.bolt(body, face, (0.02, -0.02), 3)
+        lv.bolt(body, face, (0.14, -0.12), 3)
+        lv.bolt(body, face, (-0.13, -0.15), 2, layer=0)
+        lv.bolt(body, face, (0.24, 0.0), 2, layer=0)
+    lv.bolt(head, "top", (-0.31, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.1, 0), 2, layer=0)
+    tail = lv.part("Tail", "box", [0.03, 0.12, 0.03], [0.315, -0.02, 0], BLACK)
+    lv.bolt(tail, "right", (0, None), 1)
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange", "LightBlue"])
+    return lv
+
+
+def level43():
+    """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
+    its fin and tail rotor, skids on struts."""
+    lv = Level(43, None, max_zoom=0.3, seed=61, mix=0.15)
+    cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
+    boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
+    fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
+    rotor = lv.part("TailRotor", "cylinder", [0.14, 0.14, 0.02], [0.48, 0.1, -0.025], STEEL)
+    # The mast comes down with the hub's bolt, whose shaft runs down through it.
+    lv.rail("RotorMast", "cylinder", [0.04, 0.04, 0.06], [-0.1, 0.1, 0], DARK, UP)
+    hub = lv.part("RotorHub", "cylinder", [0.08, 0.08, 0.03], [-0.1, 0.145, 0], DARK, UP)
+    blades = [
+        lv.part("BladeLeft", "box", [0.31, 0.015, 0.06], [-0.295, 0.1675, 0], BLACK),
+        lv.part("BladeRight", "box", [0.31, 0.015, 0.06], [0.095, 0.1675, 0], BLACK),
+        lv.part("BladeFront", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, -0.195], BLACK),
+        lv.part("BladeBack", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, 0.195], BLACK),
+    ]
+    for b in blades[:2]:
+        x = b.position[0]
+        lv.bolt(b, "top", (x - 0.08, 0), 3)
+        lv.bolt(b, "top", (x + 0.08, 0), 3)
+    for b in blades[2:]:
+        z = b.position[2]
+        lv.bolt(b, "top", (-0.1, z - 0.08), 3)
+        lv.bolt(b, "top", (-0.1, z + 0.08), 3)
+    lv.bolt(hub, "top", (-0.1, 0), 3)
+    windscreen = lv.part("Windscreen", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, -0.29], GLASS, edgeRadius=0.012)
+    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0.0, -0.1, -0.29], DARKRED, edgeRadius=0.012)
+    back_window = lv.part("BackWindow", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, 0.29], GLASS,
+                          edgeRadius=0.012)
+    lv.bolt(windscreen, "front", (-0.24, 0.0), 2)
+    lv.bolt(windscreen, "front", (-0.16, -0.04), 2)
+    lv.bolt(door, "front", (0.0, -0.07), 2)
+    lv.bolt(back_window, "back", (-0.2, None), 2)
+    lv.bolt(cabin, "front", (-0.24, 0.0), 3)
+    lv.bolt(cabin, "front", (-0.16, -0.06), 3)
+    lv.bolt(cabin, "front", (0.0, -0.1), 3)
+    lv.bolt(cabin, "front", (-0.12, -0.18), 3, layer=1)
+    lv.bolt(cabin, "back", (-0.2, -0.02), 3)
+    lv.bolt(cabin, "back", (0.0, -0.1), 3, layer=1)
+    lv.bolt(cabin, "back", (-0.12, -0.18), 3, layer=1)
+    lv.bolt(cabin, "left", (0.0, -0.05), 3, layer=1)
+    lv.bolt(cabin, "left", (0.05, -0.15), 2, layer=1)
+    lv.bolt(cabin, "top", (-0.25, 0.09), 2, layer=1)
+    lv.bolt(cabin, "top", (-0.25, -0.09), 2, layer=1)
+    lv.bolt(boom, "front", (0.22, None), 3)
+    lv.bolt(boom, "front", (0.36, None), 2)
+    lv.bolt(boom, "back", (0.22, None), 3)
+    lv.bolt(boom, "back", (0.36, None), 2)
+    lv.bolt(boom, "bottom", (0.3, 0), 2)
+    lv.bolt(fin, "back", (0.48, 0.06), 2)
+    lv.bolt(fin, "top", (0.48, 0), 1)
+    lv.bolt(rotor, "front", (0.48, None), 2)
+    for face, z in (("front", -0.1), ("back", 0.1)):
+        skid = lv.part("Skid" + face.capitalize(), "capsule", [0.04, 0.04, 0.5], [-0.1, -0.35, z], DARK, [0, 90, 0])
+        lv.bolt(skid, face, (-0.26, None), 3)
+        lv.bolt(skid, face, (0.06, None), 3)
+        for x in (-0.25, 0.05):
+            strut = lv.part("Strut%s%d" % (face.capitalize(), 1 if x < 0 else 2), "box", [0.03, 0.1, 0.03],
+                            [x, -0.28, z], DARK)
+            lv.bolt(strut, face, (x, None), 1)
+    lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange", "LightBlue"])
+    return lv
+
+
+def level44():
+    """An armchair with its cushion and pillow, a footstool with a book, and a floor lamp beside it."""
+    lv = Level(44, None, max_zoom=0.4, seed=67, mix=0.2)
+    base = lv.part("Base", "box", [0.5, 0.1, 0.4], [-0.1, -0.36, 0], BROWN, layer=2)
+    seat = lv.part("Seat", "roundedBox", [0.42, 0.12, 0.3], [-0.1, -0.25, -0.05], TEAL, layer=1, edgeRadius=0.03)
+    back = lv.part("Backrest", "roundedBox", [0.5, 0.36, 0.1], [-0.1, -0.13, 0.15], TEAL, layer=1, edgeRadius=0.04)
+    for side, x in (("Left", -0.39), ("Right", 0.19)):
+        arm = lv.part("Arm" + side, "roundedBox", [0.08, 0.2, 0.3], [x, -0.21, -0.05], TEAL, edgeRadius=0.03)
+        lv.bolt(arm, "front", (x, -0.17), 2)
+        lv.bolt(arm, "top", (x, -0.05), 2)
+        lv.bolt(arm, "left" if x < 0 else "right", (-0.05, -0.21), 2)
+    cushion = lv.part("Cushion", "roundedBox", [0.3, 0.06, 0.22], [-0.1, -0.16, -0.09], CREAM, edgeRadius=0.02)
+    lv.bolt(cushion, "top", (-0.2, -0.09), 2)
+    lv.bolt(cushion, "top", (0.0, -0.09), 2)
+    pillow = lv.part("Pillow", "roundedBox", [0.2, 0.14, 0.05], [-0.1, -0.02, 0.075], PINK, edgeRadius=0.02)
+    lv.bolt(pillow, "front", (-0.15, None), 2)
+    lv.bolt(pillow, "front", (-0.05, None), 1)
+    lv.bolt(seat, "front", (-0.2, None), 3)
+    lv.bolt(seat, "front", (0.0, None), 3)
+    lv.bolt(back, "back", (-0.25, -0.05), 3, layer=0)
+    lv.bolt(back, "back", (0.05, -0.05), 3, layer=0)
+    lv.bolt(back, "back", (-0.1, -0.2), 2, layer=0)
+    lv.bolt(back, "top", (-0.25, 0.15), 2, layer=0)
+    lv.bolt(back, "top", (0.05, 0.15), 2, layer=0)
+    lv.bolt(base, "front", (-0.2, None), 3)
+    lv.bolt(base, "front", (0.0, None), 3)
+    lv.bolt(base, "back", (-0.1, None), 2, layer=0)
+    stool = lv.part("Footstool", "roundedBox", [0.28, 0.1, 0.16], [-0.1, -0.36, -0.42], DARKRED, edgeRadius=0.03)
+    lv.bolt(stool, "front", (-0.18, None), 2)
+    lv.bolt(stool, "front", (-0.02, None), 2)
+    book = lv.part("Book", "box", [0.12, 0.03, 0.09], [-0.1, -0.295, -0.42], NAVY)
+    lv.bolt(book, "top", (-0.1, -0.42), 2)
+    lamp_base = lv.part("LampFoot", "cylinder", [0.16, 0.16, 0.03], [0.42, -0.395, 0], DARK, UP)
+    pole = lv.part("LampPole", "cylinder", [0.03, 0.03, 0.46], [0.42, -0.15, 0], GOLD, UP)
+    shade = lv.part("LampShade", "cylinder", [0.2, 0.2, 0.14], [0.42, 0.15, 0], CREAM, UP)
+    lv.bolt(lamp_base, "front", (0.42, None), 2)
+    lv.bolt(lamp_base, "right", (0, None), 2)
+    lv.bolt(pole, "front", (0.42, -0.25), 1)
+    lv.bolt(pole, "front", (0.42, -0.05), 1)
+    lv.bolt(shade, "front", (0.42, None), 2)
+    lv.bolt(shade, "back", (0.42, None), 2)
+    lv.bolt(shade, "right", (0, None), 2)
+    lv.bolt(shade, "top", (0.42, 0.0), 3)
+    lv.deal_even(["Orange", "Blue", "Yellow", "Green", "Purple", "Red"])
+    return lv
+
+
+def level45():
+    """A flying saucer: the rim with its lights, the deck and glass dome with an antenna, the
+    underside on three landing legs."""
+    lv = Level(45, None, max_zoom=0.3, seed=71, mix=0.5, window=10)
+    rim = lv.part("Rim", "cylinder", [0.84, 0.84, 0.06], [0, -0.12, 0], STEEL, UP, layer=2)
+    under = lv.part("Underside", "cylinder", [0.5, 0.5, 0.08], [0, -0.19, 0], DARK, UP, layer=1)
+    deck = lv.part("Deck", "cylinder", [0.56, 0.56, 0.05], [0, -0.065, 0], TEAL, UP, layer=1)
+    dome = lv.part("Dome", "sphere", [0.3, 0.22, 0.3], [0, 0.07, 0], GLASS)
+    ball = lv.part("AntennaBall", "sphere", [0.05, 0.05, 0.05], [0, 0.245, 0], RED)
+    lv.rail("Antenna", "cylinder", [0.015, 0.015, 0.04], [0, 0.2, 0], STEEL, UP)
+    lv.bolt(ball, "top", (0, 0), 2)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(dome, face, (0, None), 2)
+        lv.bolt(deck, face, (0, None), 2)
+        lv.bolt(under, face, (0, None), 2)
+    lv.bolt(rim, "front", (0, None), 3)
+    lv.bolt(rim, "back", (0, None), 3)
+    for x, z in ((0.35, 0.1), (-0.35, -0.1), (0.1, -0.35), (-0.1, 0.35)):
+        lv.bolt(rim, "top", (x, z), 3, layer=1)
+    for side, x in (("Left", -0.4), ("Right", 0.4)):
+        light = lv.part("Light" + side, "sphere", [0.06, 0.06, 0.06], [x, -0.19, 0], GOLD)
+        lv.bolt(light, "front", (x, None), 2)
+        lv.bolt(rim, "left" if x < 0 else "right", (0.0, None), 3)
+    for i, (x, z) in enumerate(((-0.16, -0.09), (0.16, -0.09), (0, 0.16))):
+        leg = lv.part("Leg%d" % (i + 1), "box", [0.04, 0.12, 0.04], [x, -0.29, z], DARK)
+        foot = lv.part("Foot%d" % (i + 1), "cylinder", [0.08, 0.08, 0.02], [x, -0.36, z], GOLD, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, None), 2)
+        lv.bolt(foot, "front" if z < 0 else "back", (x, None), 1)
+    lv.bolt(under, "bottom", (0, -0.15), 3)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink", "LightBlue"])
+    return lv
+
+
+def level46():
+    """A Ferris wheel: the wheel with six gondolas and its spokes, the hub, the A-frame on its
+    platform and a ticket booth."""
+    import math
+    lv = Level(46, None, max_zoom=0.3, seed=73, mix=0.15)
+    cy = 0.05
+    wheel = lv.part("Wheel", "ring", [0.8, 0.8, 0.05], [0, cy, 0], RED, layer=2, innerRadius=0.33)
+    hub = lv.part("Hub", "cylinder", [0.1, 0.1, 0.06], [0, cy, -0.055], GOLD)
+    hub_back = lv.part("HubBack", "cylinder", [0.1, 0.1, 0.06], [0, cy, 0.06], GOLD)
+    lv.bolt(hub, "front", (0, cy), 3)
+    lv.bolt(hub_back, "back", (0, cy), 3)
+    # The spokes lie behind the wheel, across the shaft of the back hub's bolt: they come down with it.
+    for i in range(4):
+        lv.rail("Spoke%d" % (i + 1), "box", [0.02, 0.7, 0.005], [0, cy, 0.0275], WHITE, [0, 0, 45 * i])
+    r = 0.365
+    for i in range(12):
+        a = math.radians(30 * i)
+        x, y = r * math.cos(a), cy + r * math.sin(a)
+        covered = i % 2 == 1
+        lower = y < cy
+        lv.bolt(wheel, "front", (x, y), (3 if lower else 2) if covered else 3, layer=1 if covered else 0)
+        if i % 2 == 0 and i != 8:  # none where the left leg passes behind the wheel
+            b = math.radians(30 * i + 15)
+            lv.bolt(wheel, "back", (r * math.cos(b), cy + r * math.sin(b)), 2, layer=0)
+        if covered:
+            z = -0.24 if lower else -0.15
+            cab = lv.part("Gondola%d" % (i // 2 + 1), "roundedBox", [0.1, 0.09, 0.06], [x, y, z],
+                          [GOLD, SKY, LEAF, PINK, SAND, TEAL][i // 2], edgeRadius=0.015)
+            lv.bolt(cab, "front", (x, y), 2)
+    for side, sign in (("Left", -1), ("Right", 1)):
+        top, bottom = (sign * 0.03, cy - 0.06), (sign * 0.2, -0.41)
+        length = math.hypot(bottom[0] - top[0], bottom[1] - top[1])
+        angle = math.degrees(math.atan2(bottom[0] - top[0], top[1] - bottom[1]))
+        leg = lv.part("Leg" + side, "box", [0.05, length, 0.05],
+                      [(top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2, 0.11], WHITE, [0, 0, angle])
+        for t in (0.3, 0.75):
+            bolt = lv.bolt(leg, "back", (top[0] + t * (bottom[0] - top[0]), top[1] + t * (bottom[1] - top[1])), 2)
+    base = lv.part("Platform", "box", [0.9, 0.06, 0.4], [0, -0.46 - 0.005, 0], DARK, layer=2)
+    for x in (-0.35, -0.12, 0.12, 0.35):
+        lv.bolt(base, "front", (x, None), 3, layer=1)
+    for x in (-0.3, 0.0, 0.3):
+        lv.bolt(base, "back", (x, None), 3, layer=1)
+    lv.bolt(base, "left", (0, None), 3, layer=1)
+    lv.bolt(base, "right", (0, None), 2, layer=1)
+    booth = lv.part("Booth", "roundedBox", [0.1, 0.12, 0.1], [-0.38, -0.375, 0.12], CREAM, edgeRadius=0.02)
+    lv.bolt(booth, "left", (0.12, None), 3)
+    lv.bolt(booth, "back", (-0.38, None), 3)
+    lv.bolt(booth, "top", (-0.38, 0.12), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink", "LightBlue"])
+    return lv
+
+
 MODELS = {n: f for n, f in globals().items() if n.startswith("level")}
 
 
