@@ -2,6 +2,8 @@
 """Writes levels 27 to 46 (content/levels/level-NN.json) from the models designed below.
 
     tools/levelgen-b/levelgen.py [NUMBER...]     # all of them when no number is given
+    tools/levelgen-b/levelgen.py --out DIR [--wait N] [--mix X] [--colors N] NUMBER...
+                                                  # a variant to measure (levelcheck table DIR/..)
 
 Each model is laid out by hand: parts in depth layers (a cover stands 0.13 to 0.2 in front of the
 face it covers, in its own depth so that it falls clear of what lies below it), bolts on their
@@ -11,6 +13,7 @@ faces. Only the screw colours are dealt by model.Level.deal, in the order the la
 import os
 import sys
 
+import model
 from model import Level
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -41,7 +44,7 @@ GREEN_SNAIL = "#A7C957"
 
 def level27():
     """A lighthouse on its rock: door, window and lens in front, a sign at the back."""
-    lv = Level(27, None, max_zoom=0.5, seed=3, mix=0.15)
+    lv = Level(27, None, wait_slots=5, max_zoom=0.5, seed=3, mix=0.15)
     base = lv.part("Rock", "cylinder", [0.44, 0.44, 0.1], [0, -0.4, 0], BROWN, UP)
     tower = lv.part("Tower", "cylinder", [0.3, 0.3, 0.44], [0, -0.13, 0], WHITE, UP, layer=1)
     gallery = lv.part("Gallery", "cylinder", [0.42, 0.42, 0.05], [0, 0.115, 0], DARKRED, UP)
@@ -75,7 +78,7 @@ def level27():
 
 def level28():
     """A fire engine seen from its side: cab, equipment body, ladder, hose reel, four wheels."""
-    lv = Level(28, None, max_zoom=0.3, seed=5, mix=0.2)
+    lv = Level(28, None, wait_slots=7, max_zoom=0.3, seed=5, mix=0.2)
     chassis = lv.part("Chassis", "box", [0.92, 0.08, 0.4], [0, -0.33, 0], DARK, layer=2)
     cab = lv.part("Cab", "roundedBox", [0.3, 0.3, 0.4], [-0.31, -0.14, 0], RED, layer=1, edgeRadius=0.04)
     body = lv.part("Body", "box", [0.58, 0.24, 0.4], [0.16, -0.17, 0], RED, layer=1)
@@ -140,7 +143,7 @@ def cover(lv, name, shape, size, position, color, face="front", screws=2, rotati
 
 def level29():
     """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
-    lv = Level(29, None, max_zoom=0.5, seed=7, mix=0.15)
+    lv = Level(29, None, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
     branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
     body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
     head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
@@ -183,7 +186,7 @@ def level29():
 
 def level30():
     """A robot: visor and chest panel in front, a battery pack at the back, antenna, claws."""
-    lv = Level(30, None, max_zoom=0.5, seed=11, mix=0.45, window=10)
+    lv = Level(30, None, wait_slots=5, max_zoom=0.5, seed=11, mix=0.45, window=10)
     for side, x in (("Left", -0.1), ("Right", 0.1)):
         foot = lv.part("Foot" + side, "roundedBox", [0.16, 0.06, 0.22], [x, -0.49, -0.02], DARK, edgeRadius=0.02)
         lv.bolt(foot, "front", (x, None), 2)
@@ -226,14 +229,14 @@ def level30():
     lv.bolt(head, "front", (0, 0.18), 2, layer=0)
     lv.bolt(head, "back", (0, None), 2, layer=0)
     lv.bolt(head, "top", (-0.08, 0), 1, layer=0)
-    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "Pink"])
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "Pink", "Purple"])
     return lv
 
 
 def level31():
     """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
     sandbags."""
-    lv = Level(31, None, max_zoom=0.5, seed=13, mix=0.2)
+    lv = Level(31, None, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
     env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
     skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
     burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
@@ -268,7 +271,7 @@ def level31():
 
 def level32():
     """An upright piano with its stool: lid, music stand, keys, candle holders, pedal."""
-    lv = Level(32, None, max_zoom=0.4, seed=17, mix=0.2)
+    lv = Level(32, None, wait_slots=7, max_zoom=0.4, seed=17, mix=0.2)
     case = lv.part("Case", "box", [0.72, 0.5, 0.26], [0, -0.025, 0], BROWN, layer=2)
     lid = lv.part("Lid", "roundedBox", [0.76, 0.04, 0.3], [0, 0.245, 0], DARKRED, edgeRadius=0.015)
     keys = lv.part("Keys", "box", [0.66, 0.05, 0.16], [0, -0.05, -0.21], WHITE, layer=1)
@@ -314,7 +317,7 @@ def level32():
 
 def level33():
     """A rocket on its launch pad: fins, portholes, a dome nose, the service tower and a fuel tank."""
-    lv = Level(33, None, max_zoom=0.4, seed=19, mix=0.25)
+    lv = Level(33, None, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
     pad = lv.part("Pad", "box", [0.84, 0.08, 0.4], [0, -0.42, 0], DARK, layer=2)
     body = lv.part("Hull", "cylinder", [0.26, 0.26, 0.46], [0, -0.15, 0], WHITE, UP, layer=1)
     nose = lv.part("Nose", "sphere", [0.26, 0.24, 0.26], [0, 0.2, 0], RED)
@@ -351,14 +354,14 @@ def level33():
     lv.bolt(pad, "front", (0.3, None), 3)
     lv.bolt(pad, "back", (-0.2, None), 2)
     lv.bolt(pad, "left", (0, None), 2)
-    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange", "LightBlue"])
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
 
 def level34():
     """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
     archway, shields, battlements and a banner at the back."""
-    lv = Level(34, None, max_zoom=0.3, seed=23, mix=0.08)
+    lv = Level(34, None, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
     wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
     keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
     door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
@@ -405,13 +408,13 @@ def level34():
         lv.bolt(tower, "left" if x < 0 else "right", (0, -0.32), 2, layer=0)
         merlon = lv.part("WallMerlon" + side, "box", [0.08, 0.06, 0.08], [x * 0.6, -0.12, 0], STEEL)
         lv.bolt(merlon, "top", (x * 0.6, 0), 2)
-    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink"])
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
 
 def level35():
     """A snail: its shell's spiral (a ring and a disc on each side), the foot, head and eye stalks."""
-    lv = Level(35, None, max_zoom=0.4, seed=29, mix=0.5, window=10)
+    lv = Level(35, None, wait_slots=4, max_zoom=0.4, seed=29, mix=0.5, window=10)
     foot = lv.part("Foot", "capsule", [0.16, 0.16, 0.84], [0, -0.33, 0], GREEN_SNAIL, [0, 90, 0], layer=2)
     shell = lv.part("Shell", "cylinder", [0.5, 0.5, 0.22], [0.06, 0.0, 0], SAND, layer=2, edgeRadius=0.03)
     for face, z in (("front", -0.245), ("back", 0.245)):
@@ -438,14 +441,14 @@ def level35():
     lv.bolt(foot, "back", (-0.1, None), 2, layer=0)
     lv.bolt(foot, "back", (0.22, None), 2, layer=0)
     lv.bolt(foot, "right", (0, None), 2, layer=0)
-    lv.deal_even(["Purple", "Yellow", "Blue", "Red", "Orange", "LightBlue"])
+    lv.deal_even(["Purple", "Yellow", "Blue", "Red", "Orange", "LightBlue", "Green"])
     return lv
 
 
 def level36():
     """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
     six wheels."""
-    lv = Level(36, None, max_zoom=0.3, seed=31, mix=0.2)
+    lv = Level(36, None, wait_slots=6, max_zoom=0.3, seed=31, mix=0.2)
     frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
     boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
     chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
@@ -481,14 +484,14 @@ def level36():
             lv.bolt(wheel, face, (x, None), 2)
     lv.bolt(frame, "right", (0, None), 2)
     lv.bolt(frame, "front", (0.34, None), 2, layer=0)
-    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
+    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange"])
     return lv
 
 
 def level37():
     """A long-necked dinosaur: spots on its flanks, a neck of three blocks up to the head, a tail of
     two, four legs."""
-    lv = Level(37, None, max_zoom=0.3, seed=37, mix=0.25)
+    lv = Level(37, None, wait_slots=6, max_zoom=0.3, seed=37, mix=0.25)
     body = lv.part("Body", "roundedBox", [0.5, 0.26, 0.3], [0, -0.12, 0], LEAF, layer=1, edgeRadius=0.08)
     for name, x, z in (("FrontLeft", -0.16, -0.09), ("FrontRight", 0.16, -0.09), ("BackLeft", -0.16, 0.09),
                        ("BackRight", 0.16, 0.09)):
@@ -522,13 +525,13 @@ def level37():
         lv.bolt(body, "back", (x, y), 3, layer=0)
     lv.bolt(body, "top", (0.0, 0), 2, layer=0)
     lv.bolt(body, "top", (0.15, 0), 2, layer=0)
-    lv.deal_even(["Orange", "Blue", "Red", "Yellow", "Purple", "Pink", "LightBlue"])
+    lv.deal_even(["Orange", "Blue", "Red", "Yellow", "Purple", "Pink"])
     return lv
 
 
 def level38():
     """A birthday cake on its plate: three tiers, cherries and hearts on the front, candles on top."""
-    lv = Level(38, None, max_zoom=0.4, seed=41, mix=0.15)
+    lv = Level(38, None, wait_slots=5, max_zoom=0.4, seed=41, mix=0.15)
     plate = lv.part("Plate", "cylinder", [0.74, 0.74, 0.04], [0, -0.42, 0], WHITE, UP, layer=2)
     t1 = lv.part("TierLow", "cylinder", [0.6, 0.6, 0.16], [0, -0.32, 0], PINK, UP, layer=1, edgeRadius=0.02)
     t2 = lv.part("TierMiddle", "cylinder", [0.44, 0.44, 0.14], [0, -0.17, 0], CREAM, UP, layer=1, edgeRadius=0.02)
@@ -566,7 +569,7 @@ def level38():
 def level39():
     """A submarine: portholes along the hull, a conning tower with its periscope, a rudder, a keel and
     the propeller at the stern."""
-    lv = Level(39, None, max_zoom=0.3, seed=43, mix=0.25)
+    lv = Level(39, None, wait_slots=6, max_zoom=0.3, seed=43, mix=0.25)
     hull = lv.part("Hull", "capsule", [0.3, 0.3, 0.86], [0, -0.1, 0], GOLD, [0, 90, 0], layer=1)
     tower = lv.part("ConningTower", "roundedBox", [0.2, 0.16, 0.14], [-0.05, 0.13, 0], GOLD, edgeRadius=0.03)
     scope = lv.part("Periscope", "sphere", [0.05, 0.05, 0.05], [-0.1, 0.3, 0], DARK)
@@ -593,14 +596,14 @@ def level39():
     lv.bolt(keel, "front", (-0.12, None), 2)
     lv.bolt(keel, "front", (0.12, None), 2)
     lv.bolt(keel, "bottom", (0, 0), 2)
-    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "Orange", "Pink"])
+    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "Orange"])
     return lv
 
 
 def level40():
     """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
     nest, cannons, a lifebuoy and the name board."""
-    lv = Level(40, None, max_zoom=0.3, seed=47, mix=0.3, window=8)
+    lv = Level(40, None, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
     hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
     bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
     stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
@@ -616,10 +619,10 @@ def level40():
         lv.bolt(low, "front", (x - 0.08, -0.02), 3)
         lv.bolt(low, "front", (x + 0.08, -0.08), 3)
     nest = lv.part("CrowsNest", "cylinder", [0.1, 0.1, 0.05], [-0.2, 0.325, 0], WOOD, UP)
-    lv.bolt(nest, "front", (-0.2, None), 2)
-    lv.bolt(nest, "top", (-0.2, 0.02), 2)
+    lv.bolt(nest, "front", (-0.2, None), 3)
+    lv.bolt(nest, "top", (-0.2, 0.02), 3)
     flag = lv.part("Flag", "box", [0.1, 0.06, 0.015], [0.14, 0.33, 0], BLACK)
-    lv.bolt(flag, "front", (0.15, None), 2)
+    lv.bolt(flag, "front", (0.15, None), 3)
     for i, x in enumerate((-0.25, -0.02, 0.21)):
         lv.bolt(hull, "front", (x, -0.26), 3)
     for x in (-0.34, -0.2, -0.06, 0.08, 0.22, 0.34):
@@ -628,7 +631,7 @@ def level40():
     lv.bolt(hull, "bottom", (0.15, 0), 3, layer=0)
     for i, x in enumerate((-0.135, 0.095)):
         cannon = lv.part("Cannon%d" % (i + 1), "cylinder", [0.05, 0.05, 0.06], [x, -0.26, -0.18], BLACK)
-        lv.bolt(cannon, "front", (x, None), 2)
+        lv.bolt(cannon, "front", (x, None), 3)
     board = lv.part("NameBoard", "roundedBox", [0.54, 0.06, 0.03], [-0.02, -0.34, -0.3], GOLD, edgeRadius=0.012)
     lv.bolt(board, "front", (-0.2, None), 2)
     lv.bolt(board, "front", (0.16, None), 2)
@@ -636,7 +639,7 @@ def level40():
     lv.bolt(hull, "front", (0.16, -0.34), 3)
     lv.bolt(hull, "right", (0, -0.3), 3, layer=0)
     buoy = lv.part("Lifebuoy", "ring", [0.09, 0.09, 0.03], [0.3, -0.14, -0.29], RED, innerRadius=0.022)
-    lv.bolt(buoy, "front", (0.266, None), 2)
+    lv.bolt(buoy, "front", (0.266, None), 3)
     lv.bolt(stern, "front", (0.3, -0.14), 3)
     lv.bolt(stern, "back", (0.3, -0.14), 3, layer=0)
     lv.bolt(stern, "right", (0, -0.14), 2, layer=0)
@@ -649,7 +652,7 @@ def level40():
 def level41():
     """A guitar on its stand: the body in two rounds with the sound hole and the bridge, the neck with
     its frets, the head with six pegs."""
-    lv = Level(41, None, max_zoom=0.4, seed=53, mix=0.2)
+    lv = Level(41, None, wait_slots=7, max_zoom=0.4, seed=53, mix=0.2)
     stand = lv.part("Stand", "box", [0.4, 0.04, 0.24], [0, -0.48, 0], DARK, layer=2)
     low = lv.part("BodyLow", "cylinder", [0.42, 0.34, 0.1], [0, -0.29, 0], SAND, layer=1, edgeRadius=0.02)
     high = lv.part("BodyHigh", "cylinder", [0.32, 0.22, 0.1], [0, -0.01, 0], SAND, layer=1, edgeRadius=0.02)
@@ -692,7 +695,7 @@ def level41():
 def level42():
     """An elephant seen from its side: ears on both sides of the head, a trunk of three blocks curling
     down, a blanket on each flank, four legs and a tail."""
-    lv = Level(42, None, max_zoom=0.3, seed=59, mix=0.25)
+    lv = Level(42, None, wait_slots=7, max_zoom=0.3, seed=59, mix=0.25)
     body = lv.part("Body", "roundedBox", [0.5, 0.32, 0.34], [0.05, -0.08, 0], STEEL, layer=1, edgeRadius=0.1)
     head = lv.part("Head", "roundedBox", [0.22, 0.22, 0.24], [-0.31, 0.02, 0], STEEL, layer=1, edgeRadius=0.06)
     for name, x, z in (("FrontLeft", -0.1, -0.1), ("FrontRight", 0.2, -0.1), ("BackLeft", -0.1, 0.1),
@@ -728,14 +731,14 @@ def level42():
     lv.bolt(body, "top", (0.1, 0), 2, layer=0)
     tail = lv.part("Tail", "box", [0.03, 0.12, 0.03], [0.315, -0.02, 0], BLACK)
     lv.bolt(tail, "right", (0, None), 1)
-    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange", "LightBlue"])
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
 
 def level43():
     """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
     its fin and tail rotor, skids on struts."""
-    lv = Level(43, None, max_zoom=0.3, seed=61, mix=0.15)
+    lv = Level(43, None, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
     cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
     boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
     fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
@@ -778,13 +781,13 @@ def level43():
     lv.bolt(cabin, "top", (-0.25, 0.09), 2, layer=1)
     lv.bolt(cabin, "top", (-0.25, -0.09), 2, layer=1)
     lv.bolt(boom, "front", (0.22, None), 3)
-    lv.bolt(boom, "front", (0.36, None), 2)
+    lv.bolt(boom, "front", (0.36, None), 3)
     lv.bolt(boom, "back", (0.22, None), 3)
-    lv.bolt(boom, "back", (0.36, None), 2)
-    lv.bolt(boom, "bottom", (0.3, 0), 2)
+    lv.bolt(boom, "back", (0.36, None), 3)
+    lv.bolt(boom, "bottom", (0.3, 0), 3)
     lv.bolt(fin, "back", (0.48, 0.06), 2)
-    lv.bolt(fin, "top", (0.48, 0), 1)
-    lv.bolt(rotor, "front", (0.48, None), 2)
+    lv.bolt(fin, "top", (0.48, 0), 2)
+    lv.bolt(rotor, "front", (0.48, None), 3)
     for face, z in (("front", -0.1), ("back", 0.1)):
         skid = lv.part("Skid" + face.capitalize(), "capsule", [0.04, 0.04, 0.5], [-0.1, -0.35, z], DARK, [0, 90, 0])
         lv.bolt(skid, face, (-0.26, None), 3)
@@ -793,13 +796,13 @@ def level43():
             strut = lv.part("Strut%s%d" % (face.capitalize(), 1 if x < 0 else 2), "box", [0.03, 0.1, 0.03],
                             [x, -0.28, z], DARK)
             lv.bolt(strut, face, (x, None), 1)
-    lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange", "LightBlue"])
+    lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange"])
     return lv
 
 
 def level44():
     """An armchair with its cushion and pillow, a footstool with a book, and a floor lamp beside it."""
-    lv = Level(44, None, max_zoom=0.4, seed=67, mix=0.2)
+    lv = Level(44, None, wait_slots=7, max_zoom=0.4, seed=67, mix=0.2)
     base = lv.part("Base", "box", [0.5, 0.1, 0.4], [-0.1, -0.36, 0], BROWN, layer=2)
     seat = lv.part("Seat", "roundedBox", [0.42, 0.12, 0.3], [-0.1, -0.25, -0.05], TEAL, layer=1, edgeRadius=0.03)
     back = lv.part("Backrest", "roundedBox", [0.5, 0.36, 0.1], [-0.1, -0.13, 0.15], TEAL, layer=1, edgeRadius=0.04)
@@ -847,7 +850,7 @@ def level44():
 def level45():
     """A flying saucer: the rim with its lights, the deck and glass dome with an antenna, the
     underside on three landing legs."""
-    lv = Level(45, None, max_zoom=0.3, seed=71, mix=0.5, window=10)
+    lv = Level(45, None, wait_slots=5, max_zoom=0.3, seed=71, mix=0.5, window=10)
     rim = lv.part("Rim", "cylinder", [0.84, 0.84, 0.06], [0, -0.12, 0], STEEL, UP, layer=2)
     under = lv.part("Underside", "cylinder", [0.5, 0.5, 0.08], [0, -0.19, 0], DARK, UP, layer=1)
     deck = lv.part("Deck", "cylinder", [0.56, 0.56, 0.05], [0, -0.065, 0], TEAL, UP, layer=1)
@@ -881,7 +884,7 @@ def level46():
     """A Ferris wheel: the wheel with six gondolas and its spokes, the hub, the A-frame on its
     platform and a ticket booth."""
     import math
-    lv = Level(46, None, max_zoom=0.3, seed=73, mix=0.15)
+    lv = Level(46, None, wait_slots=6, max_zoom=0.1, seed=73, mix=0.15)
     cy = 0.05
     wheel = lv.part("Wheel", "ring", [0.8, 0.8, 0.05], [0, cy, 0], RED, layer=2, innerRadius=0.33)
     hub = lv.part("Hub", "cylinder", [0.1, 0.1, 0.06], [0, cy, -0.055], GOLD)
@@ -925,17 +928,29 @@ def level46():
     lv.bolt(booth, "left", (0.12, None), 3)
     lv.bolt(booth, "back", (-0.38, None), 3)
     lv.bolt(booth, "top", (-0.38, 0.12), 2)
-    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink", "LightBlue"])
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
 
 MODELS = {n: f for n, f in globals().items() if n.startswith("level")}
 
 
-def main(numbers):
+def main(args):
+    out = LEVELS
+    numbers = []
+    while args:
+        arg = args.pop(0)
+        if arg == "--out":
+            out = args.pop(0)
+        elif arg in ("--wait", "--colors"):
+            model.OVERRIDES[arg[2:]] = int(args.pop(0))
+        elif arg == "--mix":
+            model.OVERRIDES["mix"] = float(args.pop(0))
+        else:
+            numbers.append(int(arg))
     for number in numbers or sorted(int(n[5:]) for n in MODELS):
         lv = MODELS["level%d" % number]()
-        path = os.path.join(LEVELS, "level-%02d.json" % number)
+        path = os.path.join(out, "level-%02d.json" % number)
         lv.write(path)
         colors = {}
         for b in lv.bolts:
@@ -946,4 +961,4 @@ def main(numbers):
 
 
 if __name__ == "__main__":
-    main([int(a) for a in sys.argv[1:]])
+    main(sys.argv[1:])

@@ -30,6 +30,8 @@ BOLT_GAP = 0.01
 SHAPE_PARAMETER = {"roundedBox": "edgeRadius", "cylinder": "edgeRadius", "halfCylinder": "edgeRadius",
                    "ring": "innerRadius", "arch": "innerRadius"}
 SLOTS_PER_BOX = 3
+# Settings a designer tries out from the command line (levelgen.py --wait 6 ...).
+OVERRIDES = {}
 # The height the framing shows in the middle of the free screen (see docs/level-format.md).
 CENTRE_Y = -0.12
 
@@ -229,6 +231,10 @@ class Level:
     def deal_even(self, colors):
         """Deals the screws among `colors` as evenly as whole boxes allow, the first ones taking
         the spare boxes."""
+        colors = colors[:OVERRIDES.get("colors", len(colors))]
+        self.mix = OVERRIDES.get("mix", self.mix)
+        if "wait" in OVERRIDES:
+            self.settings["OpenWaitSlots"] = OVERRIDES["wait"]
         # Whole boxes: the last free bolts with screws to spare give up one each until they are.
         spare_bolts = [b for b in reversed(self.bolts) if b.layer == 0 and b.count > 1]
         while self.screw_count() % SLOTS_PER_BOX:
