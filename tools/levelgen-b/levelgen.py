@@ -10,6 +10,7 @@ face it covers, in its own depth so that it falls clear of what lies below it), 
 faces. Only the screw colours are dealt by model.Level.deal, in the order the layers come free.
 """
 
+import math
 import os
 import sys
 
@@ -44,7 +45,7 @@ GREEN_SNAIL = "#A7C957"
 
 def level27():
     """A lighthouse on its rock: door, window and lens in front, a sign at the back."""
-    lv = Level(27, None, wait_slots=5, max_zoom=0.5, seed=3, mix=0.15)
+    lv = Level(27, wait_slots=5, max_zoom=0.5, seed=3, mix=0.15)
     base = lv.part("Rock", "cylinder", [0.44, 0.44, 0.1], [0, -0.4, 0], BROWN, UP)
     tower = lv.part("Tower", "cylinder", [0.3, 0.3, 0.44], [0, -0.13, 0], WHITE, UP, layer=1)
     gallery = lv.part("Gallery", "cylinder", [0.42, 0.42, 0.05], [0, 0.115, 0], DARKRED, UP)
@@ -78,7 +79,7 @@ def level27():
 
 def level28():
     """A fire engine seen from its side: cab, equipment body, ladder, hose reel, four wheels."""
-    lv = Level(28, None, wait_slots=7, max_zoom=0.3, seed=5, mix=0.2)
+    lv = Level(28, wait_slots=7, max_zoom=0.3, seed=5, mix=0.2)
     chassis = lv.part("Chassis", "box", [0.92, 0.08, 0.4], [0, -0.33, 0], DARK, layer=2)
     cab = lv.part("Cab", "roundedBox", [0.3, 0.3, 0.4], [-0.31, -0.14, 0], RED, layer=1, edgeRadius=0.04)
     body = lv.part("Body", "box", [0.58, 0.24, 0.4], [0.16, -0.17, 0], RED, layer=1)
@@ -143,14 +144,14 @@ def cover(lv, name, shape, size, position, color, face="front", screws=2, rotati
 
 def level29():
     """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
-    lv = Level(29, None, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
+    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
     branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
     body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
     head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
     for side, x in (("Left", -0.1), ("Right", 0.1)):
         foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.4], [x, -0.36, -0.04], GOLD, edgeRadius=0.015)
         lv.bolt(foot, "top", (x, -0.2), 1)
-    belly = cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
+    cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
     for side, x in (("Left", -0.09), ("Right", 0.09)):
         cover(lv, "Eye" + side, "cylinder", [0.13, 0.13, 0.03], [x, 0.22, -0.27], WHITE, screws=3)
         wing_x = -0.35 if side == "Left" else 0.35
@@ -186,7 +187,7 @@ def level29():
 
 def level30():
     """A robot: visor and chest panel in front, a battery pack at the back, antenna, claws."""
-    lv = Level(30, None, wait_slots=5, max_zoom=0.5, seed=11, mix=0.45, window=10)
+    lv = Level(30, wait_slots=5, max_zoom=0.5, seed=11, mix=0.45, window=10)
     for side, x in (("Left", -0.1), ("Right", 0.1)):
         foot = lv.part("Foot" + side, "roundedBox", [0.16, 0.06, 0.22], [x, -0.49, -0.02], DARK, edgeRadius=0.02)
         lv.bolt(foot, "front", (x, None), 2)
@@ -236,7 +237,7 @@ def level30():
 def level31():
     """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
     sandbags."""
-    lv = Level(31, None, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
+    lv = Level(31, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
     env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
     skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
     burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
@@ -271,7 +272,7 @@ def level31():
 
 def level32():
     """An upright piano with its stool: lid, music stand, keys, candle holders, pedal."""
-    lv = Level(32, None, wait_slots=7, max_zoom=0.4, seed=17, mix=0.2)
+    lv = Level(32, wait_slots=7, max_zoom=0.4, seed=17, mix=0.2)
     case = lv.part("Case", "box", [0.72, 0.5, 0.26], [0, -0.025, 0], BROWN, layer=2)
     lid = lv.part("Lid", "roundedBox", [0.76, 0.04, 0.3], [0, 0.245, 0], DARKRED, edgeRadius=0.015)
     keys = lv.part("Keys", "box", [0.66, 0.05, 0.16], [0, -0.05, -0.21], WHITE, layer=1)
@@ -287,7 +288,7 @@ def level32():
         lv.bolt(candle, "front", (x, None), 1)
         lv.bolt(case, "left" if x < 0 else "right", (-0.05, 0.05), 3)
         lv.bolt(case, "left" if x < 0 else "right", (0.07, -0.15), 2)
-    pedal = cover(lv, "Pedal", "roundedBox", [0.14, 0.03, 0.08], [0, -0.26, -0.17], GOLD, face="front", screws=1,
+    cover(lv, "Pedal", "roundedBox", [0.14, 0.03, 0.08], [0, -0.26, -0.17], GOLD, face="front", screws=1,
                   edgeRadius=0.01)
     seat = lv.part("StoolSeat", "cylinder", [0.26, 0.26, 0.05], [0, -0.2, -0.55], DARKRED, UP)
     # The post comes down with the seat's top bolts, whose shafts reach into it.
@@ -317,7 +318,7 @@ def level32():
 
 def level33():
     """A rocket on its launch pad: fins, portholes, a dome nose, the service tower and a fuel tank."""
-    lv = Level(33, None, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
+    lv = Level(33, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
     pad = lv.part("Pad", "box", [0.84, 0.08, 0.4], [0, -0.42, 0], DARK, layer=2)
     body = lv.part("Hull", "cylinder", [0.26, 0.26, 0.46], [0, -0.15, 0], WHITE, UP, layer=1)
     nose = lv.part("Nose", "sphere", [0.26, 0.24, 0.26], [0, 0.2, 0], RED)
@@ -361,7 +362,7 @@ def level33():
 def level34():
     """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
     archway, shields, battlements and a banner at the back."""
-    lv = Level(34, None, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
+    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
     wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
     keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
     door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
@@ -414,7 +415,7 @@ def level34():
 
 def level35():
     """A snail: its shell's spiral (a ring and a disc on each side), the foot, head and eye stalks."""
-    lv = Level(35, None, wait_slots=4, max_zoom=0.4, seed=29, mix=0.5, window=10)
+    lv = Level(35, wait_slots=4, max_zoom=0.4, seed=29, mix=0.5, window=10)
     foot = lv.part("Foot", "capsule", [0.16, 0.16, 0.84], [0, -0.33, 0], GREEN_SNAIL, [0, 90, 0], layer=2)
     shell = lv.part("Shell", "cylinder", [0.5, 0.5, 0.22], [0.06, 0.0, 0], SAND, layer=2, edgeRadius=0.03)
     for face, z in (("front", -0.245), ("back", 0.245)):
@@ -448,7 +449,7 @@ def level35():
 def level36():
     """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
     six wheels."""
-    lv = Level(36, None, wait_slots=6, max_zoom=0.3, seed=31, mix=0.2)
+    lv = Level(36, wait_slots=6, max_zoom=0.3, seed=31, mix=0.2)
     frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
     boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
     chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
@@ -491,7 +492,7 @@ def level36():
 def level37():
     """A long-necked dinosaur: spots on its flanks, a neck of three blocks up to the head, a tail of
     two, four legs."""
-    lv = Level(37, None, wait_slots=6, max_zoom=0.3, seed=37, mix=0.25)
+    lv = Level(37, wait_slots=6, max_zoom=0.3, seed=37, mix=0.25)
     body = lv.part("Body", "roundedBox", [0.5, 0.26, 0.3], [0, -0.12, 0], LEAF, layer=1, edgeRadius=0.08)
     for name, x, z in (("FrontLeft", -0.16, -0.09), ("FrontRight", 0.16, -0.09), ("BackLeft", -0.16, 0.09),
                        ("BackRight", 0.16, 0.09)):
@@ -531,7 +532,7 @@ def level37():
 
 def level38():
     """A birthday cake on its plate: three tiers, cherries and hearts on the front, candles on top."""
-    lv = Level(38, None, wait_slots=5, max_zoom=0.4, seed=41, mix=0.15)
+    lv = Level(38, wait_slots=5, max_zoom=0.4, seed=41, mix=0.15)
     plate = lv.part("Plate", "cylinder", [0.74, 0.74, 0.04], [0, -0.42, 0], WHITE, UP, layer=2)
     t1 = lv.part("TierLow", "cylinder", [0.6, 0.6, 0.16], [0, -0.32, 0], PINK, UP, layer=1, edgeRadius=0.02)
     t2 = lv.part("TierMiddle", "cylinder", [0.44, 0.44, 0.14], [0, -0.17, 0], CREAM, UP, layer=1, edgeRadius=0.02)
@@ -569,7 +570,7 @@ def level38():
 def level39():
     """A submarine: portholes along the hull, a conning tower with its periscope, a rudder, a keel and
     the propeller at the stern."""
-    lv = Level(39, None, wait_slots=6, max_zoom=0.3, seed=43, mix=0.25)
+    lv = Level(39, wait_slots=6, max_zoom=0.3, seed=43, mix=0.25)
     hull = lv.part("Hull", "capsule", [0.3, 0.3, 0.86], [0, -0.1, 0], GOLD, [0, 90, 0], layer=1)
     tower = lv.part("ConningTower", "roundedBox", [0.2, 0.16, 0.14], [-0.05, 0.13, 0], GOLD, edgeRadius=0.03)
     scope = lv.part("Periscope", "sphere", [0.05, 0.05, 0.05], [-0.1, 0.3, 0], DARK)
@@ -603,7 +604,7 @@ def level39():
 def level40():
     """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
     nest, cannons, a lifebuoy and the name board."""
-    lv = Level(40, None, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
+    lv = Level(40, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
     hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
     bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
     stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
@@ -652,7 +653,7 @@ def level40():
 def level41():
     """A guitar on its stand: the body in two rounds with the sound hole and the bridge, the neck with
     its frets, the head with six pegs."""
-    lv = Level(41, None, wait_slots=7, max_zoom=0.4, seed=53, mix=0.2)
+    lv = Level(41, wait_slots=7, max_zoom=0.4, seed=53, mix=0.2)
     stand = lv.part("Stand", "box", [0.4, 0.04, 0.24], [0, -0.48, 0], DARK, layer=2)
     low = lv.part("BodyLow", "cylinder", [0.42, 0.34, 0.1], [0, -0.29, 0], SAND, layer=1, edgeRadius=0.02)
     high = lv.part("BodyHigh", "cylinder", [0.32, 0.22, 0.1], [0, -0.01, 0], SAND, layer=1, edgeRadius=0.02)
@@ -695,7 +696,7 @@ def level41():
 def level42():
     """An elephant seen from its side: ears on both sides of the head, a trunk of three blocks curling
     down, a blanket on each flank, four legs and a tail."""
-    lv = Level(42, None, wait_slots=7, max_zoom=0.3, seed=59, mix=0.25)
+    lv = Level(42, wait_slots=7, max_zoom=0.3, seed=59, mix=0.25)
     body = lv.part("Body", "roundedBox", [0.5, 0.32, 0.34], [0.05, -0.08, 0], STEEL, layer=1, edgeRadius=0.1)
     head = lv.part("Head", "roundedBox", [0.22, 0.22, 0.24], [-0.31, 0.02, 0], STEEL, layer=1, edgeRadius=0.06)
     for name, x, z in (("FrontLeft", -0.1, -0.1), ("FrontRight", 0.2, -0.1), ("BackLeft", -0.1, 0.1),
@@ -738,7 +739,7 @@ def level42():
 def level43():
     """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
     its fin and tail rotor, skids on struts."""
-    lv = Level(43, None, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
+    lv = Level(43, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
     cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
     boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
     fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
@@ -802,7 +803,7 @@ def level43():
 
 def level44():
     """An armchair with its cushion and pillow, a footstool with a book, and a floor lamp beside it."""
-    lv = Level(44, None, wait_slots=7, max_zoom=0.4, seed=67, mix=0.2)
+    lv = Level(44, wait_slots=7, max_zoom=0.4, seed=67, mix=0.2)
     base = lv.part("Base", "box", [0.5, 0.1, 0.4], [-0.1, -0.36, 0], BROWN, layer=2)
     seat = lv.part("Seat", "roundedBox", [0.42, 0.12, 0.3], [-0.1, -0.25, -0.05], TEAL, layer=1, edgeRadius=0.03)
     back = lv.part("Backrest", "roundedBox", [0.5, 0.36, 0.1], [-0.1, -0.13, 0.15], TEAL, layer=1, edgeRadius=0.04)
@@ -850,7 +851,7 @@ def level44():
 def level45():
     """A flying saucer: the rim with its lights, the deck and glass dome with an antenna, the
     underside on three landing legs."""
-    lv = Level(45, None, wait_slots=5, max_zoom=0.3, seed=71, mix=0.5, window=10)
+    lv = Level(45, wait_slots=5, max_zoom=0.3, seed=71, mix=0.5, window=10)
     rim = lv.part("Rim", "cylinder", [0.84, 0.84, 0.06], [0, -0.12, 0], STEEL, UP, layer=2)
     under = lv.part("Underside", "cylinder", [0.5, 0.5, 0.08], [0, -0.19, 0], DARK, UP, layer=1)
     deck = lv.part("Deck", "cylinder", [0.56, 0.56, 0.05], [0, -0.065, 0], TEAL, UP, layer=1)
@@ -883,8 +884,7 @@ def level45():
 def level46():
     """A Ferris wheel: the wheel with six gondolas and its spokes, the hub, the A-frame on its
     platform and a ticket booth."""
-    import math
-    lv = Level(46, None, wait_slots=6, max_zoom=0.1, seed=73, mix=0.15)
+    lv = Level(46, wait_slots=6, max_zoom=0.1, seed=73, mix=0.15)
     cy = 0.05
     wheel = lv.part("Wheel", "ring", [0.8, 0.8, 0.05], [0, cy, 0], RED, layer=2, innerRadius=0.33)
     hub = lv.part("Hub", "cylinder", [0.1, 0.1, 0.06], [0, cy, -0.055], GOLD)
@@ -916,7 +916,7 @@ def level46():
         leg = lv.part("Leg" + side, "box", [0.05, length, 0.05],
                       [(top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2, 0.11], WHITE, [0, 0, angle])
         for t in (0.3, 0.75):
-            bolt = lv.bolt(leg, "back", (top[0] + t * (bottom[0] - top[0]), top[1] + t * (bottom[1] - top[1])), 2)
+            lv.bolt(leg, "back", (top[0] + t * (bottom[0] - top[0]), top[1] + t * (bottom[1] - top[1])), 2)
     base = lv.part("Platform", "box", [0.9, 0.06, 0.4], [0, -0.46 - 0.005, 0], DARK, layer=2)
     for x in (-0.35, -0.12, 0.12, 0.35):
         lv.bolt(base, "front", (x, None), 3, layer=1)

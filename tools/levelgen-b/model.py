@@ -101,10 +101,9 @@ class Bolt:
 
 
 class Level:
-    def __init__(self, number, colors, open_slots=3, wait_slots=5, min_zoom=0.0, max_zoom=0.9,
+    def __init__(self, number, open_slots=3, wait_slots=5, min_zoom=0.0, max_zoom=0.9,
                  seed=1, mix=0.0, window=6):
         self.number = number
-        self.colors = colors
         self.settings = {"OpenSlots": open_slots, "OpenWaitSlots": wait_slots, "MinZoom": min_zoom,
                          "MaxZoom": max_zoom}
         self.seed = seed
