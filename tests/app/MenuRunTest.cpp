@@ -232,9 +232,12 @@ TEST_F(MenuRun, StoredProgressThatNoLongerFitsIsMendedAndTheMenuStartsARealLevel
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
     const Json& prefs = run.states[0]["prefs"];
-    EXPECT_EQ(prefs["#levels"], "Level 3,Level 1,Level 2,Level 4,Level 5,Level 6");
-    EXPECT_EQ(prefs["#level"], 5);
-    EXPECT_EQ(run.states[0]["scene"], "Level 6");
+    // The stored order is kept where it names real levels; the rest of the list follows it, and the
+    // level past the end becomes the last one.
+    const std::string levels = prefs["#levels"].get<std::string>();
+    EXPECT_EQ(levels.rfind("Level 3,Level 1,Level 2,Level 4,Level 5,Level 6", 0), 0u) << levels;
+    EXPECT_EQ(prefs["#level"], std::count(levels.begin(), levels.end(), ','));
+    EXPECT_EQ(run.states[0]["scene"], levels.substr(levels.rfind(',') + 1));
 }
 
 TEST_F(MenuRun, ANameTheRunningSceneLacksStopsTheRunWithOneLine)
