@@ -449,7 +449,7 @@ def level35():
 def level36():
     """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
     six wheels."""
-    lv = Level(36, wait_slots=6, max_zoom=0.3, seed=31, mix=0.2)
+    lv = Level(36, wait_slots=7, max_zoom=0.3, seed=31, mix=0.2)
     frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
     boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
     chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
@@ -485,7 +485,7 @@ def level36():
             lv.bolt(wheel, face, (x, None), 2)
     lv.bolt(frame, "right", (0, None), 2)
     lv.bolt(frame, "front", (0.34, None), 2, layer=0)
-    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange"])
+    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
     return lv
 
 
@@ -884,7 +884,7 @@ def level45():
 def level46():
     """A Ferris wheel: the wheel with six gondolas and its spokes, the hub, the A-frame on its
     platform and a ticket booth."""
-    lv = Level(46, wait_slots=6, max_zoom=0.1, seed=73, mix=0.15)
+    lv = Level(46, wait_slots=7, max_zoom=0.1, seed=73, mix=0.15)
     cy = 0.05
     wheel = lv.part("Wheel", "ring", [0.8, 0.8, 0.05], [0, cy, 0], RED, layer=2, innerRadius=0.33)
     hub = lv.part("Hub", "cylinder", [0.1, 0.1, 0.06], [0, cy, -0.055], GOLD)
@@ -928,7 +928,7 @@ def level46():
     lv.bolt(booth, "left", (0.12, None), 3)
     lv.bolt(booth, "back", (-0.38, None), 3)
     lv.bolt(booth, "top", (-0.38, 0.12), 2)
-    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink"])
     return lv
 
 
