@@ -231,18 +231,13 @@ TEST_F(MenuRun, StoredProgressThatNoLongerFitsIsMendedAndTheMenuStartsARealLevel
     const Outcome run = Boltworks({Wait(2.6), TapButton("startButton"), Wait(0.3), State});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.states.size(), 1u);
-    // The stored order is kept for the names that still exist; the shipped levels it lacks follow.
-    int shipped = 0;
-    for (const auto& file :
-         std::filesystem::directory_iterator(std::string(BOLTWORKS_TEST_CONTENT_DIR) + "/levels"))
-        shipped += file.path().extension() == ".json";
-    std::string expected = "Level 3,Level 1,Level 2";
-    for (int n = 4; n <= shipped; ++n)
-        expected += ",Level " + std::to_string(n);
     const Json& prefs = run.states[0]["prefs"];
-    EXPECT_EQ(prefs["#levels"], expected);
-    EXPECT_EQ(prefs["#level"], shipped - 1);
-    EXPECT_EQ(run.states[0]["scene"], "Level " + std::to_string(shipped));
+    // The stored order is kept where it names real levels; the rest of the list follows it, and the
+    // level past the end becomes the last one.
+    const std::string levels = prefs["#levels"].get<std::string>();
+    EXPECT_EQ(levels.rfind("Level 3,Level 1,Level 2,Level 4,Level 5,Level 6", 0), 0u) << levels;
+    EXPECT_EQ(prefs["#level"], std::count(levels.begin(), levels.end(), ','));
+    EXPECT_EQ(run.states[0]["scene"], levels.substr(levels.rfind(',') + 1));
 }
 
 TEST_F(MenuRun, ANameTheRunningSceneLacksStopsTheRunWithOneLine)

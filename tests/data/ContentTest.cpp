@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <string>
 
 #include "data/ContentIndex.h"
 #include "data/LevelList.h"
@@ -58,9 +59,11 @@ TEST(Content, EveryLevelLoadsWithSensibleNumbers)
     {
         const LevelFile& level = levels[i];
         // level-01.json holds "Level 1", and so on.
-        EXPECT_EQ(files[i].filename().string(),
-                  (i < 9 ? "level-0" : "level-") + std::to_string(i + 1) + ".json");
-        EXPECT_EQ(level.Name, "Level " + std::to_string(i + 1));
+        const std::string stem = files[i].stem().string();
+        ASSERT_EQ(stem.rfind("level-", 0), 0u) << files[i];
+        const int number = std::stoi(stem.substr(6));
+        EXPECT_EQ(stem, (number < 10 ? "level-0" : "level-") + std::to_string(number));
+        EXPECT_EQ(level.Name, "Level " + std::to_string(number));
         EXPECT_THAT(LevelWarnings(level), ::testing::IsEmpty());
 
         std::map<ColorType, int> colors;
@@ -68,18 +71,20 @@ TEST(Content, EveryLevelLoadsWithSensibleNumbers)
             for (ColorType c : b.Screws)
                 ++colors[c];
         EXPECT_GE(colors.size(), 2u) << level.Name;
-        EXPECT_LE(colors.size(), 7u) << level.Name;
+        EXPECT_LE(colors.size(), 8u) << level.Name;
         EXPECT_GE(ScrewCount(level), 9u) << level.Name;
         EXPECT_LE(ScrewCount(level), 150u) << level.Name;
         EXPECT_GE(level.Settings.OpenSlots, 2) << level.Name;
         EXPECT_LE(level.Settings.OpenSlots, 3) << level.Name;
         EXPECT_LT(level.Settings.MinZoom, level.Settings.MaxZoom) << level.Name;
     }
-    // The sequence starts gently: no later level is smaller than the first.
+    // The sequence starts gently, no later level is smaller than the first, and it ends with one of
+    // the large models.
     EXPECT_EQ(ScrewCount(levels.front()), 9u);
     EXPECT_EQ(levels.front().Parts.size(), 1u);
     for (const LevelFile& level : levels)
         EXPECT_GE(ScrewCount(level), ScrewCount(levels.front())) << level.Name;
+    EXPECT_GE(ScrewCount(levels.back()), 100u);
 }
 
 TEST(Content, TheIndexMapsEveryLevelAndRefusesOtherNames)

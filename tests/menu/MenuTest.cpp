@@ -437,11 +437,12 @@ TEST(ShippedSequence, TheContentFolderGivesTheAuthoredLevelsWithTheirIconsAndFla
     for (std::size_t i = 0; i < sequence.levels.size(); ++i)
     {
         const LevelData& level = sequence.levels[i];
-        EXPECT_EQ(level.SceneName, "Level " + std::to_string(i + 1));
+        // The list opens with the first six in order; each level's icon carries its number.
+        if (i < 6) EXPECT_EQ(level.SceneName, "Level " + std::to_string(i + 1));
+        ASSERT_EQ(level.SceneName.rfind("Level ", 0), 0u) << level.SceneName;
+        const std::string number = level.SceneName.substr(6);
         ASSERT_NE(level.Icon, nullptr) << level.SceneName;
-        char icon[32];
-        std::snprintf(icon, sizeof icon, "level-%02zu.png", i + 1);
-        EXPECT_EQ(level.Icon->name, icon);
+        EXPECT_EQ(level.Icon->name, (number.size() < 2 ? "level-0" : "level-") + number + ".png");
         EXPECT_EQ(level.Icon->rgba[3], 0) << "a transparent corner";
     }
     EXPECT_FALSE(sequence.levels[0].AddSlot || sequence.levels[0].Recolor || sequence.levels[0].Magnet);

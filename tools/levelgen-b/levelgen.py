@@ -1,0 +1,964 @@
+#!/usr/bin/env python3
+"""Writes levels 27 to 46 (content/levels/level-NN.json) from the models designed below.
+
+    tools/levelgen-b/levelgen.py [NUMBER...]     # all of them when no number is given
+    tools/levelgen-b/levelgen.py --out DIR [--wait N] [--mix X] [--colors N] NUMBER...
+                                                  # a variant to measure (levelcheck table DIR/..)
+
+Each model is laid out by hand: parts in depth layers (a cover stands 0.13 to 0.2 in front of the
+face it covers, in its own depth so that it falls clear of what lies below it), bolts on their
+faces. Only the screw colours are dealt by model.Level.deal, in the order the layers come free.
+"""
+
+import math
+import os
+import sys
+
+import model
+from model import Level
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELS = os.path.join(HERE, "..", "..", "content", "levels")
+
+UP = [90, 0, 0]  # a cylinder or capsule standing upright
+
+WHITE = "#F8F4E3"
+CREAM = "#FFE8A3"
+RED = "#E76F51"
+DARKRED = "#B23A48"
+BROWN = "#9C6644"
+WOOD = "#DDB892"
+GLASS = "#CDEBF7"
+STEEL = "#A8B5C0"
+DARK = "#5C5F66"
+NAVY = "#3D5A80"
+TEAL = "#2A9D8F"
+GOLD = "#E9C46A"
+LEAF = "#80B918"
+SKY = "#8ECAE6"
+PINK = "#F4ACB7"
+PLUM = "#6D597A"
+BLACK = "#343A40"
+SAND = "#F4A261"
+GREEN_SNAIL = "#A7C957"
+
+
+def level27():
+    """A lighthouse on its rock: door, window and lens in front, a sign at the back."""
+    lv = Level(27, wait_slots=5, max_zoom=0.5, seed=3, mix=0.15)
+    base = lv.part("Rock", "cylinder", [0.44, 0.44, 0.1], [0, -0.4, 0], BROWN, UP)
+    tower = lv.part("Tower", "cylinder", [0.3, 0.3, 0.44], [0, -0.13, 0], WHITE, UP, layer=1)
+    gallery = lv.part("Gallery", "cylinder", [0.42, 0.42, 0.05], [0, 0.115, 0], DARKRED, UP)
+    room = lv.part("LampRoom", "cylinder", [0.22, 0.22, 0.12], [0, 0.2, 0], GLASS, UP, layer=1)
+    roof = lv.part("Roof", "sphere", [0.28, 0.14, 0.28], [0, 0.33, 0], RED)
+    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0, -0.26, -0.29], BROWN, edgeRadius=0.01)
+    window = lv.part("Window", "roundedBox", [0.1, 0.1, 0.03], [0, -0.05, -0.33], SKY, edgeRadius=0.01)
+    lens = lv.part("Lens", "ring", [0.11, 0.11, 0.03], [0, 0.2, -0.25], GOLD, innerRadius=0.022)
+    sign = lv.part("Sign", "roundedBox", [0.16, 0.1, 0.03], [0, -0.12, 0.29], NAVY, edgeRadius=0.01)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(base, face, (0, None), 2)
+    lv.bolt(tower, "front", (0, -0.26), 3)
+    lv.bolt(tower, "front", (0, -0.05), 3)
+    lv.bolt(tower, "back", (0, -0.12), 3)
+    lv.bolt(tower, "back", (0, 0.03), 2, layer=0)
+    lv.bolt(tower, "left", (0, -0.22), 2, layer=0)
+    lv.bolt(tower, "right", (0, -0.04), 2, layer=0)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(gallery, face, (0, None), 1)
+    lv.bolt(room, "front", (0, None), 3)
+    lv.bolt(room, "back", (0, None), 2, layer=0)
+    lv.bolt(roof, "top", (0, 0), 3)
+    lv.bolt(roof, "front", (0, None), 2)
+    lv.bolt(door, "front", (0, -0.28), 2)
+    lv.bolt(window, "front", (0, None), 2)
+    lv.bolt(lens, "front", (-0.041, None), 2)
+    lv.bolt(sign, "back", (0, None), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange"])
+    return lv
+
+
+def level28():
+    """A fire engine seen from its side: cab, equipment body, ladder, hose reel, four wheels."""
+    lv = Level(28, wait_slots=7, max_zoom=0.3, seed=5, mix=0.2)
+    chassis = lv.part("Chassis", "box", [0.92, 0.08, 0.4], [0, -0.33, 0], DARK, layer=2)
+    cab = lv.part("Cab", "roundedBox", [0.3, 0.3, 0.4], [-0.31, -0.14, 0], RED, layer=1, edgeRadius=0.04)
+    body = lv.part("Body", "box", [0.58, 0.24, 0.4], [0.16, -0.17, 0], RED, layer=1)
+    siren = lv.part("Siren", "sphere", [0.08, 0.06, 0.08], [-0.26, 0.04, 0], SKY)
+    bumper = lv.part("Bumper", "roundedBox", [0.06, 0.06, 0.36], [-0.49, -0.33, 0], STEEL, edgeRadius=0.02)
+    lamp = lv.part("Headlight", "sphere", [0.06, 0.06, 0.06], [-0.49, -0.2, -0.12], GOLD)
+    window = lv.part("CabWindow", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.06, -0.335], GLASS,
+                     edgeRadius=0.01)
+    door = lv.part("CabDoor", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.19, -0.395], DARKRED, edgeRadius=0.01)
+    locker = lv.part("Locker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, -0.335], STEEL, edgeRadius=0.01)
+    reel = lv.part("HoseReel", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, -0.34], GOLD)
+    back1 = lv.part("BackLocker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, 0.335], STEEL, edgeRadius=0.01)
+    back2 = lv.part("BackTank", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, 0.34], WHITE)
+    for i, (x, z) in enumerate(((-0.3, -0.23), (0.3, -0.23), (-0.3, 0.23), (0.3, 0.23))):
+        wheel = lv.part("Wheel%d" % (i + 1), "cylinder", [0.2, 0.2, 0.06], [x, -0.42, z], BLACK)
+        lv.bolt(wheel, "front" if z < 0 else "back", (x, None), 2)
+    # The ladder lies on the body for the ride and comes down with it.
+    for z in (-0.06, 0.06):
+        lv.rail("LadderBeam%s" % ("Front" if z < 0 else "Back"), "box", [0.56, 0.025, 0.025],
+                [0.17, -0.0375, z], WOOD)
+    for i in range(5):
+        lv.rail("LadderRung%d" % (i + 1), "cylinder", [0.018, 0.018, 0.095], [-0.08 + i * 0.12, -0.0375, 0],
+                WOOD)
+    lv.bolt(chassis, "back", (-0.1, None), 2)
+    lv.bolt(chassis, "back", (0.1, None), 2)
+    lv.bolt(chassis, "right", (0, None), 2)
+    lv.bolt(cab, "front", (-0.31, -0.06), 3)
+    lv.bolt(cab, "front", (-0.31, -0.19), 3)
+    lv.bolt(cab, "back", (-0.36, -0.08), 2, layer=0)
+    lv.bolt(cab, "back", (-0.24, -0.2), 2, layer=0)
+    lv.bolt(cab, "left", (0.08, -0.08), 2, layer=0)
+    lv.bolt(cab, "top", (-0.38, 0.0), 2, layer=0)
+    lv.bolt(body, "front", (0.02, -0.17), 3)
+    lv.bolt(body, "front", (0.16, -0.1), 2, layer=0)
+    lv.bolt(body, "front", (0.3, -0.17), 3)
+    lv.bolt(body, "back", (0.02, -0.17), 3)
+    lv.bolt(body, "back", (0.3, -0.17), 3)
+    lv.bolt(body, "right", (0, -0.17), 2, layer=0)
+    lv.bolt(siren, "top", (-0.26, 0), 1)
+    lv.bolt(bumper, "left", (0.08, None), 2)
+    lv.bolt(lamp, "left", (-0.12, None), 1)
+    for p in (window, door, locker, reel):
+        lo, hi = p.aabb()
+        lv.bolt(p, "front", ((lo[0] + hi[0]) / 2, None), 2)
+    for p in (back1, back2):
+        lo, hi = p.aabb()
+        lv.bolt(p, "back", ((lo[0] + hi[0]) / 2, None), 2)
+    lv.deal_even(["Red", "Yellow", "Blue", "Green", "LightBlue", "Orange"])
+    return lv
+
+
+def cover(lv, name, shape, size, position, color, face="front", screws=2, rotation=(0, 0, 0), **extra):
+    """A part standing in front of a face it covers, held by one bolt in its middle."""
+    part = lv.part(name, shape, size, position, color, rotation, **extra)
+    lo, hi = part.aabb()
+    mid = [(lo[i] + hi[i]) / 2 for i in range(3)]
+    at = {"front": (mid[0], mid[1]), "back": (mid[0], mid[1]), "left": (mid[2], mid[1]),
+          "right": (mid[2], mid[1]), "top": (mid[0], mid[2]), "bottom": (mid[0], mid[2])}[face]
+    lv.bolt(part, face, at, screws)
+    return part
+
+
+def level29():
+    """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
+    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
+    branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
+    body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
+    for side, x in (("Left", -0.1), ("Right", 0.1)):
+        foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.4], [x, -0.36, -0.04], GOLD, edgeRadius=0.015)
+        lv.bolt(foot, "top", (x, -0.2), 1)
+    cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
+    for side, x in (("Left", -0.09), ("Right", 0.09)):
+        cover(lv, "Eye" + side, "cylinder", [0.13, 0.13, 0.03], [x, 0.22, -0.27], WHITE, screws=3)
+        wing_x = -0.35 if side == "Left" else 0.35
+        wing = lv.part("Wing" + side, "roundedBox", [0.04, 0.3, 0.22], [wing_x, -0.12, 0], BROWN,
+                       [0, 0, -12 if side == "Left" else 12], edgeRadius=0.015)
+        lv.bolt(wing, "front", (wing_x, -0.1), 2)
+        lv.bolt(wing, "back", (wing_x, -0.16), 1)
+        ear = lv.part("Ear" + side, "wedge", [0.08, 0.1, 0.1], [1.3 * x, 0.39, 0], BROWN)
+        lv.bolt(ear, "back", (1.3 * x, 0.37), 1)
+    cover(lv, "Beak", "sphere", [0.06, 0.08, 0.06], [0, 0.13, -0.18], GOLD, screws=1)
+    lv.bolt(branch, "left", (0, None), 2)
+    lv.bolt(branch, "right", (0, None), 2)
+    lv.bolt(branch, "front", (-0.24, None), 2)
+    lv.bolt(branch, "front", (0.24, None), 2)
+    lv.bolt(branch, "back", (0, None), 2)
+    lv.bolt(body, "front", (-0.06, -0.21), 3)
+    lv.bolt(body, "front", (0.06, -0.1), 3)
+    lv.bolt(body, "front", (-0.16, 0.0), 2, layer=0)
+    lv.bolt(body, "back", (-0.1, -0.12), 2, layer=0)
+    lv.bolt(body, "back", (0.1, -0.2), 2, layer=0)
+    lv.bolt(body, "left", (0.05, -0.2), 2)
+    lv.bolt(body, "right", (-0.05, -0.05), 2)
+    lv.bolt(head, "front", (-0.09, 0.22), 2)
+    lv.bolt(head, "front", (0.09, 0.22), 2)
+    lv.bolt(head, "top", (0, 0), 2, layer=0)
+    lv.bolt(head, "back", (-0.08, 0.2), 2, layer=0)
+    lv.bolt(head, "back", (0.08, 0.25), 1, layer=0)
+    lv.bolt(head, "left", (0, None), 1, layer=0)
+    lv.bolt(head, "right", (0, None), 1, layer=0)
+    lv.deal_even(["Blue", "Yellow", "Pink", "Green", "Purple"])
+    return lv
+
+
+def level30():
+    """A robot: visor and chest panel in front, a battery pack at the back, antenna, claws."""
+    lv = Level(30, wait_slots=5, max_zoom=0.5, seed=11, mix=0.45, window=10)
+    for side, x in (("Left", -0.1), ("Right", 0.1)):
+        foot = lv.part("Foot" + side, "roundedBox", [0.16, 0.06, 0.22], [x, -0.49, -0.02], DARK, edgeRadius=0.02)
+        lv.bolt(foot, "front", (x, None), 2)
+        leg = lv.part("Leg" + side, "box", [0.12, 0.26, 0.16], [x, -0.33, 0], STEEL, layer=0)
+        lv.bolt(leg, "front", (x, -0.3), 2)
+        lv.bolt(leg, "left" if x < 0 else "right", (0, -0.36), 2)
+        arm_x = 1.0 * (-0.28 if x < 0 else 0.28)
+        arm = lv.part("Arm" + side, "capsule", [0.1, 0.1, 0.3], [arm_x, -0.04, 0], STEEL, UP)
+        lv.bolt(arm, "front", (arm_x, -0.08), 2)
+        lv.bolt(arm, "left" if x < 0 else "right", (0, 0.02), 2)
+        lv.bolt(arm, "back", (arm_x, -0.04), 1)
+        hand = lv.part("Hand" + side, "sphere", [0.11, 0.11, 0.11], [arm_x, -0.245, 0], GOLD)
+        lv.bolt(hand, "front", (arm_x, None), 2)
+        ear = lv.part("Ear" + side, "cylinder", [0.08, 0.08, 0.04], [-0.17 if x < 0 else 0.17, 0.25, 0], RED,
+                      [0, 90, 0])
+        lv.bolt(ear, "left" if x < 0 else "right", (0, None), 2)
+    torso = lv.part("Torso", "roundedBox", [0.4, 0.34, 0.26], [0, -0.03, 0], NAVY, layer=1, edgeRadius=0.03)
+    head = lv.part("Head", "roundedBox", [0.3, 0.22, 0.24], [0, 0.25, 0], NAVY, layer=1, edgeRadius=0.04)
+    panel = lv.part("ChestPanel", "roundedBox", [0.24, 0.16, 0.03], [0, -0.02, -0.265], GOLD, edgeRadius=0.01)
+    visor = lv.part("Visor", "roundedBox", [0.24, 0.08, 0.03], [0, 0.27, -0.225], SKY, edgeRadius=0.012)
+    pack = lv.part("Battery", "roundedBox", [0.26, 0.22, 0.06], [0, -0.03, 0.3], TEAL, edgeRadius=0.02)
+    ball = lv.part("AntennaBall", "sphere", [0.06, 0.06, 0.06], [0, 0.49, 0], RED)
+    lv.rail("AntennaStem", "cylinder", [0.02, 0.02, 0.1], [0, 0.41, 0], STEEL, UP)
+    lv.bolt(ball, "top", (0, 0), 1)
+    lv.bolt(panel, "front", (-0.06, None), 2)
+    lv.bolt(panel, "front", (0.06, None), 2)
+    lv.bolt(visor, "front", (-0.06, None), 2)
+    lv.bolt(visor, "front", (0.06, None), 2)
+    lv.bolt(pack, "back", (-0.06, -0.03), 2)
+    lv.bolt(pack, "back", (0.06, -0.03), 2)
+    lv.bolt(torso, "front", (-0.07, -0.02), 3)
+    lv.bolt(torso, "front", (0.07, -0.02), 3)
+    lv.bolt(torso, "front", (0, -0.15), 2, layer=0)
+    lv.bolt(torso, "back", (-0.07, -0.03), 3)
+    lv.bolt(torso, "back", (0.07, -0.03), 3)
+    lv.bolt(torso, "front", (-0.14, -0.15), 1, layer=0)
+    lv.bolt(torso, "front", (0.14, -0.15), 1, layer=0)
+    lv.bolt(head, "front", (-0.07, 0.27), 2)
+    lv.bolt(head, "front", (0.07, 0.27), 2)
+    lv.bolt(head, "front", (0, 0.18), 2, layer=0)
+    lv.bolt(head, "back", (0, None), 2, layer=0)
+    lv.bolt(head, "top", (-0.08, 0), 1, layer=0)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "Pink", "Purple"])
+    return lv
+
+
+def level31():
+    """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
+    sandbags."""
+    lv = Level(31, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
+    env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
+    skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
+    burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
+    basket = lv.part("Basket", "roundedBox", [0.26, 0.16, 0.26], [0, -0.38, 0], WOOD, layer=1, edgeRadius=0.02)
+    lv.bolt(env, "front", (0, None), 3)
+    lv.bolt(env, "back", (0, None), 3)
+    lv.bolt(env, "left", (0, None), 3)
+    lv.bolt(env, "right", (0, None), 3)
+    lv.bolt(env, "top", (0, 0), 3, layer=0)
+    cover(lv, "BadgeFront", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, -0.435], GOLD, screws=3)
+    cover(lv, "BadgeBack", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, 0.435], GOLD, face="back", screws=3)
+    cover(lv, "BadgeLeft", "cylinder", [0.16, 0.16, 0.03], [-0.435, 0.14, 0], WHITE, face="left", screws=2,
+          rotation=(0, 90, 0))
+    cover(lv, "BadgeRight", "cylinder", [0.16, 0.16, 0.03], [0.435, 0.14, 0], WHITE, face="right", screws=2,
+          rotation=(0, 90, 0))
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(skirt, face, (0, None), 1)
+    lv.bolt(burner, "front", (0, None), 2)
+    lv.bolt(burner, "back", (0, None), 1)
+    lv.bolt(basket, "front", (-0.07, -0.38), 3)
+    lv.bolt(basket, "front", (0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "back", (-0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "back", (0.07, -0.38), 2, layer=0)
+    lv.bolt(basket, "left", (0, None), 2)
+    lv.bolt(basket, "right", (0, None), 2)
+    for side, x in (("Left", -0.27), ("Right", 0.27)):
+        bag = lv.part("Sandbag" + side, "sphere", [0.08, 0.1, 0.08], [x, -0.38, 0], SAND)
+        lv.bolt(bag, "front", (x, None), 2)
+    lv.deal_even(["Yellow", "Blue", "Green", "Purple", "LightBlue", "Orange"])
+    return lv
+
+
+def level32():
+    """An upright piano with its stool: lid, music stand, keys, candle holders, pedal."""
+    lv = Level(32, wait_slots=7, max_zoom=0.4, seed=17, mix=0.2)
+    case = lv.part("Case", "box", [0.72, 0.5, 0.26], [0, -0.025, 0], BROWN, layer=2)
+    lid = lv.part("Lid", "roundedBox", [0.76, 0.04, 0.3], [0, 0.245, 0], DARKRED, edgeRadius=0.015)
+    keys = lv.part("Keys", "box", [0.66, 0.05, 0.16], [0, -0.05, -0.21], WHITE, layer=1)
+    black = lv.part("BlackKeys", "box", [0.48, 0.02, 0.05], [0, -0.015, -0.175], BLACK)
+    stand = cover(lv, "MusicStand", "roundedBox", [0.34, 0.14, 0.03], [0, 0.1, -0.315], WOOD, screws=2,
+                  edgeRadius=0.01)
+    lv.bolt(stand, "front", (-0.12, None), 2)
+    lv.bolt(stand, "front", (0.12, None), 1)
+    for side, x in (("Left", -0.3), ("Right", 0.3)):
+        leg = lv.part("Leg" + side, "box", [0.06, 0.2, 0.06], [x, -0.175, -0.26], BROWN)
+        lv.bolt(leg, "front", (x, -0.2), 2)
+        candle = lv.part("Candle" + side, "sphere", [0.06, 0.06, 0.06], [x * 1.0, 0.17, -0.16], GOLD)
+        lv.bolt(candle, "front", (x, None), 1)
+        lv.bolt(case, "left" if x < 0 else "right", (-0.05, 0.05), 3)
+        lv.bolt(case, "left" if x < 0 else "right", (0.07, -0.15), 2)
+    cover(lv, "Pedal", "roundedBox", [0.14, 0.03, 0.08], [0, -0.26, -0.17], GOLD, face="front", screws=1,
+                  edgeRadius=0.01)
+    seat = lv.part("StoolSeat", "cylinder", [0.26, 0.26, 0.05], [0, -0.2, -0.55], DARKRED, UP)
+    # The post comes down with the seat's top bolts, whose shafts reach into it.
+    lv.rail("StoolPost", "cylinder", [0.05, 0.05, 0.1], [0, -0.275, -0.55], STEEL, UP)
+    lv.bolt(seat, "top", (-0.06, -0.55), 2)
+    lv.bolt(seat, "top", (0.06, -0.55), 2)
+    lv.bolt(seat, "front", (0, None), 2)
+    lv.bolt(case, "front", (-0.11, 0.1), 3)
+    lv.bolt(case, "front", (0.11, 0.1), 3)
+    lv.bolt(case, "front", (-0.14, -0.2), 3)
+    lv.bolt(case, "front", (0.14, -0.2), 3)
+    lv.bolt(case, "back", (-0.2, 0.05), 2, layer=0)
+    lv.bolt(case, "back", (0.2, 0.05), 2, layer=0)
+    lv.bolt(case, "back", (0, -0.12), 3, layer=0)
+    lv.bolt(lid, "top", (-0.25, 0), 2)
+    lv.bolt(lid, "top", (0.25, 0), 2)
+    lv.bolt(lid, "front", (0, None), 1)
+    for x in (-0.22, 0.0, 0.22):
+        lv.bolt(keys, "top", (x, -0.235), 2, layer=0)
+    lv.bolt(keys, "front", (-0.12, None), 1, layer=0)
+    lv.bolt(keys, "front", (0.12, None), 1, layer=0)
+    lv.bolt(black, "top", (-0.12, -0.175), 1)
+    lv.bolt(black, "top", (0.12, -0.175), 1)
+    lv.deal_even(["Red", "Yellow", "Blue", "Green", "Pink", "LightBlue"])
+    return lv
+
+
+def level33():
+    """A rocket on its launch pad: fins, portholes, a dome nose, the service tower and a fuel tank."""
+    lv = Level(33, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
+    pad = lv.part("Pad", "box", [0.84, 0.08, 0.4], [0, -0.42, 0], DARK, layer=2)
+    body = lv.part("Hull", "cylinder", [0.26, 0.26, 0.46], [0, -0.15, 0], WHITE, UP, layer=1)
+    nose = lv.part("Nose", "sphere", [0.26, 0.24, 0.26], [0, 0.2, 0], RED)
+    tip = lv.part("Tip", "sphere", [0.06, 0.06, 0.06], [0, 0.35, 0], GOLD)
+    for side, x, rot in (("Left", -0.2, [0, 90, 0]), ("Right", 0.2, [0, 270, 0])):
+        fin = lv.part("Fin" + side, "wedge", [0.06, 0.2, 0.14], [x, -0.28, 0], RED, rot)
+        lv.bolt(fin, "front", (x * 0.85, -0.34), 2)
+    cover(lv, "PortholeHigh", "ring", [0.1, 0.1, 0.03], [0, 0.0, -0.25], SKY, innerRadius=0.02)
+    low = lv.part("Hatch", "roundedBox", [0.1, 0.12, 0.03], [0, -0.22, -0.3], STEEL, edgeRadius=0.01)
+    lv.bolt(low, "front", (0, -0.2), 2)
+    tower = lv.part("Tower", "box", [0.08, 0.72, 0.08], [0.36, -0.02, 0.1], GOLD, layer=1)
+    tank = lv.part("FuelTank", "cylinder", [0.12, 0.12, 0.2], [-0.34, -0.28, 0.06], SKY, UP)
+    lv.bolt(tank, "front", (-0.34, -0.24), 2)
+    lv.bolt(tank, "top", (-0.34, 0.06), 2)
+    lv.bolt(tank, "left", (0.06, None), 2)
+    for y in (-0.25, 0.0, 0.25):
+        lv.bolt(tower, "front", (0.36, y), 2, layer=0)
+    lv.bolt(tower, "right", (0.1, -0.1), 2, layer=0)
+    lv.bolt(tower, "right", (0.1, 0.15), 2, layer=0)
+    lv.bolt(tower, "back", (0.36, 0.0), 2, layer=0)
+    lv.bolt(tower, "top", (0.36, 0.1), 1, layer=0)
+    lv.bolt(body, "front", (0, 0.0), 2)
+    lv.bolt(body, "front", (0, -0.2), 3)
+    lv.bolt(body, "back", (0, -0.05), 3, layer=0)
+    lv.bolt(body, "back", (0, -0.25), 2, layer=0)
+    lv.bolt(body, "left", (0, -0.05), 2, layer=0)
+    lv.bolt(body, "right", (-0.05, -0.1), 2, layer=0)
+    lv.bolt(nose, "front", (0, None), 2)
+    lv.bolt(nose, "back", (0, None), 2)
+    lv.bolt(nose, "left", (0, None), 1)
+    lv.bolt(tip, "top", (0, 0), 2)
+    lv.bolt(pad, "front", (-0.3, None), 3)
+    lv.bolt(pad, "front", (0.0, None), 3)
+    lv.bolt(pad, "front", (0.3, None), 3)
+    lv.bolt(pad, "back", (-0.2, None), 2)
+    lv.bolt(pad, "left", (0, None), 2)
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange"])
+    return lv
+
+
+def level34():
+    """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
+    archway, shields, battlements and a banner at the back."""
+    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
+    wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
+    keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
+    door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
+    lv.bolt(door, "front", (0, -0.4), 2)
+    arch = lv.part("Archway", "arch", [0.24, 0.12, 0.03], [0, -0.21, -0.3], WOOD, innerRadius=0.07)
+    lv.bolt(arch, "front", (-0.095, -0.25), 2)
+    lv.bolt(arch, "front", (0.095, -0.25), 2)
+    lv.bolt(wall, "front", (0, -0.38), 3)
+    lv.bolt(wall, "front", (-0.09, -0.24), 3)
+    lv.bolt(wall, "front", (0.09, -0.24), 3)
+    lv.bolt(wall, "front", (-0.22, -0.32), 2, layer=0)
+    lv.bolt(wall, "front", (0.22, -0.32), 2, layer=0)
+    lv.bolt(wall, "back", (-0.2, -0.3), 3)
+    lv.bolt(wall, "back", (0.2, -0.3), 3)
+    lv.bolt(wall, "back", (0, -0.36), 2, layer=0)
+    banner = lv.part("Banner", "roundedBox", [0.24, 0.22, 0.03], [0, -0.3, 0.255], RED, edgeRadius=0.01)
+    lv.bolt(banner, "back", (-0.06, -0.28), 2)
+    lv.bolt(banner, "back", (0.06, -0.32), 2)
+    window = lv.part("KeepWindow", "roundedBox", [0.12, 0.12, 0.03], [0, 0.02, -0.275], SKY, edgeRadius=0.01)
+    lv.bolt(window, "front", (0, None), 2)
+    lv.bolt(keep, "front", (0, 0.02), 3)
+    lv.bolt(keep, "front", (-0.12, -0.08), 2, layer=0)
+    lv.bolt(keep, "front", (0.12, -0.08), 2, layer=0)
+    lv.bolt(keep, "back", (-0.1, 0.0), 3, layer=0)
+    lv.bolt(keep, "back", (0.1, 0.0), 3, layer=0)
+    for x in (-0.12, 0.0, 0.12):
+        merlon = lv.part("KeepMerlon%d" % int(round(x * 100 + 12)), "box", [0.08, 0.06, 0.08], [x, 0.18, 0], STEEL)
+        lv.bolt(merlon, "top", (x, 0), 2)
+    for side, x in (("Left", -0.4), ("Right", 0.4)):
+        tower = lv.part("Tower" + side, "cylinder", [0.2, 0.2, 0.5], [x, -0.2, 0], STEEL, UP, layer=2)
+        roof = lv.part("Roof" + side, "sphere", [0.24, 0.18, 0.24], [x, 0.14, 0], RED)
+        lv.bolt(roof, "top", (x, 0), 3)
+        lv.bolt(roof, "front", (x, None), 2)
+        lv.bolt(roof, "back", (x, None), 2)
+        high = lv.part("Shield" + side, "cylinder", [0.11, 0.11, 0.03], [x, -0.05, -0.245], GOLD)
+        lv.bolt(high, "front", (x, None), 2)
+        low = lv.part("Window" + side, "roundedBox", [0.08, 0.1, 0.03], [x, -0.3, -0.3], SKY, edgeRadius=0.01)
+        lv.bolt(low, "front", (x, None), 2)
+        lv.bolt(tower, "front", (x, -0.05), 3)
+        lv.bolt(tower, "front", (x, -0.3), 3)
+        lv.bolt(tower, "back", (x, -0.1), 3, layer=0)
+        lv.bolt(tower, "back", (x, -0.3), 2, layer=0)
+        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.1), 3, layer=0)
+        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.32), 2, layer=0)
+        merlon = lv.part("WallMerlon" + side, "box", [0.08, 0.06, 0.08], [x * 0.6, -0.12, 0], STEEL)
+        lv.bolt(merlon, "top", (x * 0.6, 0), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
+    return lv
+
+
+def level35():
+    """A snail: its shell's spiral (a ring and a disc on each side), the foot, head and eye stalks."""
+    lv = Level(35, wait_slots=4, max_zoom=0.4, seed=29, mix=0.5, window=10)
+    foot = lv.part("Foot", "capsule", [0.16, 0.16, 0.84], [0, -0.33, 0], GREEN_SNAIL, [0, 90, 0], layer=2)
+    shell = lv.part("Shell", "cylinder", [0.5, 0.5, 0.22], [0.06, 0.0, 0], SAND, layer=2, edgeRadius=0.03)
+    for face, z in (("front", -0.245), ("back", 0.245)):
+        ring = lv.part("Spiral" + face.capitalize(), "ring", [0.36, 0.36, 0.03], [0.06, 0.0, z], BROWN,
+                       innerRadius=0.1)
+        lv.bolt(ring, face, (0.06 - 0.099, 0.099), 2)
+        lv.bolt(ring, face, (0.06 + 0.099, -0.099), 2)
+        core = lv.part("Core" + face.capitalize(), "cylinder", [0.12, 0.12, 0.03], [0.06, 0.0, 1.25 * z], GOLD)
+        lv.bolt(core, face, (0.06, 0.0), 2)
+        lv.bolt(shell, face, (0.06, 0.0), 3)
+        for dx, dy in ((0, 0.14), (0, -0.14), (-0.14, 0), (0.14, 0)):
+            lv.bolt(shell, face, (0.06 + dx, dy), 2 if face == "front" else 1)
+    lv.bolt(shell, "top", (0.06, 0), 2, layer=0)
+    neck = lv.part("Head", "capsule", [0.12, 0.12, 0.26], [-0.36, -0.12, 0], GREEN_SNAIL, UP, layer=1)
+    lv.bolt(neck, "front", (-0.36, -0.1), 2)
+    lv.bolt(neck, "left", (0, -0.1), 2)
+    lv.bolt(neck, "back", (-0.36, -0.1), 1)
+    for side, z in (("Left", -0.04), ("Right", 0.04)):
+        ball = lv.part("Eye" + side, "sphere", [0.05, 0.05, 0.05], [-0.36, 0.135, z * 1.5], BLACK)
+        lv.bolt(ball, "top", (-0.36, z * 1.5), 1)
+        lv.rail("Stalk" + side, "cylinder", [0.016, 0.016, 0.1], [-0.36, 0.06, z * 1.5], GREEN_SNAIL, UP)
+    for x in (-0.22, 0.06, 0.3):
+        lv.bolt(foot, "front", (x, None), 2, layer=0)
+    lv.bolt(foot, "back", (-0.1, None), 2, layer=0)
+    lv.bolt(foot, "back", (0.22, None), 2, layer=0)
+    lv.bolt(foot, "right", (0, None), 2, layer=0)
+    lv.deal_even(["Purple", "Yellow", "Blue", "Red", "Orange", "LightBlue", "Green"])
+    return lv
+
+
+def level36():
+    """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
+    six wheels."""
+    lv = Level(36, wait_slots=7, max_zoom=0.3, seed=31, mix=0.2)
+    frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
+    boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
+    chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
+    dome = lv.part("Dome", "sphere", [0.1, 0.08, 0.1], [-0.08, 0.01, 0], GOLD)
+    cab = lv.part("Cab", "box", [0.3, 0.3, 0.3], [0.27, -0.1, 0], DARKRED, layer=1)
+    roof = lv.part("CabRoof", "roundedBox", [0.36, 0.04, 0.34], [0.27, 0.07, 0], BLACK, edgeRadius=0.015)
+    smoke = lv.part("SmokeboxDoor", "cylinder", [0.16, 0.16, 0.03], [-0.545, -0.14, 0], DARK, [0, 90, 0])
+    lv.bolt(smoke, "left", (0, None), 2)
+    catcher = lv.part("Cowcatcher", "wedge", [0.26, 0.08, 0.07], [-0.485, -0.27, 0], RED, [0, 90, 0])
+    lv.bolt(catcher, "front", (-0.5, -0.3), 1)
+    lv.bolt(catcher, "back", (-0.5, -0.3), 1)
+    for x in (-0.35, -0.15, 0.05):
+        lv.bolt(boiler, "front", (x, None), 2 if x != -0.15 else 3)
+        lv.bolt(boiler, "back", (x, None), 2, layer=0)
+    lv.bolt(boiler, "left", (0, None), 3)
+    lv.bolt(chimney, "top", (-0.32, 0), 2)
+    lv.bolt(chimney, "front", (-0.32, None), 1)
+    lv.bolt(dome, "top", (-0.08, 0), 2)
+    lv.bolt(cab, "front", (0.27, -0.05), 3)
+    lv.bolt(cab, "front", (0.27, -0.18), 2, layer=0)
+    lv.bolt(cab, "back", (0.27, -0.05), 3)
+    lv.bolt(cab, "right", (0, -0.1), 2, layer=0)
+    lv.bolt(roof, "top", (0.18, 0), 2)
+    lv.bolt(roof, "top", (0.36, 0), 2)
+    for face, z in (("front", -0.305), ("back", 0.305)):
+        window = lv.part("CabWindow" + face.capitalize(), "roundedBox", [0.12, 0.1, 0.03], [0.27, -0.05, z],
+                         GLASS, edgeRadius=0.01)
+        lv.bolt(window, face, (0.27, None), 2)
+    for i, x in enumerate((-0.3, -0.08, 0.14)):
+        for face, z in (("front", -0.17), ("back", 0.17)):
+            wheel = lv.part("Wheel%d%s" % (i + 1, face.capitalize()), "cylinder", [0.16, 0.16, 0.04], [x, -0.36, z],
+                            RED)
+            lv.bolt(wheel, face, (x, None), 2)
+    lv.bolt(frame, "right", (0, None), 2)
+    lv.bolt(frame, "front", (0.34, None), 2, layer=0)
+    lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
+    return lv
+
+
+def level37():
+    """A long-necked dinosaur: spots on its flanks, a neck of three blocks up to the head, a tail of
+    two, four legs."""
+    lv = Level(37, wait_slots=6, max_zoom=0.3, seed=37, mix=0.25)
+    body = lv.part("Body", "roundedBox", [0.5, 0.26, 0.3], [0, -0.12, 0], LEAF, layer=1, edgeRadius=0.08)
+    for name, x, z in (("FrontLeft", -0.16, -0.09), ("FrontRight", 0.16, -0.09), ("BackLeft", -0.16, 0.09),
+                       ("BackRight", 0.16, 0.09)):
+        leg = lv.part("Leg" + name, "cylinder", [0.09, 0.09, 0.18], [x, -0.34, z], LEAF, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.36), 2)
+        lv.bolt(leg, "left" if x < 0 else "right", (z, -0.34), 1)
+    neck1 = lv.part("NeckLow", "roundedBox", [0.12, 0.14, 0.12], [-0.28, 0.08, 0], LEAF, edgeRadius=0.03)
+    neck2 = lv.part("NeckHigh", "roundedBox", [0.1, 0.14, 0.1], [-0.36, 0.22, 0], LEAF, edgeRadius=0.03)
+    head = lv.part("Head", "roundedBox", [0.18, 0.09, 0.12], [-0.45, 0.335, 0], LEAF, edgeRadius=0.03)
+    tail1 = lv.part("TailBase", "roundedBox", [0.14, 0.1, 0.12], [0.32, -0.1, 0], LEAF, edgeRadius=0.03)
+    tail2 = lv.part("TailTip", "roundedBox", [0.12, 0.07, 0.09], [0.45, -0.14, 0], LEAF, edgeRadius=0.02)
+    lv.bolt(head, "front", (-0.49, None), 2)
+    lv.bolt(head, "left", (0, None), 2)
+    lv.bolt(head, "back", (-0.42, None), 1)
+    lv.bolt(neck2, "front", (-0.36, 0.22), 2)
+    lv.bolt(neck2, "back", (-0.36, 0.22), 2)
+    lv.bolt(neck1, "front", (-0.3, 0.08), 2)
+    lv.bolt(neck1, "back", (-0.3, 0.08), 2)
+    lv.bolt(neck1, "left", (0, 0.08), 1)
+    lv.bolt(tail1, "front", (0.32, None), 2)
+    lv.bolt(tail1, "back", (0.32, None), 2)
+    lv.bolt(tail2, "right", (0, None), 2)
+    lv.bolt(tail2, "front", (0.45, None), 1)
+    for i, (x, y) in enumerate(((-0.13, -0.1), (0.02, -0.15), (0.16, -0.09))):
+        spot = lv.part("Spot%d" % (i + 1), "cylinder", [0.1, 0.08, 0.03], [x, y, -0.29], GOLD)
+        lv.bolt(spot, "front", (x, None), 2)
+        lv.bolt(body, "front", (x, y), 3)
+    lv.bolt(body, "front", (-0.06, -0.03), 2, layer=0)
+    lv.bolt(body, "front", (0.1, -0.2), 2, layer=0)
+    for x, y in ((-0.14, -0.1), (0.0, -0.16), (0.14, -0.06)):
+        lv.bolt(body, "back", (x, y), 3, layer=0)
+    lv.bolt(body, "top", (0.0, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.15, 0), 2, layer=0)
+    lv.deal_even(["Orange", "Blue", "Red", "Yellow", "Purple", "Pink"])
+    return lv
+
+
+def level38():
+    """A birthday cake on its plate: three tiers, cherries and hearts on the front, candles on top."""
+    lv = Level(38, wait_slots=5, max_zoom=0.4, seed=41, mix=0.15)
+    plate = lv.part("Plate", "cylinder", [0.74, 0.74, 0.04], [0, -0.42, 0], WHITE, UP, layer=2)
+    t1 = lv.part("TierLow", "cylinder", [0.6, 0.6, 0.16], [0, -0.32, 0], PINK, UP, layer=1, edgeRadius=0.02)
+    t2 = lv.part("TierMiddle", "cylinder", [0.44, 0.44, 0.14], [0, -0.17, 0], CREAM, UP, layer=1, edgeRadius=0.02)
+    t3 = lv.part("TierTop", "cylinder", [0.28, 0.28, 0.12], [0, -0.04, 0], PINK, UP, edgeRadius=0.02)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(plate, face, (0, None), 2)
+    lv.bolt(t1, "front", (0, -0.32), 3)
+    lv.bolt(t1, "back", (0, -0.32), 3)
+    lv.bolt(t1, "left", (0, -0.32), 2, layer=0)
+    lv.bolt(t1, "right", (0, -0.32), 2, layer=0)
+    lv.bolt(t1, "top", (-0.255, -0.1), 2, layer=0)
+    lv.bolt(t1, "top", (0.255, 0.1), 2, layer=0)
+    lv.bolt(t2, "front", (0, -0.17), 3)
+    lv.bolt(t2, "back", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "left", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "right", (0, -0.17), 2, layer=0)
+    lv.bolt(t2, "top", (0.17, 0.1), 1, layer=0)
+    lv.bolt(t3, "front", (0, None), 2, layer=0)
+    lv.bolt(t3, "back", (0, None), 2)
+    lv.bolt(t3, "left", (0, None), 1)
+    lv.bolt(t3, "right", (0, None), 1)
+    heart = lv.part("Heart", "roundedBox", [0.12, 0.1, 0.03], [0, -0.32, -0.49], DARKRED, edgeRadius=0.015)
+    lv.bolt(heart, "front", (0, None), 2)
+    cherry = lv.part("Cherry", "sphere", [0.07, 0.07, 0.07], [0, -0.17, -0.42], RED)
+    lv.bolt(cherry, "front", (0, None), 2)
+    for i, x in enumerate((-0.08, 0.0, 0.08)):
+        flame = lv.part("Flame%d" % (i + 1), "sphere", [0.035, 0.05, 0.035], [x, 0.145, 0.03 * (i - 1)], SAND)
+        lv.bolt(flame, "top", (x, 0.03 * (i - 1)), 2)
+        # The candle below each flame comes down when the flame's bolt, whose shaft reaches it, is gone.
+        lv.rail("Candle%d" % (i + 1), "cylinder", [0.025, 0.025, 0.1], [x, 0.07, 0.03 * (i - 1)], SKY, UP)
+    lv.deal_even(["Pink", "Yellow", "Blue", "Green", "Purple"])
+    return lv
+
+
+def level39():
+    """A submarine: portholes along the hull, a conning tower with its periscope, a rudder, a keel and
+    the propeller at the stern."""
+    lv = Level(39, wait_slots=6, max_zoom=0.3, seed=43, mix=0.25)
+    hull = lv.part("Hull", "capsule", [0.3, 0.3, 0.86], [0, -0.1, 0], GOLD, [0, 90, 0], layer=1)
+    tower = lv.part("ConningTower", "roundedBox", [0.2, 0.16, 0.14], [-0.05, 0.13, 0], GOLD, edgeRadius=0.03)
+    scope = lv.part("Periscope", "sphere", [0.05, 0.05, 0.05], [-0.1, 0.3, 0], DARK)
+    lv.rail("PeriscopeTube", "cylinder", [0.02, 0.02, 0.065], [-0.1, 0.2425, 0], DARK, UP)
+    rudder = lv.part("Rudder", "box", [0.1, 0.12, 0.02], [0.3, 0.11, 0], RED)
+    keel = lv.part("Keel", "roundedBox", [0.4, 0.05, 0.1], [0, -0.275, 0], RED, edgeRadius=0.015)
+    prop = lv.part("Propeller", "cylinder", [0.18, 0.18, 0.03], [0.575, -0.1, 0], STEEL, [0, 90, 0])
+    lv.bolt(prop, "right", (0, None), 2)
+    lv.bolt(hull, "right", (0, None), 3)
+    lv.bolt(hull, "left", (0, None), 3, layer=0)
+    for i, x in enumerate((-0.24, 0.0, 0.24)):
+        ring = lv.part("Porthole%d" % (i + 1), "ring", [0.1, 0.1, 0.03], [x, -0.1, -0.29], SKY, innerRadius=0.02)
+        lv.bolt(ring, "front", (x - 0.037, None), 2)
+        lv.bolt(hull, "front", (x, -0.1), 3)
+        lv.bolt(hull, "back", (x, -0.1), 2, layer=0)
+    lv.bolt(hull, "front", (-0.12, -0.1), 2, layer=0)
+    lv.bolt(hull, "front", (0.12, -0.1), 2, layer=0)
+    lv.bolt(tower, "front", (-0.05, None), 2)
+    lv.bolt(tower, "back", (-0.05, None), 2)
+    lv.bolt(tower, "left", (0, None), 2)
+    lv.bolt(tower, "top", (0.0, 0), 1)
+    lv.bolt(scope, "front", (-0.1, None), 2)
+    lv.bolt(rudder, "front", (0.3, 0.1), 2)
+    lv.bolt(keel, "front", (-0.12, None), 2)
+    lv.bolt(keel, "front", (0.12, None), 2)
+    lv.bolt(keel, "bottom", (0, 0), 2)
+    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "Orange"])
+    return lv
+
+
+def level40():
+    """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
+    nest, cannons, a lifebuoy and the name board."""
+    lv = Level(40, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
+    hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
+    bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
+    stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
+    lv.bolt(bow, "front", (-0.45, -0.36), 3)
+    lv.bolt(bow, "back", (-0.45, -0.36), 3)
+    for x in (-0.2, 0.08):
+        mast = "Fore" if x < 0 else "Main"
+        lv.rail(mast + "Mast", "cylinder", [0.04, 0.04, 0.5], [x, 0.05, 0], WOOD, UP)
+        high = lv.part(mast + "Topsail", "box", [0.22, 0.14, 0.02], [x, 0.18, -0.03], WHITE)
+        low = lv.part(mast + "Mainsail", "box", [0.24, 0.18, 0.02], [x, -0.05, -0.07], WHITE)
+        lv.bolt(high, "front", (x - 0.06, None), 2)
+        lv.bolt(high, "front", (x + 0.06, None), 2)
+        lv.bolt(low, "front", (x - 0.08, -0.02), 3)
+        lv.bolt(low, "front", (x + 0.08, -0.08), 3)
+    nest = lv.part("CrowsNest", "cylinder", [0.1, 0.1, 0.05], [-0.2, 0.325, 0], WOOD, UP)
+    lv.bolt(nest, "front", (-0.2, None), 3)
+    lv.bolt(nest, "top", (-0.2, 0.02), 3)
+    flag = lv.part("Flag", "box", [0.1, 0.06, 0.015], [0.14, 0.33, 0], BLACK)
+    lv.bolt(flag, "front", (0.15, None), 3)
+    for i, x in enumerate((-0.25, -0.02, 0.21)):
+        lv.bolt(hull, "front", (x, -0.26), 3)
+    for x in (-0.34, -0.2, -0.06, 0.08, 0.22, 0.34):
+        lv.bolt(hull, "back", (x, -0.3 + (0.05 if x in (-0.2, 0.08) else 0)), 3, layer=0)
+    lv.bolt(hull, "bottom", (-0.15, 0), 3, layer=0)
+    lv.bolt(hull, "bottom", (0.15, 0), 3, layer=0)
+    for i, x in enumerate((-0.135, 0.095)):
+        cannon = lv.part("Cannon%d" % (i + 1), "cylinder", [0.05, 0.05, 0.06], [x, -0.26, -0.18], BLACK)
+        lv.bolt(cannon, "front", (x, None), 3)
+    board = lv.part("NameBoard", "roundedBox", [0.54, 0.06, 0.03], [-0.02, -0.34, -0.3], GOLD, edgeRadius=0.012)
+    lv.bolt(board, "front", (-0.2, None), 2)
+    lv.bolt(board, "front", (0.16, None), 2)
+    lv.bolt(hull, "front", (-0.2, -0.34), 3)
+    lv.bolt(hull, "front", (0.16, -0.34), 3)
+    lv.bolt(hull, "right", (0, -0.3), 3, layer=0)
+    buoy = lv.part("Lifebuoy", "ring", [0.09, 0.09, 0.03], [0.3, -0.14, -0.29], RED, innerRadius=0.022)
+    lv.bolt(buoy, "front", (0.266, None), 3)
+    lv.bolt(stern, "front", (0.3, -0.14), 3)
+    lv.bolt(stern, "back", (0.3, -0.14), 3, layer=0)
+    lv.bolt(stern, "right", (0, -0.14), 2, layer=0)
+    lv.bolt(stern, "top", (0.36, 0.05), 2, layer=0)
+    lv.bolt(stern, "left", (0.05, -0.14), 3, layer=0)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "LightBlue", "Pink"])
+    return lv
+
+
+def level41():
+    """A guitar on its stand: the body in two rounds with the sound hole and the bridge, the neck with
+    its frets, the head with six pegs."""
+    lv = Level(41, wait_slots=7, max_zoom=0.4, seed=53, mix=0.2)
+    stand = lv.part("Stand", "box", [0.4, 0.04, 0.24], [0, -0.48, 0], DARK, layer=2)
+    low = lv.part("BodyLow", "cylinder", [0.42, 0.34, 0.1], [0, -0.29, 0], SAND, layer=1, edgeRadius=0.02)
+    high = lv.part("BodyHigh", "cylinder", [0.32, 0.22, 0.1], [0, -0.01, 0], SAND, layer=1, edgeRadius=0.02)
+    neck = lv.part("Neck", "box", [0.07, 0.3, 0.04], [0, 0.25, 0], BROWN, layer=1)
+    head = lv.part("Head", "roundedBox", [0.1, 0.12, 0.04], [0, 0.46, 0], BROWN, edgeRadius=0.015)
+    hole = lv.part("SoundHole", "ring", [0.14, 0.12, 0.02], [0, -0.07, -0.19], BLACK, innerRadius=0.04)
+    bridge = lv.part("Bridge", "roundedBox", [0.16, 0.04, 0.02], [0, -0.36, -0.14], BROWN, edgeRadius=0.008)
+    lv.bolt(hole, "front", (-0.055, None), 2)
+    lv.bolt(hole, "front", (0.055, None), 1)
+    lv.bolt(bridge, "front", (-0.045, None), 2)
+    lv.bolt(bridge, "front", (0.045, None), 1)
+    lv.bolt(low, "front", (-0.12, -0.28), 2, layer=0)
+    lv.bolt(low, "front", (0.12, -0.28), 2, layer=0)
+    lv.bolt(low, "front", (0, -0.22), 3, layer=0)
+    lv.bolt(low, "front", (0.0, -0.36), 1)
+    lv.bolt(low, "back", (-0.09, -0.29), 3, layer=0)
+    lv.bolt(low, "back", (0.09, -0.29), 3, layer=0)
+    lv.bolt(low, "left", (0, None), 2, layer=0)
+    lv.bolt(low, "right", (0, None), 2, layer=0)
+    lv.bolt(high, "front", (0, -0.07), 3)
+    lv.bolt(high, "front", (-0.09, 0.01), 2, layer=0)
+    lv.bolt(high, "front", (0.09, 0.01), 2, layer=0)
+    lv.bolt(high, "back", (0, -0.01), 3, layer=0)
+    lv.bolt(high, "left", (0, None), 1, layer=0)
+    lv.bolt(high, "right", (0, None), 1, layer=0)
+    lv.bolt(neck, "front", (0, 0.17), 2)
+    lv.bolt(neck, "front", (0, 0.31), 2)
+    lv.bolt(neck, "back", (0, 0.25), 2)
+    lv.bolt(head, "front", (0, None), 2)
+    for i, (x, y) in enumerate(((-0.07, 0.42), (-0.07, 0.5), (0.07, 0.42), (0.07, 0.5))):
+        peg = lv.part("Peg%d" % (i + 1), "cylinder", [0.02, 0.02, 0.04], [x, y, 0], GOLD, [0, 90, 0])
+        lv.bolt(peg, "left" if x < 0 else "right", (0, None), 1)
+    lv.bolt(stand, "front", (-0.12, None), 2)
+    lv.bolt(stand, "front", (0.12, None), 2)
+    lv.bolt(stand, "back", (0, None), 2)
+    lv.deal_even(["Red", "Blue", "Green", "Yellow", "Purple", "LightBlue"])
+    return lv
+
+
+def level42():
+    """An elephant seen from its side: ears on both sides of the head, a trunk of three blocks curling
+    down, a blanket on each flank, four legs and a tail."""
+    lv = Level(42, wait_slots=7, max_zoom=0.3, seed=59, mix=0.25)
+    body = lv.part("Body", "roundedBox", [0.5, 0.32, 0.34], [0.05, -0.08, 0], STEEL, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.22, 0.22, 0.24], [-0.31, 0.02, 0], STEEL, layer=1, edgeRadius=0.06)
+    for name, x, z in (("FrontLeft", -0.1, -0.1), ("FrontRight", 0.2, -0.1), ("BackLeft", -0.1, 0.1),
+                       ("BackRight", 0.2, 0.1)):
+        leg = lv.part("Leg" + name, "cylinder", [0.11, 0.11, 0.18], [x, -0.33, z], STEEL, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.35), 2)
+    lv.bolt(lv.parts[-4], "left", (-0.1, -0.33), 1)
+    lv.bolt(lv.parts[-1], "right", (0.1, -0.33), 1)
+    t1 = lv.part("TrunkTop", "roundedBox", [0.08, 0.12, 0.08], [-0.46, -0.03, 0], STEEL, edgeRadius=0.02)
+    t2 = lv.part("TrunkMiddle", "roundedBox", [0.07, 0.1, 0.07], [-0.52, -0.14, 0], STEEL, edgeRadius=0.02)
+    t3 = lv.part("TrunkTip", "roundedBox", [0.06, 0.06, 0.06], [-0.55, -0.22, 0], STEEL, edgeRadius=0.015)
+    lv.bolt(t1, "front", (-0.46, -0.02), 2)
+    lv.bolt(t1, "back", (-0.46, -0.04), 1)
+    lv.bolt(t2, "left", (0, None), 3)
+    lv.bolt(t3, "left", (0, None), 2)
+    eye = lv.part("Eye", "sphere", [0.04, 0.04, 0.04], [-0.4, 0.1, -0.14], BLACK)
+    lv.bolt(eye, "front", (-0.4, None), 1)
+    for face, z in (("front", -0.25), ("back", 0.25)):
+        ear = lv.part("Ear" + face.capitalize(), "cylinder", [0.2, 0.24, 0.03], [-0.26, 0.02, 1.04 * z], PINK)
+        lv.bolt(ear, face, (-0.32, 0.06), 2)
+        lv.bolt(ear, face, (-0.22, -0.04), 2)
+        lv.bolt(head, face, (-0.34, 0.05), 3)
+        lv.bolt(head, face, (-0.27, -0.04), 3)
+        cloth = lv.part("Blanket" + face.capitalize(), "roundedBox", [0.24, 0.2, 0.03],
+                        [0.08, -0.06, 1.24 * z], DARKRED, edgeRadius=0.012)
+        lv.bolt(cloth, face, (0.02, -0.02), 2)
+        lv.bolt(cloth, face, (0.14, -0.12), 2)
+        lv.bolt(body, face, (0.02, -0.02), 3)
+        lv.bolt(body, face, (0.14, -0.12), 3)
+        lv.bolt(body, face, (-0.13, -0.15), 2, layer=0)
+        lv.bolt(body, face, (0.24, 0.0), 2, layer=0)
+    lv.bolt(head, "top", (-0.31, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.1, 0), 2, layer=0)
+    tail = lv.part("Tail", "box", [0.03, 0.12, 0.03], [0.315, -0.02, 0], BLACK)
+    lv.bolt(tail, "right", (0, None), 1)
+    lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange"])
+    return lv
+
+
+def level43():
+    """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
+    its fin and tail rotor, skids on struts."""
+    lv = Level(43, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
+    cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
+    boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
+    fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
+    rotor = lv.part("TailRotor", "cylinder", [0.14, 0.14, 0.02], [0.48, 0.1, -0.025], STEEL)
+    # The mast comes down with the hub's bolt, whose shaft runs down through it.
+    lv.rail("RotorMast", "cylinder", [0.04, 0.04, 0.06], [-0.1, 0.1, 0], DARK, UP)
+    hub = lv.part("RotorHub", "cylinder", [0.08, 0.08, 0.03], [-0.1, 0.145, 0], DARK, UP)
+    blades = [
+        lv.part("BladeLeft", "box", [0.31, 0.015, 0.06], [-0.295, 0.1675, 0], BLACK),
+        lv.part("BladeRight", "box", [0.31, 0.015, 0.06], [0.095, 0.1675, 0], BLACK),
+        lv.part("BladeFront", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, -0.195], BLACK),
+        lv.part("BladeBack", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, 0.195], BLACK),
+    ]
+    for b in blades[:2]:
+        x = b.position[0]
+        lv.bolt(b, "top", (x - 0.08, 0), 3)
+        lv.bolt(b, "top", (x + 0.08, 0), 3)
+    for b in blades[2:]:
+        z = b.position[2]
+        lv.bolt(b, "top", (-0.1, z - 0.08), 3)
+        lv.bolt(b, "top", (-0.1, z + 0.08), 3)
+    lv.bolt(hub, "top", (-0.1, 0), 3)
+    windscreen = lv.part("Windscreen", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, -0.29], GLASS, edgeRadius=0.012)
+    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0.0, -0.1, -0.29], DARKRED, edgeRadius=0.012)
+    back_window = lv.part("BackWindow", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, 0.29], GLASS,
+                          edgeRadius=0.012)
+    lv.bolt(windscreen, "front", (-0.24, 0.0), 2)
+    lv.bolt(windscreen, "front", (-0.16, -0.04), 2)
+    lv.bolt(door, "front", (0.0, -0.07), 2)
+    lv.bolt(back_window, "back", (-0.2, None), 2)
+    lv.bolt(cabin, "front", (-0.24, 0.0), 3)
+    lv.bolt(cabin, "front", (-0.16, -0.06), 3)
+    lv.bolt(cabin, "front", (0.0, -0.1), 3)
+    lv.bolt(cabin, "front", (-0.12, -0.18), 3, layer=1)
+    lv.bolt(cabin, "back", (-0.2, -0.02), 3)
+    lv.bolt(cabin, "back", (0.0, -0.1), 3, layer=1)
+    lv.bolt(cabin, "back", (-0.12, -0.18), 3, layer=1)
+    lv.bolt(cabin, "left", (0.0, -0.05), 3, layer=1)
+    lv.bolt(cabin, "left", (0.05, -0.15), 2, layer=1)
+    lv.bolt(cabin, "top", (-0.25, 0.09), 2, layer=1)
+    lv.bolt(cabin, "top", (-0.25, -0.09), 2, layer=1)
+    lv.bolt(boom, "front", (0.22, None), 3)
+    lv.bolt(boom, "front", (0.36, None), 3)
+    lv.bolt(boom, "back", (0.22, None), 3)
+    lv.bolt(boom, "back", (0.36, None), 3)
+    lv.bolt(boom, "bottom", (0.3, 0), 3)
+    lv.bolt(fin, "back", (0.48, 0.06), 2)
+    lv.bolt(fin, "top", (0.48, 0), 2)
+    lv.bolt(rotor, "front", (0.48, None), 3)
+    for face, z in (("front", -0.1), ("back", 0.1)):
+        skid = lv.part("Skid" + face.capitalize(), "capsule", [0.04, 0.04, 0.5], [-0.1, -0.35, z], DARK, [0, 90, 0])
+        lv.bolt(skid, face, (-0.26, None), 3)
+        lv.bolt(skid, face, (0.06, None), 3)
+        for x in (-0.25, 0.05):
+            strut = lv.part("Strut%s%d" % (face.capitalize(), 1 if x < 0 else 2), "box", [0.03, 0.1, 0.03],
+                            [x, -0.28, z], DARK)
+            lv.bolt(strut, face, (x, None), 1)
+    lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange"])
+    return lv
+
+
+def level44():
+    """An armchair with its cushion and pillow, a footstool with a book, and a floor lamp beside it."""
+    lv = Level(44, wait_slots=7, max_zoom=0.4, seed=67, mix=0.2)
+    base = lv.part("Base", "box", [0.5, 0.1, 0.4], [-0.1, -0.36, 0], BROWN, layer=2)
+    seat = lv.part("Seat", "roundedBox", [0.42, 0.12, 0.3], [-0.1, -0.25, -0.05], TEAL, layer=1, edgeRadius=0.03)
+    back = lv.part("Backrest", "roundedBox", [0.5, 0.36, 0.1], [-0.1, -0.13, 0.15], TEAL, layer=1, edgeRadius=0.04)
+    for side, x in (("Left", -0.39), ("Right", 0.19)):
+        arm = lv.part("Arm" + side, "roundedBox", [0.08, 0.2, 0.3], [x, -0.21, -0.05], TEAL, edgeRadius=0.03)
+        lv.bolt(arm, "front", (x, -0.17), 2)
+        lv.bolt(arm, "top", (x, -0.05), 2)
+        lv.bolt(arm, "left" if x < 0 else "right", (-0.05, -0.21), 2)
+    cushion = lv.part("Cushion", "roundedBox", [0.3, 0.06, 0.22], [-0.1, -0.16, -0.09], CREAM, edgeRadius=0.02)
+    lv.bolt(cushion, "top", (-0.2, -0.09), 2)
+    lv.bolt(cushion, "top", (0.0, -0.09), 2)
+    pillow = lv.part("Pillow", "roundedBox", [0.2, 0.14, 0.05], [-0.1, -0.02, 0.075], PINK, edgeRadius=0.02)
+    lv.bolt(pillow, "front", (-0.15, None), 2)
+    lv.bolt(pillow, "front", (-0.05, None), 1)
+    lv.bolt(seat, "front", (-0.2, None), 3)
+    lv.bolt(seat, "front", (0.0, None), 3)
+    lv.bolt(back, "back", (-0.25, -0.05), 3, layer=0)
+    lv.bolt(back, "back", (0.05, -0.05), 3, layer=0)
+    lv.bolt(back, "back", (-0.1, -0.2), 2, layer=0)
+    lv.bolt(back, "top", (-0.25, 0.15), 2, layer=0)
+    lv.bolt(back, "top", (0.05, 0.15), 2, layer=0)
+    lv.bolt(base, "front", (-0.2, None), 3)
+    lv.bolt(base, "front", (0.0, None), 3)
+    lv.bolt(base, "back", (-0.1, None), 2, layer=0)
+    stool = lv.part("Footstool", "roundedBox", [0.28, 0.1, 0.16], [-0.1, -0.36, -0.42], DARKRED, edgeRadius=0.03)
+    lv.bolt(stool, "front", (-0.18, None), 2)
+    lv.bolt(stool, "front", (-0.02, None), 2)
+    book = lv.part("Book", "box", [0.12, 0.03, 0.09], [-0.1, -0.295, -0.42], NAVY)
+    lv.bolt(book, "top", (-0.1, -0.42), 2)
+    lamp_base = lv.part("LampFoot", "cylinder", [0.16, 0.16, 0.03], [0.42, -0.395, 0], DARK, UP)
+    pole = lv.part("LampPole", "cylinder", [0.03, 0.03, 0.46], [0.42, -0.15, 0], GOLD, UP)
+    shade = lv.part("LampShade", "cylinder", [0.2, 0.2, 0.14], [0.42, 0.15, 0], CREAM, UP)
+    lv.bolt(lamp_base, "front", (0.42, None), 2)
+    lv.bolt(lamp_base, "right", (0, None), 2)
+    lv.bolt(pole, "front", (0.42, -0.25), 1)
+    lv.bolt(pole, "front", (0.42, -0.05), 1)
+    lv.bolt(shade, "front", (0.42, None), 2)
+    lv.bolt(shade, "back", (0.42, None), 2)
+    lv.bolt(shade, "right", (0, None), 2)
+    lv.bolt(shade, "top", (0.42, 0.0), 3)
+    lv.deal_even(["Orange", "Blue", "Yellow", "Green", "Purple", "Red"])
+    return lv
+
+
+def level45():
+    """A flying saucer: the rim with its lights, the deck and glass dome with an antenna, the
+    underside on three landing legs."""
+    lv = Level(45, wait_slots=5, max_zoom=0.3, seed=71, mix=0.5, window=10)
+    rim = lv.part("Rim", "cylinder", [0.84, 0.84, 0.06], [0, -0.12, 0], STEEL, UP, layer=2)
+    under = lv.part("Underside", "cylinder", [0.5, 0.5, 0.08], [0, -0.19, 0], DARK, UP, layer=1)
+    deck = lv.part("Deck", "cylinder", [0.56, 0.56, 0.05], [0, -0.065, 0], TEAL, UP, layer=1)
+    dome = lv.part("Dome", "sphere", [0.3, 0.22, 0.3], [0, 0.07, 0], GLASS)
+    ball = lv.part("AntennaBall", "sphere", [0.05, 0.05, 0.05], [0, 0.245, 0], RED)
+    lv.rail("Antenna", "cylinder", [0.015, 0.015, 0.04], [0, 0.2, 0], STEEL, UP)
+    lv.bolt(ball, "top", (0, 0), 2)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(dome, face, (0, None), 2)
+        lv.bolt(deck, face, (0, None), 2)
+        lv.bolt(under, face, (0, None), 2)
+    lv.bolt(rim, "front", (0, None), 3)
+    lv.bolt(rim, "back", (0, None), 3)
+    for x, z in ((0.35, 0.1), (-0.35, -0.1), (0.1, -0.35), (-0.1, 0.35)):
+        lv.bolt(rim, "top", (x, z), 3, layer=1)
+    for side, x in (("Left", -0.4), ("Right", 0.4)):
+        light = lv.part("Light" + side, "sphere", [0.06, 0.06, 0.06], [x, -0.19, 0], GOLD)
+        lv.bolt(light, "front", (x, None), 2)
+        lv.bolt(rim, "left" if x < 0 else "right", (0.0, None), 3)
+    for i, (x, z) in enumerate(((-0.16, -0.09), (0.16, -0.09), (0, 0.16))):
+        leg = lv.part("Leg%d" % (i + 1), "box", [0.04, 0.12, 0.04], [x, -0.29, z], DARK)
+        foot = lv.part("Foot%d" % (i + 1), "cylinder", [0.08, 0.08, 0.02], [x, -0.36, z], GOLD, UP)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, None), 2)
+        lv.bolt(foot, "front" if z < 0 else "back", (x, None), 1)
+    lv.bolt(under, "bottom", (0, -0.15), 3)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink", "LightBlue"])
+    return lv
+
+
+def level46():
+    """A Ferris wheel: the wheel with six gondolas and its spokes, the hub, the A-frame on its
+    platform and a ticket booth."""
+    lv = Level(46, wait_slots=7, max_zoom=0.1, seed=73, mix=0.15)
+    cy = 0.05
+    wheel = lv.part("Wheel", "ring", [0.8, 0.8, 0.05], [0, cy, 0], RED, layer=2, innerRadius=0.33)
+    hub = lv.part("Hub", "cylinder", [0.1, 0.1, 0.06], [0, cy, -0.055], GOLD)
+    hub_back = lv.part("HubBack", "cylinder", [0.1, 0.1, 0.06], [0, cy, 0.06], GOLD)
+    lv.bolt(hub, "front", (0, cy), 3)
+    lv.bolt(hub_back, "back", (0, cy), 3)
+    # The spokes lie behind the wheel, across the shaft of the back hub's bolt: they come down with it.
+    for i in range(4):
+        lv.rail("Spoke%d" % (i + 1), "box", [0.02, 0.7, 0.005], [0, cy, 0.0275], WHITE, [0, 0, 45 * i])
+    r = 0.365
+    for i in range(12):
+        a = math.radians(30 * i)
+        x, y = r * math.cos(a), cy + r * math.sin(a)
+        covered = i % 2 == 1
+        lower = y < cy
+        lv.bolt(wheel, "front", (x, y), (3 if lower else 2) if covered else 3, layer=1 if covered else 0)
+        if i % 2 == 0 and i != 8:  # none where the left leg passes behind the wheel
+            b = math.radians(30 * i + 15)
+            lv.bolt(wheel, "back", (r * math.cos(b), cy + r * math.sin(b)), 2, layer=0)
+        if covered:
+            z = -0.24 if lower else -0.15
+            cab = lv.part("Gondola%d" % (i // 2 + 1), "roundedBox", [0.1, 0.09, 0.06], [x, y, z],
+                          [GOLD, SKY, LEAF, PINK, SAND, TEAL][i // 2], edgeRadius=0.015)
+            lv.bolt(cab, "front", (x, y), 2)
+    for side, sign in (("Left", -1), ("Right", 1)):
+        top, bottom = (sign * 0.03, cy - 0.06), (sign * 0.2, -0.41)
+        length = math.hypot(bottom[0] - top[0], bottom[1] - top[1])
+        angle = math.degrees(math.atan2(bottom[0] - top[0], top[1] - bottom[1]))
+        leg = lv.part("Leg" + side, "box", [0.05, length, 0.05],
+                      [(top[0] + bottom[0]) / 2, (top[1] + bottom[1]) / 2, 0.11], WHITE, [0, 0, angle])
+        for t in (0.3, 0.75):
+            lv.bolt(leg, "back", (top[0] + t * (bottom[0] - top[0]), top[1] + t * (bottom[1] - top[1])), 2)
+    base = lv.part("Platform", "box", [0.9, 0.06, 0.4], [0, -0.46 - 0.005, 0], DARK, layer=2)
+    for x in (-0.35, -0.12, 0.12, 0.35):
+        lv.bolt(base, "front", (x, None), 3, layer=1)
+    for x in (-0.3, 0.0, 0.3):
+        lv.bolt(base, "back", (x, None), 3, layer=1)
+    lv.bolt(base, "left", (0, None), 3, layer=1)
+    lv.bolt(base, "right", (0, None), 2, layer=1)
+    booth = lv.part("Booth", "roundedBox", [0.1, 0.12, 0.1], [-0.38, -0.375, 0.12], CREAM, edgeRadius=0.02)
+    lv.bolt(booth, "left", (0.12, None), 3)
+    lv.bolt(booth, "back", (-0.38, None), 3)
+    lv.bolt(booth, "top", (-0.38, 0.12), 2)
+    lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "Pink"])
+    return lv
+
+
+MODELS = {n: f for n, f in globals().items() if n.startswith("level")}
+
+
+def main(args):
+    out = LEVELS
+    numbers = []
+    while args:
+        arg = args.pop(0)
+        if arg == "--out":
+            out = args.pop(0)
+        elif arg in ("--wait", "--colors"):
+            model.OVERRIDES[arg[2:]] = int(args.pop(0))
+        elif arg == "--mix":
+            model.OVERRIDES["mix"] = float(args.pop(0))
+        else:
+            numbers.append(int(arg))
+    for number in numbers or sorted(int(n[5:]) for n in MODELS):
+        lv = MODELS["level%d" % number]()
+        path = os.path.join(out, "level-%02d.json" % number)
+        lv.write(path)
+        colors = {}
+        for b in lv.bolts:
+            for c in b.screws:
+                colors[c] = colors.get(c, 0) + 1
+        print("%s: %d screws, %d colours, %d parts, %d bolts" %
+              (path, lv.screw_count(), len(colors), len(lv.parts), len(lv.bolts)))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
