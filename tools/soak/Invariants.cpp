@@ -119,7 +119,9 @@ std::string CheckSettled(const Json& state)
 {
     const Json& level = state["level"];
     if (!level.is_object()) return "";
-    if (!level["screwsFlying"].empty())
+    // At a loss, screws that came off after the row filled hang where they are until a revive.
+    const bool lost = level["endScreen"] == "loss";
+    if (!level["screwsFlying"].empty() && !lost)
         return "screws still in flight after settling: " + level["screwsFlying"].dump();
     for (const Json& slot : level["waitSlots"])
     {

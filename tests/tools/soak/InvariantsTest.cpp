@@ -83,6 +83,9 @@ TEST(SoakChecks, ASettledBoardHasNothingInFlightAndNoScrewWaitingForABoxWithRoom
     Json flying = state;
     flying["level"]["screwsFlying"] = {"Blue"};
     EXPECT_NE(soak::CheckSettled(flying).find("in flight"), std::string::npos);
+    // Taps in quick succession can free screws after the row filled: at the loss they wait for a revive.
+    flying["level"]["endScreen"] = "loss";
+    EXPECT_EQ(soak::CheckSettled(flying), "");
 
     // The Red box opens with room while the Red screw still waits.
     Json beside = state;
