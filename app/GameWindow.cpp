@@ -20,10 +20,12 @@ constexpr float LongestFrame = 0.1f;
 constexpr int HiddenWaitMilliseconds = 250;
 } // namespace
 
-platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen,
-                                                                   int samples)
+platform::Result<std::unique_ptr<platform::Window>>
+OpenGameWindow(int width, int height, bool offscreen, int samples,
+               std::optional<platform::ScreenInsets> insets)
 {
     platform::WindowDef def;
+    def.safeInsets = insets;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;

@@ -26,6 +26,8 @@ struct RenderStyle
     /// Background colour at the top and the bottom of the screen (a soft vertical gradient).
     Vec4 backgroundTop{0.86f, 0.92f, 0.99f, 1.0f};
     Vec4 backgroundBottom{0.99f, 0.93f, 0.88f, 1.0f};
+    /// The bars beside a game column narrower than the window.
+    Vec4 bars{0.1f, 0.12f, 0.2f, 1.0f};
     /// World-space direction towards the light: from the upper left, in front of the model.
     Vec3 lightDirection{-0.45f, 0.75f, -0.5f};
     /// Light everywhere, and the most the light adds on surfaces facing it.
@@ -59,12 +61,14 @@ public:
     RenderStyle style;
 
     /// Draws the background, every active renderer of `scene` seen by its main camera and
-    /// then `ui` in order, over the whole screen; either may be nullptr. Opaque objects go
+    /// then `ui` in order, over the screen's game column (bars beside it when it is narrower
+    /// than the drawable); either may be nullptr. Opaque objects go
     /// front to back with their back faces culled (faces wind clockwise seen from outside),
     /// those sharing a mesh, a material and a winding in one instanced draw; see-through
     /// objects follow, back to front.
     void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
-    /// The last frame's pixels, rows from the top; call before the buffers are swapped.
+    /// The last frame's pixels over the whole drawable, rows from the top; call before the
+    /// buffers are swapped.
     Image ReadPixels() const;
     /// Waits until the GPU has finished the frame.
     void Finish() const;
