@@ -11,6 +11,7 @@
 #include "model/ModelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "tests/game/GameFixture.h"
 
 namespace boltworks::test
@@ -158,6 +159,29 @@ TEST_F(ResizeFixture, ANewScreenSizeFitsTheModelAndTheRowsAgain)
                        });
         }
     }
+}
+
+TEST_F(ResizeFixture, TheHudTheModelAndTheRowsKeepClearOfTheScreensInsets)
+{
+    // A notch at the top and a home bar at the bottom.
+    screen.SetSafeInsets(platform::ScreenInsets{0.0f, 70.0f, 0.0f, 110.0f});
+    run.game.StepSeconds(5.0f);
+    const float top = float(screen.Height()) - 110.0f;
+    for (const char* name : {"Pause Button", "Wallet", "Level Strip", "Screw Counter"})
+    {
+        SCOPED_TRACE(name);
+        const auto rect = platform::LaidOutRect(*run.game.runtime.ActiveScene()->Find(name));
+        ASSERT_TRUE(rect);
+        EXPECT_LE(rect->Max().y, top);
+    }
+    const auto room = level.boardLayout();
+    ASSERT_TRUE(room);
+    EXPECT_LE(room->areaMax.y, top);
+    ExpectTurnInsideTheRoom();
+    const auto& camera = *level.mainCamera->GetComponent<platform::Camera>();
+    for (const platform::Node* row : level.aspectObjects)
+        EachVertex(*row,
+                   [&](const Vec3& world) { EXPECT_GT(camera.WorldToScreenPoint(world, screen).y, 70.0f); });
 }
 
 TEST_F(FramingFixture, ModelClosesAFifteenthOfTheGapEachFrame)
