@@ -43,7 +43,7 @@ platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime
     rendererDef.log = &std::cerr;
     auto renderer = platform::GlRenderer::Create(rendererDef);
     if (!renderer) return Opened::Failure(renderer.Error());
-    runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
+    window->UpdateScreen(runtime.GetScreen());
     return std::unique_ptr<GameWindow>(
         new GameWindow(runtime, std::move(window), std::move(renderer).Value()));
 }

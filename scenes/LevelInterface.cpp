@@ -373,12 +373,14 @@ CanvasManager& InterfaceBuilder::Build()
     canvas = &root.AddComponent<CanvasManager>();
     names = &root.AddComponent<platform::UiNames>();
 
-    // The HUD and the layers over it (the screw panel, the opening's counter, the tutorial) keep clear
-    // of a notch and a home bar; the screens' covers still dim the whole screen.
+    // The HUD and the layers over it (the screw panel, the opening's counter) keep clear of a notch and
+    // a home bar. The tutorial's layer and the screens cover the whole screen: their dim reaches every
+    // edge, and the tutorial's hand points at the board's own pixels.
     Node& hudNode = Fill(scene, root, "HUD");
     hudNode.GetComponent<platform::UiRect>()->safeArea = true;
-    for (const char* layer : {ScrewPanelLayer, IntroLayer, TutorialLayer})
+    for (const char* layer : {ScrewPanelLayer, IntroLayer})
         Fill(scene, root, layer).GetComponent<platform::UiRect>()->safeArea = true;
+    Fill(scene, root, TutorialLayer);
     BuildTopRows(hudNode);
     BuildStrip(hudNode);
     BuildToggle(hudNode, "Sound Button", TopLeft, hud.soundOff, hud.soundOn, canvas->audioButton,

@@ -63,6 +63,8 @@ public:
     /// Queues the pending device events on `input` and brings `screen` to the drawable size and its
     /// safe insets to what the system keeps (or WindowDef::safeInsets).
     void PollEvents(Input& input, Screen& screen);
+    /// Brings `screen` to the drawable size and its safe insets up to date without reading events.
+    void UpdateScreen(Screen& screen) const;
     /// The window was closed or Escape pressed (see WindowDef::escapeQuits).
     bool QuitRequested() const { return quit_; }
     /// Whether the system asked for the window's picture again since the last call (it was uncovered).
@@ -89,8 +91,6 @@ private:
     void Translate(const SDL_Event& event, Input& input, Screen& screen);
     void RefreshScale();
     Vec2 WindowToPixels(float x, float y) const;
-    /// Brings `screen` to the drawable size and its insets up to date.
-    void UpdateScreen(Screen& screen) const;
     /// What the display keeps of the window's edges (a status bar, a cut-out), in drawable pixels.
     ScreenInsets SystemInsets() const;
 
