@@ -26,12 +26,12 @@
 #include "platform/ui/Canvas.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
+#include "tests/app/WindowGame.h"
 
 namespace
 {
 using platform::Vec2;
 using platform::Vec3;
-constexpr float Frame = 1.0f / 60.0f;
 
 struct Shape
 {
@@ -54,41 +54,21 @@ template <class Visit> void EachVertex(const platform::Node& node, Visit&& visit
         EachVertex(node.Child(i), visit);
 }
 
-struct ScreenFit : ::testing::Test
+struct ScreenFit : ::testing::Test, window_game::WindowGame
 {
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<boltworks::GameContent> content;
-    std::unique_ptr<app::GameWindow> window;
-
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
-        runtime->SetUiPhase(platform::HandleUiInput);
-        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
-        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
-        window = std::move(opened).Value();
-        auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
+        if (auto problem = Open(540, 960)) GTEST_SKIP() << *problem;
+        ASSERT_TRUE(content);
         boltworks::RegisterGameScenes(*runtime, *content, {.intro = false});
     }
-    void TearDown() override
-    {
-        window.reset();
-        runtime.reset();
-    }
+    void TearDown() override { Close(); }
 
     // The window takes a new size as a player's drag would; the next frames see it.
     void Resize(int width, int height, int frames = 2)
     {
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), width, height);
         Frames(frames);
-    }
-    void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            window->Frame(Frame);
     }
     const platform::Screen& Screen() { return runtime->GetScreen(); }
     boltworks::LevelManager& Level() { return *boltworks::LevelManager::Instance; }

@@ -9,46 +9,35 @@
 #include <cstdlib>
 
 #include "app/GameWindow.h"
-#include "tests/app/SdlEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiNames.h"
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "scenes/MenuScene.h"
+#include "tests/app/SdlEvents.h"
+#include "tests/app/WindowGame.h"
 
 namespace
 {
 using sdl_events::PushMouse;
-constexpr float Frame = 1.0f / 60.0f;
+using window_game::Frame;
 
-struct WindowMenu : ::testing::Test
+struct WindowMenu : ::testing::Test, window_game::WindowGame
 {
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<boltworks::GameContent> content;
-    std::unique_ptr<app::GameWindow> window;
-
     void Open(bool laterStart)
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
-        runtime->SetUiPhase(platform::HandleUiInput);
-        if (laterStart) runtime->GetSettings().SetInt("#first_game", 1);
-        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
-        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
-        window = std::move(opened).Value();
-        auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
+        const auto later = [laterStart](platform::Runtime& r)
+        {
+            if (laterStart) r.GetSettings().SetInt("#first_game", 1);
+        };
+        if (auto problem = WindowGame::Open(540, 960, later)) GTEST_SKIP() << *problem;
+        ASSERT_TRUE(content);
         boltworks::RegisterGameScenes(*runtime, *content);
         ASSERT_TRUE(runtime->Scenes().LoadScene(boltworks::MenuSceneName));
         window->Frame(Frame);
     }
-    void TearDown() override
-    {
-        window.reset();
-        runtime.reset();
-    }
+    void TearDown() override { Close(); }
     void Frames(float seconds)
     {
         for (float t = 0.0f; t < seconds; t += Frame)

@@ -17,42 +17,27 @@
 #include "scenes/GameContent.h"
 #include "scenes/GameScenes.h"
 #include "tests/app/SdlEvents.h"
+#include "tests/app/WindowGame.h"
 #include "ui/CanvasManager.h"
 
 namespace
 {
 using sdl_events::PushMouse;
-constexpr float Frame = 1.0f / 60.0f;
+using window_game::Frame;
 
-struct WindowTap : ::testing::Test
+struct WindowTap : ::testing::Test, window_game::WindowGame
 {
-    std::unique_ptr<platform::Runtime> runtime;
-    std::unique_ptr<boltworks::GameContent> content;
-    std::unique_ptr<app::GameWindow> window;
-
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        runtime = std::make_unique<platform::Runtime>(platform::RuntimeConfig{});
-        runtime->SetUiPhase(platform::HandleUiInput);
-        auto opened = app::GameWindow::Open(*runtime, 540, 960, true);
-        if (!opened) GTEST_SKIP() << "no GL context can be made here: " << opened.Error();
-        window = std::move(opened).Value();
-        auto loaded = boltworks::LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
-        ASSERT_TRUE(loaded) << loaded.Error();
-        content = std::make_unique<boltworks::GameContent>(std::move(loaded).Value());
+        if (auto problem = Open(540, 960)) GTEST_SKIP() << *problem;
+        ASSERT_TRUE(content);
         // Straight into play, the first level's tutorial already seen: these are the window's tests.
         runtime->GetSettings().SetInt("#tutorial_1", 1);
         boltworks::RegisterGameScenes(*runtime, *content, {.intro = false});
         ASSERT_TRUE(runtime->Scenes().LoadScene("Level 1"));
-        for (int i = 0; i < 3; ++i)
-            window->Frame(Frame);
+        Frames(3);
     }
-    void TearDown() override
-    {
-        window.reset();
-        runtime.reset();
-    }
+    void TearDown() override { Close(); }
 
     boltworks::BoltManager& Bolt(const std::string& name)
     {
