@@ -256,6 +256,9 @@ Vec2 Window::WindowToPixels(float x, float y) const
 ScreenInsets Window::SystemInsets() const
 {
     ScreenInsets insets;
+    // Only a window that covers its display (a phone's, or a desktop's full screen) loses edges to
+    // it; a desktop window is placed by the window manager, or may simply be larger than the display.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return insets;
     const int display = SDL_GetWindowDisplayIndex(window_);
     SDL_Rect usable{};
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
@@ -263,8 +266,7 @@ ScreenInsets Window::SystemInsets() const
     int x = 0, y = 0, w = 0, h = 0;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
-    // Only what the display keeps inside the window counts; a window placed within the usable
-    // bounds (any desktop window) has none.
+    // What the display keeps of the window: its status bar, a cut-out's strip.
     const auto kept = [](int amount, int size) { return float(std::clamp(amount, 0, size)); };
     insets.left = kept(usable.x - x, w) * scale_.x;
     insets.top = kept(usable.y - y, h) * scale_.y;
