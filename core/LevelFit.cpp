@@ -66,10 +66,10 @@ void LevelManager::FitBoard()
     const auto& screen = GetScene().Get<platform::Screen>();
     fittedScreen = screen.Size();
     fittedInsets = screen.SafeInsets();
-    fittedLayout = boardLayout();
-    if (!fittedLayout) return;
-    PlaceRows(*fittedLayout);
-    FrameModel(*fittedLayout);
+    const auto layout = boardLayout();
+    if (!layout) return;
+    PlaceRows(*layout);
+    FrameModel(*layout);
 }
 
 void LevelManager::PlaceRows(const BoardLayout& layout)

@@ -223,8 +223,7 @@ private:
         LocalBox bounds;
     };
     std::vector<RowMade> rowsMade;
-    /// What the board was last fitted to; nothing until it is.
-    std::optional<BoardLayout> fittedLayout;
+    /// The screen the board was last fitted to.
     platform::Vec2 fittedScreen{0.0f};
     platform::ScreenInsets fittedInsets;
     /// The framed model: the direction from the camera's place through the free area's middle, the
