@@ -7,6 +7,7 @@
 #include "model/ModelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/Screen.h"
+#include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 
@@ -134,6 +135,10 @@ void LevelManager::RefitWhenChanged()
     if (screen.Size() == fittedScreen && screen.SafeInsets() == fittedInsets) return;
     const bool wasFramed = modelFramed;
     const platform::Vec3 before = targetModelPos;
+    // A drag across the whole width keeps turning the model as far as before.
+    auto& input = GetScene().Get<platform::Input>();
+    if (fittedScreen.x > 0.0f && screen.Size().x > 0.0f)
+        input.SetPointerAxisScale(input.PointerAxisScale() * fittedScreen.x / screen.Size().x);
     FitBoard();
     if (!modelFramed) return;
     // The model keeps what is left of its easing: it moves with its target, not onto it.

@@ -136,8 +136,12 @@ TEST_F(ResizeFixture, ANewScreenSizeFitsTheModelAndTheRowsAgain)
         level.MoveModel(1.0f);
         run.game.Step();
         const Vec3 gap = level.targetModelPos - model.Position();
+        auto& input = run.game.runtime.GetInput();
+        const float turnPerWidth = input.PointerAxisScale() * float(screen.Width());
         screen.SetSize(c.width, c.height);
         run.game.Step();
+        EXPECT_NEAR(input.PointerAxisScale() * float(c.width), turnPerWidth, 1e-4f)
+            << "a drag across the screen turns the model as far as before";
         ExpectNear(level.targetModelPos - model.Position(), gap * (14.0f / 15.0f), 1e-3f);
         level.MoveModel(0.5f);
         run.game.StepSeconds(5.0f);
