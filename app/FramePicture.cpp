@@ -39,6 +39,9 @@ void FramePicture::Record(const platform::Scene& scene, const platform::Screen& 
     bytes_.clear();
     Add(screen.Width());
     Add(screen.Height());
+    // A resize that keeps the column's size still moves it, or the bars beside it.
+    Add(screen.DrawableWidth());
+    Add(screen.DrawableHeight());
     if (const platform::Camera* camera = platform::Camera::Main(scene))
     {
         Add(camera->ViewMatrix());

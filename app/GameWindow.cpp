@@ -20,10 +20,12 @@ constexpr float LongestFrame = 0.1f;
 constexpr int HiddenWaitMilliseconds = 250;
 } // namespace
 
-platform::Result<std::unique_ptr<platform::Window>> OpenGameWindow(int width, int height, bool offscreen,
-                                                                   int samples)
+platform::Result<std::unique_ptr<platform::Window>>
+OpenGameWindow(int width, int height, bool offscreen, int samples,
+               std::optional<platform::ScreenInsets> insets)
 {
     platform::WindowDef def;
+    def.safeInsets = insets;
     def.width = width;
     def.height = height;
     def.offscreen = offscreen;
@@ -41,7 +43,7 @@ platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime
     rendererDef.log = &std::cerr;
     auto renderer = platform::GlRenderer::Create(rendererDef);
     if (!renderer) return Opened::Failure(renderer.Error());
-    runtime.GetScreen().SetSize(window->DrawableWidth(), window->DrawableHeight());
+    window->UpdateScreen(runtime.GetScreen());
     return std::unique_ptr<GameWindow>(
         new GameWindow(runtime, std::move(window), std::move(renderer).Value()));
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FramePicture.h"
@@ -19,7 +20,8 @@ namespace app
 /// Opens the game's window (hidden and offscreen when `offscreen`) with up to `samples` samples per
 /// pixel (0: no multisampling; fewer when the device offers fewer), or says why it cannot.
 platform::Result<std::unique_ptr<platform::Window>>
-OpenGameWindow(int width, int height, bool offscreen, int samples = platform::WindowDef{}.samples);
+OpenGameWindow(int width, int height, bool offscreen, int samples = platform::WindowDef{}.samples,
+               std::optional<platform::ScreenInsets> insets = std::nullopt);
 
 class GameWindow
 {

@@ -28,14 +28,16 @@ bool HasPngName(const std::string& file)
 
 std::string UsageText()
 {
-    return "usage: boltworks [--headless] [--free-camera] [--no-intro] [--size WxH] [--msaa N]\n"
-           "                 [--screenshot FILE.png [--after S]] [--analytics]\n"
+    return "usage: boltworks [--headless] [--free-camera] [--no-intro] [--size WxH] [--insets T,R,B,L]\n"
+           "                 [--msaa N] [--screenshot FILE.png [--after S]] [--analytics]\n"
            "                 [--data-dir DIR] [--seed N] [--frames N] [--content DIR]\n"
            "                 [--scene NAME | --level FILE] [--script FILE|- | --stream]\n"
            "  --headless      run without a window\n"
            "  --free-camera   fly the camera with the arrow keys or WASD, turn it with the right button\n"
            "  --no-intro      start levels live, without their 3.5 s opening\n"
            "  --size WxH      window size in pixels (default 540x960)\n"
+           "  --insets T,R,B,L  pixels kept clear at the top, right, bottom and left edges (a notch,\n"
+           "                  a home bar) to try a phone's shape (default: what the display keeps)\n"
            "  --msaa N        samples per pixel for smooth edges: 0 (off), 2, 4, 8 or 16 (default 4)\n"
            "  --screenshot F  draw offscreen and write the frame to the PNG file F, then exit\n"
            "  --after S       take the screenshot after S seconds of game time (default 1)\n"
@@ -117,6 +119,32 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             options.width = w;
             options.height = h;
+        }
+        else if (arg == "--insets")
+        {
+            if (!value("four pixel counts like 80,0,40,0", text)) return std::nullopt;
+            std::array<int, 4> edges{};
+            std::size_t start = 0;
+            bool ok = true;
+            for (std::size_t k = 0; k < edges.size() && ok; ++k)
+            {
+                const std::size_t comma = text.find(',', start);
+                const bool last = k + 1 == edges.size();
+                if (last != (comma == std::string::npos))
+                    ok = false;
+                else
+                    ok =
+                        ParseNumber(text.substr(start, last ? std::string::npos : comma - start), edges[k]) &&
+                        edges[k] >= 0 && edges[k] <= 4096;
+                start = comma + 1;
+            }
+            if (!ok)
+            {
+                error =
+                    "--insets expects TOP,RIGHT,BOTTOM,LEFT in pixels from 0 to 4096, got \"" + text + "\"";
+                return std::nullopt;
+            }
+            options.insets = edges;
         }
         else if (arg == "--msaa")
         {

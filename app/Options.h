@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the boltworks binary.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -38,6 +39,9 @@ struct Options
     /// Window (or screenshot) size in pixels.
     int width = 540;
     int height = 960;
+    /// Pixels the system keeps at the top, right, bottom and left edges (a notch, a home bar), given by
+    /// hand to try a phone's shape on the desktop; none takes what the display says.
+    std::optional<std::array<int, 4>> insets;
     /// Samples per pixel asked of the window for smooth edges (0: none); the device may offer fewer.
     int msaa = 4;
     /// Print the stored analytics events and exit.

@@ -123,11 +123,18 @@ int main(int argc, char** argv)
     for (const std::string& problem : content.warnings)
         std::cerr << "boltworks: warning: " << problem << "\n";
 
+    std::optional<platform::ScreenInsets> insets;
+    if (options->insets)
+    {
+        const auto& [top, right, bottom, left] = *options->insets;
+        insets = platform::ScreenInsets{float(left), float(bottom), float(right), float(top)};
+    }
     // The window comes before the sound output, so that a start without a display stops at once.
     std::unique_ptr<platform::Window> display;
     if (windowed)
     {
-        auto opened = app::OpenGameWindow(options->width, options->height, !interactive, options->msaa);
+        auto opened =
+            app::OpenGameWindow(options->width, options->height, !interactive, options->msaa, insets);
         if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
         display = std::move(opened).Value();
     }
@@ -151,6 +158,8 @@ int main(int argc, char** argv)
     else
         config.analytics = std::make_unique<platform::RecordingAnalytics>(std::move(record));
     platform::Runtime runtime(std::move(config));
+    // Without a window the insets given hold for the whole run.
+    if (!display && insets) runtime.GetScreen().SetSafeInsets(*insets);
     runtime.SetUiPhase(platform::HandleUiInput);
 
     std::unique_ptr<app::GameWindow> window;

@@ -48,6 +48,7 @@ platform::LayerMask PieceLayers(const ModelManager& model)
 
 void LevelManager::AfterFrame()
 {
+    RefitWhenChanged();
     if (IsBlock)
         return;
     EaseModel();

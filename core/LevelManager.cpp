@@ -8,13 +8,11 @@
 #include "meta/SaveExtension.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
-#include "platform/camera/Screen.h"
 #include "platform/feedback/Analytics.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 
 namespace boltworks
@@ -40,7 +38,11 @@ std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
 void LevelManager::Created()
 {
     Instance = this;
-    if (mainCamera) cameraPlace = mainCamera->Position();
+    if (mainCamera)
+    {
+        cameraPlace = mainCamera->Position();
+        cameraTurn = mainCamera->Rotation();
+    }
     if (const auto* layers = GetScene().Find<platform::PhysicsLayers>())
         railLayer = layers->NameToLayer("Rail");
     FitToScreen();
@@ -52,19 +54,6 @@ void LevelManager::Destroyed()
         Instance = nullptr;
 }
 
-void LevelManager::FitToScreen()
-{
-    const auto& screen = GetScene().Get<platform::Screen>();
-    const float aspect = static_cast<float>(screen.Width()) / static_cast<float>(screen.Height());
-    for (platform::Node* object : aspectObjects)
-    {
-        platform::Vec3 local = object->LocalPosition();
-        local.z *= aspect / DefaultAspect;
-        object->SetLocalPosition(local);
-        object->SetPosition(object->Position() + platform::Vec3(0, 1, 0) * ((DefaultAspect - aspect) / FixAspect));
-    }
-}
-
 void LevelManager::FirstFrame()
 {
     auto& settingsStore = GetScene().Get<platform::Settings>();
@@ -72,6 +61,12 @@ void LevelManager::FirstFrame()
         analytics->Report({"game_started", {{"level", SaveExtension::GetSave(settingsStore, KeyConstants::FakeLevel)}}});
 
     modelManager = ModelManager::Instance;
+    if (modelManager)
+    {
+        modelHome = modelManager->GetNode().Position();
+        modelBounds = ModelTurnBounds(modelManager->GetNode());
+    }
+    FitBoard();
     MoveModel(0.5f);
     if (modelManager)
         modelManager->GetNode().SetPosition(targetModelPos);
@@ -207,29 +202,6 @@ void LevelManager::UpdateScrewColors()
             renderer && colorController)
             renderer->mesh = colorController->GetScrewMesh(colors[i]);
     }
-}
-
-void LevelManager::MoveModel(float value)
-{
-    IsZoom = true;
-    if (!mainCamera || !modelManager)
-        return;
-    const platform::Vec3 d = cameraPlace - modelManager->GetNode().Position();
-    const float t = std::clamp(value, 0.0f, 1.0f);
-    const float distance = settings.MinZoom + t * (settings.MaxZoom - settings.MinZoom);
-    const float length = glm::length(d);
-    const platform::Vec3 u = length > 0.00001f ? d / length : platform::Vec3(0.0f);
-    targetModelPos = u * distance;
-}
-
-void LevelManager::EaseModel()
-{
-    if (!modelManager)
-        return;
-    platform::Node& model = modelManager->GetNode();
-    const float a = std::clamp(GetScene().Get<platform::Time>().DeltaTime() * ZoomSpeed, 0.0f, 1.0f);
-    const platform::Vec3 p = model.Position();
-    model.SetPosition(p + (targetModelPos - p) * a);
 }
 
 void LevelManager::RemapReferences(const platform::CloneMap& map)

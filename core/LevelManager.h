@@ -3,6 +3,8 @@
 // and keeps the level's counters and colour sequence.
 
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "anim/KinevoExtension.h"
@@ -12,7 +14,9 @@
 #include "board/SlotBoxView.h"
 #include "board/SlotView.h"
 #include "board/Spark.h"
+#include "core/BoardFit.h"
 #include "core/LevelHud.h"
+#include "platform/camera/Screen.h"
 #include "platform/math/Math.h"
 #include "platform/random/Random.h"
 #include "platform/render/Material.h"
@@ -62,13 +66,23 @@ public:
     LevelSettings settings;
     std::vector<SlotBoxView*> slotBoxes;
     std::vector<SlotView*> waitSlots;
-    /// Objects shifted to fit the screen's proportions.
+    /// Objects shifted to fit the screen's proportions (the box and wait rows).
     std::vector<platform::Node*> aspectObjects;
     ModelManager* modelManager = nullptr;
     platform::Vec3 targetModelPos{0.0f};
-    /// The camera's own place, taken when the scene starts: the model is framed along the line to it
+    /// The camera's own place and turn, taken when the scene starts: the model is framed from there
     /// whatever has moved the camera since (the opening's glide starts elsewhere).
     platform::Vec3 cameraPlace{0.0f};
+    platform::Quat cameraTurn{1.0f, 0.0f, 0.0f, 0.0f};
+    /// Where the level's interface leaves room for the board, now; set by the scene builder. With it the
+    /// model is framed to fill the free area and the rows keep their place beside the interface, on
+    /// every screen and again whenever the screen changes; without it the plain proportional shift and
+    /// zoom line apply.
+    std::function<std::optional<BoardLayout>()> boardLayout;
+    /// The room the model takes over its idle turn, measured when its first frame begins.
+    TurnBounds modelBounds;
+    /// The zoom value the model was last framed for (0..1).
+    float zoomValue = 0.5f;
     int railLayer = -1;
     /// Colours of every box of the level, in the order they are handed out.
     std::vector<ColorType> levelColors;
@@ -178,7 +192,21 @@ private:
     int ReviveColorIndex() const;
     /// A booster's sequence is over: its hold goes, and the booster row returns unless the level ended.
     void EndBoosterHold();
+    /// The rows for this screen: the proportional shift, or their place beside the interface.
     void FitToScreen();
+    /// Measures the screen and the interface again: the rows and the model's framing follow.
+    void FitBoard();
+    /// Places the rows beside the interface for `layout`.
+    void PlaceRows(const BoardLayout& layout);
+    /// The distance at which the model fills the free area of `layout`.
+    void FrameModel(const BoardLayout& layout);
+    /// Where the framed model heads for at zoom value `t` (0..1).
+    platform::Vec3 FramedTarget(float t) const;
+    /// The screen or its insets changed since the last fit: fit again, keeping the zoom and the
+    /// model's easing.
+    void RefitWhenChanged();
+    /// The view from the camera's own place onto the screen as it is now.
+    CameraView ViewFromPlace() const;
     void EaseModel();
     void PlayClip(SoundType type);
     SoundAction ClipPlayer();
@@ -190,6 +218,25 @@ private:
     /// colour opens or a wait slot frees.
     std::vector<ScrewView*> strandedScrews;
     bool isAddingWaitSlot = false;
+
+    /// A row as the scene made it, for the reference screen.
+    struct RowMade
+    {
+        platform::Node* node;
+        platform::Vec3 position;
+        platform::Quat rotation;
+        LocalBox bounds;
+    };
+    std::vector<RowMade> rowsMade;
+    /// The screen the board was last fitted to.
+    platform::Vec2 fittedScreen{0.0f};
+    platform::ScreenInsets fittedInsets;
+    /// The framed model: the direction from the camera's place through the free area's middle, the
+    /// distance along it at the middle zoom, and where the model rests before any framing.
+    platform::Vec3 fitDirection{0.0f, 0.0f, 1.0f};
+    float fitDistance = 0.0f;
+    platform::Vec3 modelHome{0.0f};
+    bool modelFramed = false;
 };
 
 } // namespace boltworks

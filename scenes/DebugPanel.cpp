@@ -43,6 +43,7 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     Node& root = scene.CreateNode("Debug Canvas");
     auto& layer = root.AddComponent<platform::Canvas>();
     layer.referenceSize = ReferenceSize;
+    layer.fitInside = true;
     layer.sortOrder = DebugCanvasOrder;
     auto& debug = root.AddComponent<DebugManager>();
     auto& names = root.AddComponent<platform::UiNames>();

@@ -70,6 +70,7 @@ void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
                         const LevelSceneOptions& options)
 {
     if (runtime.GetLayers().NameToLayer("Rail") < 0) DefineLayers(runtime.GetLayers());
+    runtime.GetScreen().SetWidestAspect(WidestScreenAspect);
     RegisterMenuScene(runtime, content);
     for (const std::string& name : content.index.SceneNames())
         RegisterIndexLevel(runtime, content, name, options);

@@ -17,8 +17,13 @@ namespace boltworks
 /// Names the layers "Rail", "Fly" and "Containers" and sets which of them collide.
 void DefineLayers(platform::PhysicsLayers& layers);
 
+/// The widest the game's column gets, width over height: a wider window (a desktop in landscape) shows a
+/// tablet-shaped portrait column in its middle with bars at its sides.
+inline constexpr float WidestScreenAspect = 3.0f / 4.0f;
+
 /// Registers "Main Menu" (when the sequence has a level) and every level of `content.index` under its
-/// scene name. `content` must outlive the runtime's scenes.
+/// scene name, and keeps the screen's column at most WidestScreenAspect wide. `content` must outlive
+/// the runtime's scenes.
 void RegisterGameScenes(platform::Runtime& runtime, const GameContent& content,
                         const LevelSceneOptions& options = {});
 

@@ -1,5 +1,7 @@
 #include "scenes/LevelInterface.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
 #include "meta/LevelControllerSO.h"
@@ -39,6 +41,24 @@ constexpr float BoosterSize = 196.0f;
 constexpr Vec2 SliderOffset{-62.0f, 140.0f};
 constexpr Vec2 SliderSize{56.0f, 470.0f};
 
+// Where the HUD leaves room for the board, in pixels: below the screw counter (the lowest of the top
+// rows), above the booster row, and as far in from both sides as the zoom slider reaches, so the model
+// stays in the middle and clear of the slider.
+std::optional<BoardLayout> BoardRoom(const platform::Canvas& ui, const Node& counter, const Node& boosters,
+                                     const Node& slider)
+{
+    const float scale = ui.Scale();
+    const platform::Rect safe = ui.SafeArea();
+    BoardLayout layout;
+    layout.unit = scale;
+    layout.safeMin = safe.min * scale;
+    layout.safeMax = safe.Max() * scale;
+    const float side = std::max(0.0f, layout.safeMax.x - ui.PixelRectOf(slider).min.x);
+    layout.areaMin = Vec2(layout.safeMin.x + side, ui.PixelRectOf(boosters).Max().y);
+    layout.areaMax = Vec2(layout.safeMax.x - side, ui.PixelRectOf(counter).min.y);
+    return layout;
+}
+
 // A screen's popup: a paper panel with a title over a dim cover; returns the panel.
 Node& Popup(platform::Scene& scene, Node& screen, const char* name, Vec2 offset, Vec2 size, float titleY,
             platform::TextLabel*& title, const char* text, float fontSize)
@@ -61,6 +81,7 @@ struct InterfaceBuilder
     const sprites::LevelSprites& hud = sprites::Level();
     CanvasManager* canvas = nullptr;
     platform::UiNames* names = nullptr;
+    Node* counterNode = nullptr;
 
     CanvasManager& Build();
     platform::Button& RoundButton(Node& parent, const char* name, Vec2 anchor, Vec2 offset, float size,
@@ -120,6 +141,7 @@ void InterfaceBuilder::BuildTopRows(Node& hudNode)
     Node& counter = Blocking(Place(scene, *hudNode.Parent()->FindDescendant(ScrewPanelLayer), "Screw Counter",
                                    Top, {0.0f, CounterRow}, {330.0f, 96.0f}));
     Picture(counter, nullptr, Pill).cornerRadius = 48.0f;
+    counterNode = &counter;
     Picture(Place(scene, counter, "Screw", {0.0f, 0.5f}, {40.0f, 0.0f}, {88.0f, 88.0f}),
             art.screws.at("Yellow"));
     Node& count = Place(scene, counter, "Count", Centre, {36.0f, 0.0f}, {240.0f, 96.0f});
@@ -351,14 +373,21 @@ void InterfaceBuilder::BuildFlight(Node& root)
 CanvasManager& InterfaceBuilder::Build()
 {
     Node& root = scene.CreateNode("Canvas");
-    root.AddComponent<platform::Canvas>().referenceSize = ReferenceSize;
+    auto& ui = root.AddComponent<platform::Canvas>();
+    ui.referenceSize = ReferenceSize;
+    // A wide screen (a tablet, the column of a landscape window) keeps the whole portrait layout.
+    ui.fitInside = true;
     canvas = &root.AddComponent<CanvasManager>();
     names = &root.AddComponent<platform::UiNames>();
 
+    // The HUD and the layers over it (the screw panel, the opening's counter) keep clear of a notch and
+    // a home bar. The tutorial's layer and the screens cover the whole screen: their dim reaches every
+    // edge, and the tutorial's hand points at the board's own pixels.
     Node& hudNode = Fill(scene, root, "HUD");
-    // Over the HUD and under the screens: the screw panel, the opening's counter, the tutorial.
-    for (const char* layer : {ScrewPanelLayer, IntroLayer, TutorialLayer})
-        Fill(scene, root, layer);
+    hudNode.GetComponent<platform::UiRect>()->safeArea = true;
+    for (const char* layer : {ScrewPanelLayer, IntroLayer})
+        Fill(scene, root, layer).GetComponent<platform::UiRect>()->safeArea = true;
+    Fill(scene, root, TutorialLayer);
     BuildTopRows(hudNode);
     BuildStrip(hudNode);
     BuildToggle(hudNode, "Sound Button", TopLeft, hud.soundOff, hud.soundOn, canvas->audioButton,
@@ -379,6 +408,9 @@ CanvasManager& InterfaceBuilder::Build()
 
     canvas->levelManager = &level;
     level.canvasManager = canvas;
+    level.boardLayout = [&ui, counter = counterNode, boosters = &canvas->abilityGroup->GetNode(),
+                         slider = &canvas->zoomSlider->GetNode()]
+    { return BoardRoom(ui, *counter, *boosters, *slider); };
     return *canvas;
 }
 } // namespace

@@ -227,6 +227,8 @@ void MenuBuilder::Build()
     Node& canvasNode = scene.CreateNode("Canvas");
     auto& canvas = canvasNode.AddComponent<platform::Canvas>();
     canvas.referenceSize = ReferenceSize;
+    // A wide screen (a tablet, the column of a landscape window) keeps the whole portrait layout.
+    canvas.fitInside = true;
     names = &canvasNode.AddComponent<platform::UiNames>();
     menu = &canvasNode.AddComponent<MenuManager>();
     menu->levelController = content.levelController.get();

@@ -213,6 +213,8 @@ struct GlRenderer::Impl
 
     std::unordered_map<const Image*, GpuImage> images;
     int width = 0, height = 0;
+    // The whole drawable, the bars beside a narrower column included.
+    int drawableWidth = 0, drawableHeight = 0;
     int drawCalls = 0;
     int samples = 0;
     bool programsFromFile = false;
@@ -335,7 +337,8 @@ struct GlRenderer::Impl
     // quads), so the driver prepares them all now: no frame stalls on the first text.
     void WarmUp()
     {
-        width = height = 1;
+        width = height = drawableWidth = drawableHeight = 1;
+        glViewport(0, 0, 1, 1);
         scene->WarmUp(*particles);
         UiDrawList ui;
         auto pixel = std::make_shared<Image>();
@@ -414,16 +417,17 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     r.WaitForLastFrame();
     r.width = screen.Width();
     r.height = screen.Height();
+    r.drawableWidth = screen.DrawableWidth();
+    r.drawableHeight = screen.DrawableHeight();
     r.drawCalls = 0;
     r.ForgetUnused();
 
-    glViewport(0, 0, r.width, r.height);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     if (epoxy_is_desktop_gl())
         glEnable(GL_MULTISAMPLE);
-    else
+    else if (!screen.Letterboxed())
     {
         // The background covers every pixel: a tiled GPU need not load the last frame's colours.
         const GLenum colour = GL_COLOR;
@@ -431,6 +435,15 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (screen.Letterboxed())
+    {
+        // The bars beside the game's column; the frame itself is drawn in the column only.
+        glViewport(0, 0, r.drawableWidth, r.drawableHeight);
+        glClearColor(style.bars.r, style.bars.g, style.bars.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glViewport(GLint(screen.Origin().x), GLint(screen.Origin().y), r.width, r.height);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     r.drawCalls += r.scene->Draw(scene, screen, style, *r.particles);
@@ -444,15 +457,16 @@ Image GlRenderer::ReadPixels() const
 {
     const Impl& r = *impl_;
     Image image;
-    image.width = r.width;
-    image.height = r.height;
-    const std::size_t row = std::size_t(r.width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * std::size_t(r.height));
+    image.width = r.drawableWidth;
+    image.height = r.drawableHeight;
+    const std::size_t row = std::size_t(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * std::size_t(image.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.width, r.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < r.height; ++y)
-        std::memcpy(&image.rgba[std::size_t(y) * row], &bottomUp[std::size_t(r.height - 1 - y) * row], row);
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&image.rgba[std::size_t(y) * row], &bottomUp[std::size_t(image.height - 1 - y) * row],
+                    row);
     return image;
 }
 

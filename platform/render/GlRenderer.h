@@ -33,6 +33,8 @@ struct RenderStyle
     float backgroundPatternSpacing = 0.03f;
     /// The scene's lights and shadows.
     LightRig light;
+    /// The bars beside a game column narrower than the window.
+    Vec4 bars{0.1f, 0.12f, 0.2f, 1.0f};
 };
 
 /// What a renderer starts with.
@@ -59,12 +61,14 @@ public:
     RenderStyle style;
 
     /// Draws the background, every active renderer of `scene` seen by its main camera and
-    /// then `ui` in order, over the whole screen; either may be nullptr. Opaque objects go
+    /// then `ui` in order, over the screen's game column (bars beside it when it is narrower
+    /// than the drawable); either may be nullptr. Opaque objects go
     /// front to back with their back faces culled (faces wind clockwise seen from outside),
     /// those sharing a mesh, a material and a winding in one instanced draw; see-through
     /// objects follow, back to front.
     void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
-    /// The last frame's pixels, rows from the top; call before the buffers are swapped.
+    /// The last frame's pixels over the whole drawable, rows from the top; call before the
+    /// buffers are swapped.
     Image ReadPixels() const;
     /// Waits until the GPU has finished the frame.
     void Finish() const;

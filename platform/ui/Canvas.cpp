@@ -43,6 +43,7 @@ float Canvas::Scale() const
     // wide and half as tall scales by 1.
     const float byWidth = std::log2(pixels.x / referenceSize.x);
     const float byHeight = std::log2(pixels.y / referenceSize.y);
+    if (fitInside) return std::exp2(std::min(byWidth, byHeight));
     return std::exp2(byWidth + (byHeight - byWidth) * std::clamp(matchHeight, 0.0f, 1.0f));
 }
 
@@ -53,8 +54,21 @@ Vec2 Canvas::Size() const
     return pixels / Scale();
 }
 
-void Canvas::Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map)
+Rect Canvas::SafeArea() const
 {
+    const Screen* screen = GetScene().Find<Screen>();
+    const Vec2 size = Size();
+    if (!screen) return Rect{Vec2(0.0f), size};
+    const ScreenInsets& insets = screen->SafeInsets();
+    const float scale = Scale();
+    const Vec2 min = Vec2(insets.left, insets.bottom) / scale;
+    const Vec2 max = size - Vec2(insets.right, insets.top) / scale;
+    return Rect{min, glm::max(max - min, Vec2(0.0f))};
+}
+
+void Canvas::Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map) const
+{
+    if (rect.safeArea) area = SafeArea();
     const Rect placed = rect.Place(area);
     // The node's scale shrinks or grows the rectangle and its subtree about the pivot.
     const Vec2 k(node.LocalScale().x, node.LocalScale().y);

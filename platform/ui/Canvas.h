@@ -32,6 +32,9 @@ public:
     Vec2 referenceSize{1080.0f, 1920.0f};
     /// 0 scales by the width ratio, 1 by the height ratio, between blends the two.
     float matchHeight = 0.0f;
+    /// Scales by the smaller of the two ratios, so the whole reference size fits the screen
+    /// (matchHeight is then not used): a portrait layout stays whole on a wider screen.
+    bool fitInside = false;
     /// Canvases with a higher order are drawn later and get presses first.
     int sortOrder = 0;
     /// Fonts for its labels; empty uses the scene's Fonts service, else a default one of its own.
@@ -41,6 +44,8 @@ public:
     float Scale() const;
     /// The whole screen in canvas units.
     Vec2 Size() const;
+    /// The screen less the system's insets (Screen::SafeInsets), in canvas units from the lower-left corner.
+    Rect SafeArea() const;
 
     /// Routes this frame's pointer and typed text to the widgets (the UI phase).
     /// `pressTaken`: a canvas in front already caught this frame's press.
@@ -107,8 +112,9 @@ private:
         std::string text;
     };
 
-    /// Places `rect` of `node` inside `area` and follows the node's scale in `map`.
-    static void Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map);
+    /// Places `rect` of `node` inside `area` (the safe area for a rectangle that asks for it) and
+    /// follows the node's scale in `map`.
+    void Place(const Node& node, const UiRect& rect, Rect& area, Mapping& map) const;
     void Layout(Pass& pass);
     void Walk(Node& node, State state, Pass& pass, bool isRoot);
     void Draw(Node& node, const State& state, const Rect& pixels, Pass& pass);

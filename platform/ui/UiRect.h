@@ -37,6 +37,9 @@ public:
     /// Added to the anchors' span: the whole size when the anchors meet, a
     /// margin (negative shrinks) when they spread.
     Vec2 size{100.0f};
+    /// Anchored in the canvas's safe area (the screen less a notch or a home bar) instead of the
+    /// parent's rectangle; meant for nodes whose parents up to the canvas keep a scale of 1.
+    bool safeArea = false;
 
     /// Anchors and pivot all at `point` (e.g. {1, 1} for the top-right corner).
     void AnchorTo(Vec2 point) { anchorMin = anchorMax = pivot = point; }

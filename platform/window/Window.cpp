@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -169,6 +170,7 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
 
     std::unique_ptr<Window> window(new Window());
     window->escapeQuits_ = def.escapeQuits;
+    window->safeInsets_ = def.safeInsets;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -251,16 +253,50 @@ Vec2 Window::WindowToPixels(float x, float y) const
     return Vec2((x + 0.5f) * scale_.x, drawable_.y - (y + 0.5f) * scale_.y);
 }
 
+ScreenInsets Window::SystemInsets() const
+{
+    ScreenInsets insets;
+    // Only a window that covers its display (a phone's, or a desktop's full screen) loses edges to
+    // it; a desktop window is placed by the window manager, or may simply be larger than the display.
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN)) return insets;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_Rect usable{};
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+        return insets;
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    // What the display keeps of the window: its status bar, a cut-out's strip.
+    const auto kept = [](int amount, int size) { return float(std::clamp(amount, 0, size)); };
+    insets.left = kept(usable.x - x, w) * scale_.x;
+    insets.top = kept(usable.y - y, h) * scale_.y;
+    insets.right = kept(x + w - (usable.x + usable.w), w) * scale_.x;
+    insets.bottom = kept(y + h - (usable.y + usable.h), h) * scale_.y;
+    return insets;
+}
+
+void Window::UpdateScreen(Screen& screen) const
+{
+    screen.SetSize(int(drawable_.x), int(drawable_.y));
+    // In drawable pixels: what falls on the bars beside a narrower column takes nothing from it.
+    ScreenInsets insets = safeInsets_ ? *safeInsets_ : SystemInsets();
+    const float bar = screen.Origin().x;
+    insets.left = std::max(0.0f, insets.left - bar);
+    insets.right = std::max(0.0f, insets.right - (drawable_.x - bar - float(screen.Width())));
+    screen.SetSafeInsets(insets);
+}
+
 void Window::PollEvents(Input& input, Screen& screen)
 {
     RefreshScale();
+    UpdateScreen(screen);
     SDL_Event event;
     while (SDL_PollEvent(&event))
-        Translate(event, input);
-    screen.SetSize(int(drawable_.x), int(drawable_.y));
+        Translate(event, input, screen);
+    UpdateScreen(screen);
 }
 
-void Window::Translate(const SDL_Event& event, Input& input)
+void Window::Translate(const SDL_Event& event, Input& input, Screen& screen)
 {
     switch (event.type)
     {
@@ -274,7 +310,10 @@ void Window::Translate(const SDL_Event& event, Input& input)
             exposed_ = true;
         else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                  event.window.event == SDL_WINDOWEVENT_RESIZED)
+        {
             RefreshScale();
+            UpdateScreen(screen);
+        }
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -283,15 +322,29 @@ void Window::Translate(const SDL_Event& event, Input& input)
         if (event.button.which == SDL_TOUCH_MOUSEID) break;
         const auto button = MapButton(event.button.button);
         if (!button) break;
-        const Vec2 p = WindowToPixels(float(event.button.x), float(event.button.y));
-        input.Queue(event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::PointerDown(*button, p)
-                                                      : InputEvent::PointerUp(*button, p));
+        const Vec2 p = screen.FromDrawable(WindowToPixels(float(event.button.x), float(event.button.y)));
+        // A press on the bars beside the game's column does nothing, and neither does its release.
+        const unsigned bit = 1u << *button;
+        if (event.type == SDL_MOUSEBUTTONDOWN)
+        {
+            if (!screen.Contains(p))
+            {
+                barButtons_ |= bit;
+                break;
+            }
+            barButtons_ &= ~bit;
+            input.Queue(InputEvent::PointerDown(*button, p));
+        }
+        else if (!(barButtons_ & bit))
+            input.Queue(InputEvent::PointerUp(*button, p));
+        else
+            barButtons_ &= ~bit;
         break;
     }
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID)
-            input.Queue(
-                InputEvent::PointerMove(WindowToPixels(float(event.motion.x), float(event.motion.y))));
+            input.Queue(InputEvent::PointerMove(
+                screen.FromDrawable(WindowToPixels(float(event.motion.x), float(event.motion.y)))));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -299,10 +352,25 @@ void Window::Translate(const SDL_Event& event, Input& input)
     {
         if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
         // Normalised 0..1 from the top-left across the window.
-        const Vec2 p(event.tfinger.x * drawable_.x, (1.0f - event.tfinger.y) * drawable_.y);
+        const Vec2 p =
+            screen.FromDrawable(Vec2(event.tfinger.x * drawable_.x, (1.0f - event.tfinger.y) * drawable_.y));
         const int id = static_cast<int>(event.tfinger.fingerId);
+        // A finger put down on the bars is ignored until it lifts.
+        const auto onBar = std::find(barFingers_.begin(), barFingers_.end(), id);
         if (event.type == SDL_FINGERDOWN)
+        {
+            if (!screen.Contains(p))
+            {
+                if (onBar == barFingers_.end()) barFingers_.push_back(id);
+                break;
+            }
+            if (onBar != barFingers_.end()) barFingers_.erase(onBar);
             input.Queue(InputEvent::TouchDown(id, p));
+        }
+        else if (onBar != barFingers_.end())
+        {
+            if (event.type == SDL_FINGERUP) barFingers_.erase(onBar);
+        }
         else if (event.type == SDL_FINGERMOTION)
             input.Queue(InputEvent::TouchMove(id, p));
         else

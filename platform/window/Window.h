@@ -1,12 +1,15 @@
 #pragma once
 // The game window and its GL context. Turns device events into input events
-// with pixel positions in drawable pixels (origin bottom-left, y up) and keeps
-// the screen service at the drawable size, which may differ from the window
-// size on high-density displays.
+// with pixel positions in the game column's pixels (origin bottom-left, y up)
+// and keeps the screen service at the drawable size, which may differ from the
+// window size on high-density displays. Presses on the bars beside a narrower
+// column (a portrait game in a landscape window) are dropped.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/base/Result.h"
 #include "platform/camera/Screen.h"
@@ -36,6 +39,9 @@ struct WindowDef
     bool preferGles = false;
     /// Escape asks to quit (it is still passed on as a key).
     bool escapeQuits = true;
+    /// The edges the system keeps for itself, in drawable pixels, given by hand (to try a phone's
+    /// notch and home bar on the desktop); none takes what the display leaves usable.
+    std::optional<ScreenInsets> safeInsets;
 };
 
 /// Which kind of GL context the window holds.
@@ -54,8 +60,11 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Queues the pending device events on `input` and brings `screen` to the drawable size.
+    /// Queues the pending device events on `input` and brings `screen` to the drawable size and its
+    /// safe insets to what the system keeps (or WindowDef::safeInsets).
     void PollEvents(Input& input, Screen& screen);
+    /// Brings `screen` to the drawable size and its safe insets up to date without reading events.
+    void UpdateScreen(Screen& screen) const;
     /// The window was closed or Escape pressed (see WindowDef::escapeQuits).
     bool QuitRequested() const { return quit_; }
     /// Whether the system asked for the window's picture again since the last call (it was uncovered).
@@ -79,20 +88,26 @@ public:
 
 private:
     Window() = default;
-    void Translate(const SDL_Event& event, Input& input);
+    void Translate(const SDL_Event& event, Input& input, Screen& screen);
     void RefreshScale();
     Vec2 WindowToPixels(float x, float y) const;
+    /// What the display keeps of the window's edges (a status bar, a cut-out), in drawable pixels.
+    ScreenInsets SystemInsets() const;
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     GlApi api_ = GlApi::Core33;
     int samples_ = 0;
     bool escapeQuits_ = true;
+    std::optional<ScreenInsets> safeInsets_;
     bool quit_ = false;
     bool exposed_ = false;
     // Drawable pixels per window unit, and the drawable height for the y flip.
     Vec2 scale_{1.0f};
     Vec2 drawable_{1.0f};
+    // Mouse buttons (one bit each) and fingers pressed on the bars: their releases are dropped too.
+    unsigned barButtons_ = 0;
+    std::vector<int> barFingers_;
 };
 
 } // namespace platform

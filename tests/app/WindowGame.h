@@ -38,4 +38,10 @@ struct WindowGame : ::testing::Test
         window.reset();
         runtime.reset();
     }
+    /// Runs `count` frames of 1/60 s through the window.
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            window->Frame(1.0f / 60.0f);
+    }
 };

@@ -113,10 +113,12 @@ TEST_F(Taps, PartInTheWayBlocksRailDoesNot)
 
 TEST_F(Taps, ProbeOfATurnedModelThatReachesTheBoxRowDoesNotBlock)
 {
-    // Dragged down, the model tilts its near side downwards: the way out of a
-    // low bolt then points at the box row below and in front of the model.
+    // Zoomed in and dragged down, the model tilts its near side downwards: the
+    // way out of a low bolt then points at the box row below and in front of it.
     Load(PlateLevel({FrontBolt("Low", -0.084f, -0.2f, {ColorType::Red, ColorType::Red, ColorType::Red})}));
-    Level().modelManager->GetNode().SetEuler(platform::Vec3(325.0f, 0.0f, 0.0f));
+    Level().MoveModel(1.0f);
+    Step(180);
+    Level().modelManager->GetNode().SetEuler(platform::Vec3(310.0f, 0.0f, 0.0f));
 
     // The blocking probe laid along the bolt, as long as ever, reaches a box.
     const platform::Node& bolt = Bolt("Low").GetNode();

@@ -88,6 +88,47 @@ TEST_F(WindowEvents, ScreenTakesTheDrawableSize)
     EXPECT_EQ(input.PointerPosition(), Vec2(0.5f, 499.5f));
 }
 
+TEST_F(WindowEvents, AWideWindowKeepsAColumnAndDropsPressesOnTheBarsBesideIt)
+{
+    screen.SetWidestAspect(0.75f);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 400);
+    Frame();
+    // A 300 x 400 column in the middle: bars of 250 pixels at each side.
+    EXPECT_EQ(screen.DrawableWidth(), 800);
+    EXPECT_EQ(screen.Width(), 300);
+    EXPECT_EQ(screen.Height(), 400);
+    EXPECT_EQ(screen.Origin(), Vec2(250.0f, 0.0f));
+    EXPECT_TRUE(screen.Letterboxed());
+
+    // Inside the column, pixels count from its own corner.
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 260, 20);
+    Frame();
+    EXPECT_TRUE(input.GetPointerDown(0));
+    EXPECT_EQ(input.PointerPosition(), Vec2(10.5f, 400 - 20.5f));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 260, 20);
+    Frame();
+    EXPECT_TRUE(input.GetPointerUp(0));
+
+    // A press on a bar does nothing, and neither does its release inside the column.
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 200);
+    Finger(SDL_FINGERDOWN, 3, 0.95f, 0.5f);
+    Frame();
+    EXPECT_FALSE(input.GetPointerDown(0));
+    EXPECT_EQ(input.TouchCount(), 0);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 400, 200);
+    Finger(SDL_FINGERMOTION, 3, 0.5f, 0.5f);
+    Finger(SDL_FINGERUP, 3, 0.5f, 0.5f);
+    Frame();
+    EXPECT_FALSE(input.GetPointerUp(0));
+    EXPECT_EQ(input.TouchCount(), 0);
+
+    // Back to a portrait window, the column is the whole of it again.
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), Width, Height);
+    Frame();
+    EXPECT_FALSE(screen.Letterboxed());
+    EXPECT_EQ(screen.Width(), Width);
+}
+
 TEST_F(WindowEvents, MouseButtonsArePointersWithYFromTheBottom)
 {
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20);
@@ -174,6 +215,22 @@ TEST_F(WindowEvents, ClosingTheWindowAsksToQuit)
 
 // Multisampling is asked for, never required: the window opens with what the device
 // offers (fewer samples or none), and the renderer draws with what the window got.
+TEST(WindowInsets, InsetsGivenByHandReachTheScreenLessWhatFallsOnTheBars)
+{
+    WindowDef def = OffscreenDef();
+    def.width = 800;
+    def.height = 400;
+    def.safeInsets = ScreenInsets{260.0f, 20.0f, 10.0f, 40.0f};
+    auto opened = Window::Open(def);
+    if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
+    Input input;
+    Screen screen;
+    screen.SetWidestAspect(0.75f);
+    opened.Value()->PollEvents(input, screen);
+    // The 250-pixel bars take the side insets first: 10 of the left one reaches the column.
+    EXPECT_EQ(screen.SafeInsets(), (ScreenInsets{10.0f, 20.0f, 0.0f, 40.0f}));
+}
+
 TEST(WindowSamples, TheWindowOpensWithTheSamplesTheDeviceOffers)
 {
     for (int asked : {0, 4, 16})

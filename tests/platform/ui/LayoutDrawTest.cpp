@@ -23,6 +23,8 @@ struct PlaceCase
     /// Expected on screen, in pixels.
     Vec2 min;
     Vec2 extent;
+    /// The whole reference size kept on screen (matchHeight unused).
+    bool fitInside = false;
 };
 
 // Reference resolution 1080 × 1920 throughout.
@@ -38,6 +40,10 @@ const PlaceCase placeCases[] = {
      {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-40, 120}, {1, 1}, {10, 15}, {520, 60}},
     {"node scale grows it about its pivot", 540, 960, 0.0f,
      {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {2, 2}, {170, 430}, {200, 100}},
+    {"top right, tablet, fitted inside by its height", 768, 1024, 0.0f,
+     {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {200, 100}, {1, 1}, {640, 938.667f}, {106.667f, 53.333f}, true},
+    {"top right, tall phone, fitted inside by its width", 540, 1260, 1.0f,
+     {1, 1}, {1, 1}, {1, 1}, {-40, -60}, {200, 100}, {1, 1}, {420, 1180}, {100, 50}, true},
 };
 // clang-format on
 } // namespace
@@ -54,6 +60,7 @@ TEST(UiLayout, RectanglesLandOnTheExpectedPixels)
                 auto& canvas = *canvasNode.GetComponent<Canvas>();
                 canvas.referenceSize = {1080, 1920};
                 canvas.matchHeight = c.matchHeight;
+                canvas.fitInside = c.fitInside;
                 Node& node = s.CreateNode("Badge", &canvasNode);
                 node.SetLocalScale({c.nodeScale.x, c.nodeScale.y, 1.0f});
                 placed = &node.AddComponent<UiRect>();

@@ -1,0 +1,240 @@
+#include "core/BoardFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Node.h"
+
+namespace boltworks
+{
+
+using platform::Vec2;
+using platform::Vec3;
+
+namespace
+{
+// Points around each end circle of the cylinder when its picture is measured; the circle is grown
+// so the polygon through them lies outside it.
+constexpr int CirclePoints = 48;
+// How far the search looks for a distance that fits, and how finely it settles it.
+constexpr float FarthestFit = 200.0f;
+constexpr int SearchSteps = 40;
+
+// Slices a turning model's height is cut into.
+constexpr int TurnSlices = 24;
+
+// Every mesh under `node` (itself included), shown or not, with the node that draws it.
+void ForEachMesh(const platform::Node& node,
+                 const std::function<void(const platform::Node&, const platform::Mesh&)>& visit)
+{
+    if (const auto* renderer = node.GetComponent<platform::MeshRenderer>(); renderer && renderer->mesh)
+        visit(node, *renderer->mesh);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        ForEachMesh(node.Child(i), visit);
+}
+
+// Every mesh vertex under `node` (itself included), shown or not, in world space.
+void ForEachVertex(const platform::Node& node, const std::function<void(const Vec3&)>& visit)
+{
+    ForEachMesh(node,
+                [&](const platform::Node& owner, const platform::Mesh& mesh)
+                {
+                    const platform::Mat4& world = owner.WorldMatrix();
+                    for (const Vec3& p : mesh.positions)
+                        visit(Vec3(world * platform::Vec4(p, 1.0f)));
+                });
+}
+
+float HalfHeight(const CameraView& view)
+{
+    return std::tan(glm::radians(view.fieldOfView) * 0.5f);
+}
+} // namespace
+
+Vec3 CameraView::Project(const Vec3& world) const
+{
+    const Vec3 local = glm::inverse(rotation) * (world - position);
+    const float half = HalfHeight(*this);
+    const Vec2 extent(half * screen.x / screen.y, half);
+    const Vec2 ndc = Vec2(local) / (extent * local.z);
+    return Vec3((ndc + 1.0f) * 0.5f * screen, local.z);
+}
+
+Vec3 CameraView::Unproject(const Vec2& pixel, float depth) const
+{
+    const float half = HalfHeight(*this);
+    const Vec2 ndc = pixel / screen * 2.0f - 1.0f;
+    const Vec3 local(ndc.x * half * screen.x / screen.y * depth, ndc.y * half * depth, depth);
+    return position + rotation * local;
+}
+
+Vec3 CameraView::RayThrough(const Vec2& pixel) const
+{
+    return glm::normalize(Unproject(pixel, 1.0f) - position);
+}
+
+TurnBounds ModelTurnBounds(const platform::Node& model)
+{
+    const Vec3 pivot = model.Position();
+    // Each mesh as a cylinder of its own: its height and its farthest from the axis.
+    std::vector<TurnBand> pieces;
+    ForEachMesh(model,
+                [&](const platform::Node& node, const platform::Mesh& mesh)
+                {
+                    const platform::Mat4& world = node.WorldMatrix();
+                    TurnBand piece;
+                    bool first = true;
+                    for (const Vec3& local : mesh.positions)
+                    {
+                        const Vec3 p = Vec3(world * platform::Vec4(local, 1.0f)) - pivot;
+                        piece.radius = std::max(piece.radius, std::hypot(p.x, p.z));
+                        piece.bottom = first ? p.y : std::min(piece.bottom, p.y);
+                        piece.top = first ? p.y : std::max(piece.top, p.y);
+                        first = false;
+                    }
+                    if (!first) pieces.push_back(piece);
+                });
+    TurnBounds bounds;
+    if (pieces.empty()) return bounds;
+    bounds.bottom = pieces.front().bottom;
+    bounds.top = pieces.front().top;
+    for (const TurnBand& piece : pieces)
+    {
+        bounds.radius = std::max(bounds.radius, piece.radius);
+        bounds.bottom = std::min(bounds.bottom, piece.bottom);
+        bounds.top = std::max(bounds.top, piece.top);
+    }
+    // Even slices from the bottom up, each as wide as the widest piece reaching into it.
+    const float height = bounds.top - bounds.bottom;
+    bounds.bands.resize(TurnSlices);
+    for (int i = 0; i < TurnSlices; ++i)
+    {
+        TurnBand& band = bounds.bands[std::size_t(i)];
+        band.bottom = bounds.bottom + height * float(i) / float(TurnSlices);
+        band.top = bounds.bottom + height * float(i + 1) / float(TurnSlices);
+        for (const TurnBand& piece : pieces)
+            if (piece.top >= band.bottom && piece.bottom <= band.top)
+                band.radius = std::max(band.radius, piece.radius);
+    }
+    return bounds;
+}
+
+std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bounds, Vec2 areaMin, Vec2 areaMax,
+                                 float margin)
+{
+    const Vec2 low = areaMin + Vec2(margin), high = areaMax - Vec2(margin);
+    if (high.x <= low.x || high.y <= low.y) return std::nullopt;
+    const Vec3 direction = view.RayThrough((areaMin + areaMax) * 0.5f);
+    // The circles to measure, around the cylinder's middle: both ends of every slice. A circle is grown
+    // so the polygon through its points lies outside it.
+    struct Circle
+    {
+        float height;
+        float radius;
+    };
+    std::vector<Circle> circles;
+    const float grow = 1.0f / std::cos(3.14159265f / CirclePoints);
+    const float middle = bounds.Middle();
+    if (bounds.bands.empty())
+        circles = {{bounds.bottom - middle, bounds.radius * grow},
+                   {bounds.top - middle, bounds.radius * grow}};
+    for (const TurnBand& band : bounds.bands)
+        if (band.radius > 0.0f)
+            for (float height : {band.bottom, band.top})
+                circles.push_back({height - middle, band.radius * grow});
+    const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
+    // The picture at `distance`, by the circles: the nearest points of each are the largest, and a side
+    // line of the picture runs between two of them.
+    const auto fits = [&](float distance)
+    {
+        const Vec3 centre = view.position + direction * distance;
+        for (const Circle& circle : circles)
+            for (int i = 0; i < CirclePoints; ++i)
+            {
+                const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
+                const Vec3 point =
+                    centre + Vec3(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
+                const Vec3 pixel = view.Project(point);
+                if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
+                    pixel.y > high.y)
+                    return false;
+            }
+        return true;
+    };
+    float near = view.nearClip + bounds.radius * grow + halfHeight, far = near;
+    while (!fits(far))
+    {
+        near = far;
+        far *= 2.0f;
+        if (far > FarthestFit) return FarthestFit;
+    }
+    for (int step = 0; step < SearchSteps; ++step)
+    {
+        const float mid = (near + far) * 0.5f;
+        (fits(mid) ? far : near) = mid;
+    }
+    return far;
+}
+
+LocalBox MeshBounds(const platform::Node& node)
+{
+    const platform::Quat inverse = glm::inverse(node.Rotation());
+    const Vec3 origin = node.Position();
+    LocalBox box;
+    ForEachVertex(node,
+                  [&](const Vec3& world)
+                  {
+                      const Vec3 p = inverse * (world - origin);
+                      box.min = box.empty ? p : glm::min(box.min, p);
+                      box.max = box.empty ? p : glm::max(box.max, p);
+                      box.empty = false;
+                  });
+    return box;
+}
+
+RowPlace PlaceRow(const CameraView& view, const BoardLayout& layout, const Vec3& authored,
+                  const platform::Quat& rotation, const LocalBox& bounds, float sideMargin)
+{
+    CameraView reference = view;
+    reference.screen = ReferenceScreen;
+    const Vec3 made = reference.Project(authored);
+    const Vec2 fromBase = Vec2(made) - Vec2(ReferenceScreen.x * 0.5f, 0.0f);
+    const Vec2 base((layout.safeMin.x + layout.safeMax.x) * 0.5f, layout.safeMin.y);
+    const Vec2 pixel = base + fromBase * layout.unit;
+
+    RowPlace place;
+    place.position = view.Unproject(pixel, made.z);
+    // Pixels per world unit grow with the screen's height at a fixed field of view; the row keeps its
+    // size in interface units.
+    place.scale = layout.unit * ReferenceScreen.y / view.screen.y;
+    if (bounds.empty) return place;
+
+    const float left = layout.safeMin.x + sideMargin, right = layout.safeMax.x - sideMargin;
+    if (right <= left) return place;
+    // Perspective makes the picture's width not quite proportional to the scale: a few rounds settle it.
+    for (int round = 0; round < 4; ++round)
+    {
+        float lowest = pixel.x, highest = pixel.x;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const Vec3 local((corner & 1) ? bounds.max.x : bounds.min.x,
+                             (corner & 2) ? bounds.max.y : bounds.min.y,
+                             (corner & 4) ? bounds.max.z : bounds.min.z);
+            const float x = view.Project(place.position + rotation * (local * place.scale)).x;
+            lowest = std::min(lowest, x);
+            highest = std::max(highest, x);
+        }
+        float shrink = 1.0f;
+        if (lowest < left && pixel.x > lowest)
+            shrink = std::min(shrink, (pixel.x - left) / (pixel.x - lowest));
+        if (highest > right && highest > pixel.x)
+            shrink = std::min(shrink, (right - pixel.x) / (highest - pixel.x));
+        if (shrink >= 1.0f) break;
+        place.scale *= std::max(shrink, 0.0f) * 0.999f;
+    }
+    return place;
+}
+
+} // namespace boltworks
