@@ -244,10 +244,22 @@ TEST(LevelCheckGameBoard, ABoltOnTheFarSideNeedsATurn)
     EXPECT_LT(FirstLineWith(proof.script, "\"press\""), FirstLineWith(proof.script, "\"Back\""));
 }
 
+// The framing keeps the model out from under the interface at the start zoom, so these boards are
+// the game's own reading with the interface's cover laid over it by hand: the rules must treat a
+// covered pose as no pose at all.
+BoardModel CoveredIn(BoardModel model, int bolt, bool everyPose)
+{
+    auto& sights = model.sights[static_cast<std::size_t>(bolt)];
+    const auto before = sights.size();
+    std::erase_if(sights, [&](const BoardModel::Sight& sight) { return everyPose || sight.view == 0; });
+    model.coveredPoses[static_cast<std::size_t>(bolt)] += static_cast<int>(before - sights.size());
+    return model;
+}
+
 TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
 {
-    // The beam's right end lies under the zoom slider in the start pose: a press there is the
-    // slider's, and the board never hears of it, though nothing of the model hides the bolt.
+    // The beam's right end reaches towards the zoom slider; the framing brings it out into the free
+    // area, so a tap at the start takes its screw.
     Board board("under-hud");
     const int edge = board.BoltIndex("Edge");
     {
@@ -256,35 +268,31 @@ TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
             game.Step(); // the level's opening
         const auto point = game.TapPoint(edge);
         ASSERT_TRUE(point && game.OnScreen(*point));
-        EXPECT_TRUE(platform::PressWouldStartOnUi(game.Scene(), *point));
-        platform::Input& input = game.Runtime().GetInput();
-        input.Queue(platform::InputEvent::PointerDown(0, *point));
-        game.Step();
-        input.Queue(platform::InputEvent::PointerUp(0, *point));
-        game.Step();
-        const auto& screws = game.Bolt(edge).Screws;
-        EXPECT_EQ(std::count_if(screws.begin(), screws.end(), [](const ScrewView* s) { return !s->IsHide; }),
-                  3)
-            << "the tap took nothing";
+        EXPECT_FALSE(platform::PressWouldStartOnUi(game.Scene(), *point));
     }
-    const BoardModel& model = board.game.Model();
+    {
+        const Rules rules(board.game.Model());
+        const State start = rules.Start();
+        EXPECT_TRUE(rules.TappableFrom(start, rules.Present(start), edge, 0));
+    }
+
+    // Were it under the interface in the start pose, only a turn would bring it out.
+    const BoardModel model = CoveredIn(board.game.Model(), edge, false);
     const Rules rules(model);
     const State start = rules.Start();
     const std::vector<bool> present = rules.Present(start);
     EXPECT_FALSE(rules.TappableFrom(start, present, edge, 0));
-    EXPECT_GT(model.coveredPoses[static_cast<std::size_t>(edge)], 0);
     EXPECT_TRUE(rules.Tappable(start, present, edge)) << "some turn brings it out";
 
-    // The script turns the model first, and every press it makes reaches the board.
+    // Every press the written script makes reaches the board.
     const Proof proof = Prove(board.level, Content());
     ASSERT_EQ(proof.verdict, Verdict::Winnable) << proof.reason;
-    EXPECT_GE(proof.turns, 1);
-    EXPECT_LT(FirstLineWith(proof.script, "\"press\""), FirstLineWith(proof.script, "\"Edge\""));
     GameLevel game(board.level, Content());
     for (const std::string& line : proof.script)
     {
         const auto command = nlohmann::json::parse(line);
-        if (command["do"] != "press") continue;
+        if (command["do"] != "press" && command["do"] != "tap") continue;
+        if (!command.contains("x")) continue;
         const platform::Vec2 at{command["x"].get<float>(), command["y"].get<float>()};
         EXPECT_FALSE(platform::PressWouldStartOnUi(game.Scene(), at)) << line;
     }
@@ -292,12 +300,11 @@ TEST(LevelCheckGameBoard, ABoltUnderTheInterfaceNeedsATurnThatBringsItOut)
 
 TEST(LevelCheckSearch, ABoltTheInterfaceCoversInEveryPoseNeverComesFree)
 {
-    // The camera looks at the model from below, so its middle, where the bolt sits on the axes
-    // of every turn, lies under the strip of level icons whatever the pose.
+    // The bolt sits on the axes of every turn; covered in every pose, it can never be tapped.
     Board board("always-under-hud");
-    const Rules rules(board.game.Model());
     const auto pivot = static_cast<std::size_t>(board.BoltIndex("Pivot"));
-    EXPECT_EQ(board.game.Model().coveredPoses[pivot], static_cast<int>(board.game.Model().views.size()));
+    const BoardModel model = CoveredIn(board.game.Model(), static_cast<int>(pivot), true);
+    const Rules rules(model);
     EXPECT_EQ(rules.NeverFree()[pivot], "the interface covers it in every pose that shows it");
     const SolveResult result = Solve(rules);
     EXPECT_EQ(result.verdict, Verdict::NotWinnable);
