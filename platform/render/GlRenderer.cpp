@@ -20,6 +20,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/GlUiLayer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProgramCache.h"
 #include "platform/scene/Scene.h"
@@ -325,6 +326,7 @@ struct GlRenderer::Impl
     } quad{};
     GLuint quadVao = 0, quadVertices = 0;
     std::unique_ptr<GlParticles> particles;
+    std::unique_ptr<GlUiLayer> uiLayer;
     // Per-instance matrices of the whole frame, in draw order.
     GLuint instanceBuffer = 0;
 
@@ -374,7 +376,9 @@ struct GlRenderer::Impl
                 def.programCache,
                 ProgramCacheKey(header, {SceneVertexSource, BackgroundVertexSource, QuadVertexSource,
                                          ColorFragmentSource, QuadFragmentSource, GlParticles::VertexSource,
-                                         GlParticles::FragmentSource}),
+                                         GlParticles::FragmentSource, GlUiLayer::QuadVertexSource,
+                                         GlUiLayer::QuadFragmentSource, GlUiLayer::CompositeVertexSource,
+                                         GlUiLayer::CompositeFragmentSource}),
                 def.log);
         ProgramCache* programs = cache ? &*cache : nullptr;
         sceneProgram = LinkCached(programs, "scene", header, SceneVertexSource, ColorFragmentSource, error);
@@ -390,6 +394,11 @@ struct GlRenderer::Impl
             { return LinkCached(programs, name, header, vertex, fragment, linkError); },
             error);
         if (!particles) return false;
+        uiLayer = GlUiLayer::Create(
+            [&](const char* name, const char* vertex, const char* fragment, std::string& linkError)
+            { return LinkCached(programs, name, header, vertex, fragment, linkError); },
+            error);
+        if (!uiLayer) return false;
         programsFromFile = cache && !cache->Changed();
         // A file that cannot be written costs only the compile at the next start.
         if (cache && cache->Changed()) cache->Save(def.programCache);
@@ -790,6 +799,7 @@ struct GlRenderer::Impl
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.5f, nullptr},
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, pixel}};
         DrawUi(ui);
+        DrawUi(ui); // the same list again: painted once and laid over the frame
         glBindVertexArray(0);
         glFinish();
         opaque.clear();
@@ -803,6 +813,13 @@ struct GlRenderer::Impl
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        // A list that holds still is laid over the frame from one kept picture.
+        if (const int draws = uiLayer->Draw(list, width, height, [this](const ImagePtr& i) { return Upload(i); });
+            draws >= 0)
+        {
+            drawCalls += draws;
+            return;
+        }
         glUseProgram(quadProgram);
         glUniform2f(quad.screen, float(width), float(height));
         glActiveTexture(GL_TEXTURE0);
