@@ -7,6 +7,7 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <stb_image_write.h>
 
@@ -33,6 +34,7 @@ int main()
         TTF_Linked_Version();
         epoxy_gl_version();
         sqlite3_libversion();
+        sodium_version_string();
         stbi_write_png(nullptr, 0, 0, 0, nullptr, 0);
         btAlignedAllocSetCustom(nullptr, nullptr);
         gContactBreakingThreshold = static_cast<float>(std::cos(static_cast<double>(never)));

@@ -6,7 +6,7 @@
 namespace platform
 {
 
-class BoxCollider : public Collider
+class BoxCollider : public ComponentOf<BoxCollider, Collider>
 {
 public:
     /// The box's centre in the node's local space.
@@ -19,8 +19,6 @@ public:
     void SetSize(const Vec3& localSize);
 
     ColliderGeometry Geometry(const Vec3& scale) const override;
-    /// Copies for copied template nodes.
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 };
 
 } // namespace platform

@@ -11,7 +11,7 @@
 namespace platform
 {
 
-class MeshCollider : public Collider
+class MeshCollider : public ComponentOf<MeshCollider, Collider>
 {
 public:
     /// The triangles; a collider without a usable mesh stays out of the world.
@@ -24,8 +24,6 @@ public:
     void SetConvex(bool on);
 
     ColliderGeometry Geometry(const Vec3& scale) const override;
-    /// Copies for copied template nodes.
-    std::unique_ptr<Component> Clone() const override { return std::make_unique<MeshCollider>(*this); }
 };
 
 } // namespace platform

@@ -18,6 +18,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GlScenePass.h"
 #include "platform/render/GlUnitSquare.h"
+#include "platform/render/GlUiLayer.h"
 #include "platform/render/ProgramCache.h"
 
 namespace platform
@@ -135,7 +136,9 @@ std::vector<const char*> ShaderSources()
 {
     std::vector<const char*> sources = GlScenePass::ShaderSources();
     sources.insert(sources.end(), {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
-                                   GlParticles::FragmentSource});
+                                   GlParticles::FragmentSource, GlUiLayer::QuadVertexSource,
+                                   GlUiLayer::QuadFragmentSource, GlUiLayer::CompositeVertexSource,
+                                   GlUiLayer::CompositeFragmentSource});
     return sources;
 }
 
@@ -210,6 +213,7 @@ struct GlRenderer::Impl
     } quad{};
     GlUnitSquare square;
     std::unique_ptr<GlParticles> particles;
+    std::unique_ptr<GlUiLayer> uiLayer;
 
     std::unordered_map<const Image*, GpuImage> images;
     int width = 0, height = 0;
@@ -247,6 +251,8 @@ struct GlRenderer::Impl
         if (!quadProgram) return false;
         particles = GlParticles::Create(link, error);
         if (!particles) return false;
+        uiLayer = GlUiLayer::Create(link, error);
+        if (!uiLayer) return false;
         programsFromFile = cache && !cache->Changed();
         // A file that cannot be written costs only the compile at the next start.
         if (cache && cache->Changed()) cache->Save(def.programCache);
@@ -348,6 +354,7 @@ struct GlRenderer::Impl
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.5f, nullptr},
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, pixel}};
         DrawUi(ui);
+        DrawUi(ui); // the same list again: painted once and laid over the frame
         glBindVertexArray(0);
         glFinish();
         drawCalls = 0;
@@ -358,6 +365,13 @@ struct GlRenderer::Impl
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
+        // A list that holds still is laid over the frame from one kept picture.
+        if (const int draws = uiLayer->Draw(list, width, height, [this](const ImagePtr& i) { return Upload(i); });
+            draws >= 0)
+        {
+            drawCalls += draws;
+            return;
+        }
         glUseProgram(quadProgram);
         glUniform2f(quad.screen, float(width), float(height));
         glActiveTexture(GL_TEXTURE0);

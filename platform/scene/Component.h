@@ -2,8 +2,10 @@
 // Behaviour attached to a node. The scene calls the lifecycle hooks in a fixed
 // order each frame (see Runtime); a component only overrides what it needs.
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace platform
@@ -38,6 +40,24 @@ struct CloneMap
     }
 };
 
+/// Which per-frame hooks a component type overrides, so the scene calls each
+/// hook only on the components that have it.
+enum class Hooks : std::uint8_t
+{
+    None = 0,
+    Frame = 1,
+    AfterFrame = 2,
+    All = Frame | AfterFrame,
+};
+constexpr Hooks operator|(Hooks a, Hooks b)
+{
+    return static_cast<Hooks>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+constexpr bool Has(Hooks set, Hooks hook)
+{
+    return (static_cast<std::uint8_t>(set) & static_cast<std::uint8_t>(hook)) != 0;
+}
+
 class Component
 {
 public:
@@ -67,6 +87,10 @@ public:
     /// Called once when the component or its node is destroyed, or its scene unloads.
     virtual void Destroyed() {}
 
+    /// The per-frame hooks this component overrides. A component that does not
+    /// derive through ComponentOf gets every hook called.
+    virtual Hooks OverriddenHooks() const { return Hooks::All; }
+
     /// A copy of this component for a copy of its node; nullptr when it cannot be copied.
     virtual std::unique_ptr<Component> Clone() const { return nullptr; }
     /// After a copy: point references into the copied tree at the copies.
@@ -90,6 +114,20 @@ private:
 template <class T, class Base = Component> class ComponentOf : public Base
 {
 public:
+    /// Read off T's members at compile time: a hook T (or a base) overrides has a
+    /// member pointer of T's or that base's class, not Component's. A class derived
+    /// from T without its own ComponentOf may override more, so it gets every hook.
+    Hooks OverriddenHooks() const override
+    {
+        if (typeid(*this) != typeid(T))
+            return Hooks::All;
+        Hooks hooks = Hooks::None;
+        if constexpr (!std::is_same_v<decltype(&T::Frame), void (Component::*)()>)
+            hooks = hooks | Hooks::Frame;
+        if constexpr (!std::is_same_v<decltype(&T::AfterFrame), void (Component::*)()>)
+            hooks = hooks | Hooks::AfterFrame;
+        return hooks;
+    }
     std::unique_ptr<Component> Clone() const override
     {
         if constexpr (std::is_copy_constructible_v<T>)

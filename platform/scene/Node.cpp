@@ -24,12 +24,22 @@ Node::~Node() = default;
 
 Node* Node::Parent() const { return (parent_ && parent_->parent_) ? parent_ : nullptr; }
 
-bool Node::ActiveInHierarchy() const
+void Node::SetActive(bool active)
 {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_)
-            return false;
-    return true;
+    if (active_ == active)
+        return;
+    active_ = active;
+    UpdateActiveInHierarchy();
+}
+
+void Node::UpdateActiveInHierarchy()
+{
+    const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_)
+        return; // the subtree below follows this node's flag, so it is right already
+    activeInHierarchy_ = now;
+    for (const auto& child : children_)
+        child->UpdateActiveInHierarchy();
 }
 
 bool Node::IsDestroyed() const
@@ -97,6 +107,7 @@ void Node::SetParent(Node* parent, bool keepWorldPose)
     parent_ = &newParent;
     newParent.children_.push_back(std::move(self));
     InvalidateWorld();
+    UpdateActiveInHierarchy();
     if (keepWorldPose)
     {
         SetPosition(position);

@@ -35,9 +35,10 @@ public:
 
     /// The node's own flag.
     bool ActiveSelf() const { return active_; }
-    /// True when this node and all its ancestors are active.
-    bool ActiveInHierarchy() const;
-    void SetActive(bool active) { active_ = active; }
+    /// True when this node and all its ancestors are active (kept up to date as
+    /// flags change and nodes move, so reading it walks nothing).
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
 
     /// Physics layer number (0..31).
     int Layer() const { return layer_; }
@@ -181,11 +182,14 @@ private:
     }
     void InvalidateSubtree();
     void UpdateWorld() const;
+    /// Recomputes the cached hierarchy flag from the parent's, down the subtree.
+    void UpdateActiveInHierarchy();
 
     Scene* scene_;
     std::uint64_t id_;
     std::string name_;
     bool active_ = true;
+    bool activeInHierarchy_ = true; // active_ and every ancestor's active_
     bool destroyed_ = false;
     int layer_ = 0;
     Vec3 localPosition_{0.0f};

@@ -20,6 +20,7 @@ Node& Scene::CreateNode(std::string name, Node* parent)
     assert(&p.GetScene() == this);
     auto node = std::make_unique<Node>(*this, std::move(name));
     node->parent_ = &p;
+    node->activeInHierarchy_ = p.activeInHierarchy_;
     Node& ref = *node;
     p.children_.push_back(std::move(node));
     return ref;
@@ -30,6 +31,12 @@ Node* Scene::Find(const std::string& name) const { return root_->FindDescendant(
 void Scene::Register(Component& component)
 {
     components_.push_back(&component);
+    waiting_.push_back(&component);
+    const Hooks hooks = component.OverriddenHooks();
+    if (Has(hooks, Hooks::Frame))
+        framers_.push_back(&component);
+    if (Has(hooks, Hooks::AfterFrame))
+        afterFramers_.push_back(&component);
     for (auto& [type, index] : indexes_)
         index->Add(component);
     if (started_ && !clearing_)
@@ -43,6 +50,7 @@ Node& Scene::CopyTree(const Node& original, Node& parent, CloneMap& map, std::ve
 {
     Node& copy = CreateNode(original.Name(), &parent);
     copy.active_ = original.active_;
+    copy.UpdateActiveInHierarchy();
     copy.layer_ = original.layer_;
     copy.localPosition_ = original.localPosition_;
     copy.localRotation_ = original.localRotation_;
@@ -133,24 +141,31 @@ void Scene::Start()
 
 void Scene::RunFirstFrames()
 {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i)
+    // Only components that have not had their first frame wait here; those added
+    // during this pass wait for the next one. Bounds are checked again each step
+    // because a hook may clear the scene.
+    const std::size_t count = waiting_.size();
+    bool anyStarted = false;
+    for (std::size_t i = 0; i < count && i < waiting_.size(); ++i)
     {
-        Component* c = components_[i];
+        Component* c = waiting_[i];
         if (!c->started_ && IsLive(*c))
         {
             c->started_ = true;
+            anyStarted = true;
             c->FirstFrame();
         }
     }
+    if (anyStarted)
+        std::erase_if(waiting_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::RunFrame()
 {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i)
+    const std::size_t count = framers_.size();
+    for (std::size_t i = 0; i < count && i < framers_.size(); ++i)
     {
-        Component* c = components_[i];
+        Component* c = framers_[i];
         if (c->started_ && IsLive(*c))
             c->Frame();
     }
@@ -158,10 +173,10 @@ void Scene::RunFrame()
 
 void Scene::RunAfterFrame()
 {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i)
+    const std::size_t count = afterFramers_.size();
+    for (std::size_t i = 0; i < count && i < afterFramers_.size(); ++i)
     {
-        Component* c = components_[i];
+        Component* c = afterFramers_[i];
         if (c->started_ && IsLive(*c))
             c->AfterFrame();
     }
@@ -208,9 +223,11 @@ void Scene::FlushDestroyed()
         for (Component* c : dying)
             if (c->created_)
                 c->Destroyed();
-        components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                         [&](Component* c) { return seen.count(c) != 0; }),
-                          components_.end());
+        const auto gone = [&](Component* c) { return seen.count(c) != 0; };
+        std::erase_if(components_, gone);
+        std::erase_if(waiting_, gone);
+        std::erase_if(framers_, gone);
+        std::erase_if(afterFramers_, gone);
         for (auto& [type, index] : indexes_)
             index->Remove(seen);
         for (Component* c : loose)
@@ -240,6 +257,9 @@ void Scene::Clear()
             c->Destroyed();
     }
     components_.clear();
+    waiting_.clear();
+    framers_.clear();
+    afterFramers_.clear();
     for (auto& [type, index] : indexes_)
         index->Clear();
     pendingNodes_.clear();

@@ -158,6 +158,11 @@ private:
     std::uint64_t lastNodeId_ = 0; // before root_, which takes the first id
     std::unique_ptr<Node> root_;
     std::vector<Component*> components_; // creation order
+    // Subsets of components_, in the same order: those still waiting for their
+    // first frame, and those that override Frame or AfterFrame.
+    std::vector<Component*> waiting_;
+    std::vector<Component*> framers_;
+    std::vector<Component*> afterFramers_;
     mutable std::unordered_map<std::type_index, std::unique_ptr<detail::ComponentIndex>> indexes_;
     std::vector<Node*> pendingNodes_;
     std::vector<Component*> pendingComponents_;

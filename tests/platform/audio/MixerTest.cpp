@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -185,7 +186,9 @@ TEST(MixerAudioDevice, ALoopingClipInItsFileStreamsWithoutBeingDecoded)
 TEST(MixerAudioDevice, AStreamedLoopRunsFromItsEndIntoItsStartWithoutAGap)
 {
     // The output goes to a file (SDL's disk driver), which is then compared with the clip round and round.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "mixer-test-seam";
+    // A folder of this process's own: the suites of two builds may run at once.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("mixer-test-seam-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path output = dir / "output.raw";
     UseDriver("disk");
@@ -205,20 +208,37 @@ TEST(MixerAudioDevice, AStreamedLoopRunsFromItsEndIntoItsStartWithoutAGap)
     auto device = std::move(mixer).Value();
     const VoiceId voice = device->Play(*loop.clip, 1.0f, true);
     const std::size_t n = clip.samples.size();
-    const std::uintmax_t bytes = 4 * (4 * n + 4096); // four rounds and some, stereo 16-bit
-    std::error_code ec;
-    while (std::filesystem::file_size(output, ec) < bytes)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The output runs from the moment the mixer opens, so silence comes first, as long as the
+    // machine took to reach Play (on a busy one, many buffers): the file must hold four rounds
+    // after wherever the clip begins.
+    std::vector<short> frames;
+    std::size_t start = 0;
+    std::uintmax_t needed = 4 * (4 * n + 4096); // stereo 16-bit: four rounds and some at first
+    bool enough = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!enough && std::chrono::steady_clock::now() < deadline)
+    {
+        std::error_code ec;
+        if (std::filesystem::file_size(output, ec) < needed)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        std::ifstream in(output, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        frames.assign(bytes.size() / 4 * 2, 0);
+        std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(short));
+        start = 0;
+        while (2 * start < frames.size() && frames[2 * start] == 0)
+            ++start;
+        needed = 4 * (start + 4 * n + 1);
+        enough = 2 * start < frames.size() && frames.size() >= 2 * (start + 4 * n);
+    }
     device->Stop(voice);
     device.reset();
     UseDriver("dummy");
+    ASSERT_TRUE(enough) << "the output did not hold four rounds of the loop within 30 seconds";
 
-    std::ifstream in(output, std::ios::binary);
-    std::vector<short> frames(bytes / 2);
-    in.read(reinterpret_cast<char*>(frames.data()), static_cast<std::streamsize>(bytes));
-    std::size_t start = 0;
-    while (start < 8192 && frames[2 * start] == 0)
-        ++start;
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < 4 * n; ++i)
         for (int channel = 0; channel < 2; ++channel)

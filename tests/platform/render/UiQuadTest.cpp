@@ -5,6 +5,9 @@
 
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace render_test;
 
 namespace
@@ -111,6 +114,56 @@ TEST_F(UiQuads, AlphaBlendsInOrderAndZeroDrawsNothing)
     EXPECT_TRUE(Near(PixelAt(image, {220, 120}), {0, 1, 0, 1}));
     EXPECT_TRUE(Near(PixelAt(image, {203, 103}), {1, 0, 0, 1}));
     EXPECT_EQ(PixelAt(image, {50, 130}).a, 1.0f) << "the frame stays opaque";
+}
+
+// A list that holds still is painted once into a kept picture and laid over later frames: the
+// frames look the same as when it is drawn quad by quad, and a change shows at once.
+TEST_F(UiQuads, AListThatHoldsStillLooksTheSameFromItsKeptPicture)
+{
+    auto picture = std::make_shared<Image>();
+    picture->width = picture->height = 2;
+    picture->rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
+    Add({20, 30}, {100, 60}, {0.2f, 0.4f, 0.9f, 1.0f});
+    Add({60, 50}, {100, 60}, {0.9f, 0.2f, 0.2f, 0.5f});
+    Add({150, 300}, {100, 100}, Vec4(1.0f)).image = picture;
+    Add({20, 200}, {100, 100}, {0.1f, 0.1f, 0.2f, 0.8f}).cornerRadius = 30.0f;
+    Add({140, 160}, {120, 20}, {0.3f, 0.8f, 0.3f, 1.0f}).rotation = 30.0f;
+    const Image direct = Draw();
+    // Draw calls count the background too.
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5) << "a new list is drawn quad by quad";
+    const Image painted = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5 + 1) << "painted into the picture, then laid over the frame";
+    const Image kept = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1) << "from the picture alone";
+
+    // Only the edges of the turned quad, smoothed in the picture, may differ: fewer pixels
+    // than its outline has.
+    for (const Image* frame : {&painted, &kept})
+    {
+        std::size_t off = 0;
+        for (std::size_t i = 0; i < direct.rgba.size(); i += 4)
+        {
+            int d = 0;
+            for (std::size_t c = 0; c < 4; ++c)
+                d = std::max(d, std::abs(int(direct.rgba[i + c]) - int(frame->rgba[i + c])));
+            off += d > 2;
+        }
+        EXPECT_LT(off, 2u * (120 + 20)) << "pixels that differ from the frame drawn quad by quad";
+        EXPECT_EQ(frame->rgba, kept.rgba) << "the painting frame and the later ones match";
+    }
+
+    list.quads[0].position = {30, 30};
+    list.quads[2].image = nullptr;
+    picture.reset();
+    const Image moved = Draw();
+    EXPECT_EQ(Renderer().CachedImageCount(), 0u) << "the kept picture does not hold the list's images";
+    EXPECT_TRUE(Near(PixelAt(moved, {25, 35}), Flat)) << "a change shows in the frame it is made";
+    EXPECT_TRUE(Near(PixelAt(moved, {200, 350}), Vec4(1.0f)));
+    Draw();
+    const Image still = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1);
+    EXPECT_TRUE(Near(PixelAt(still, {25, 35}), Flat));
+    EXPECT_TRUE(Near(PixelAt(still, {35, 35}), {0.2f, 0.4f, 0.9f, 1.0f}));
 }
 
 } // namespace

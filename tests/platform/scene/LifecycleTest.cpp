@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -210,4 +211,103 @@ TEST_F(LifecycleTest, SceneListsFollowComponentsAsTheyComeAndGo)
     scene.Clear();
     EXPECT_TRUE(scene.Listed<Spy>().empty());
     EXPECT_TRUE(scene.Listed<Other>().empty());
+}
+
+namespace
+{
+// Only Frame: the scene keeps it in the per-frame list and out of the after-frame list.
+class Ticker : public ComponentOf<Ticker>
+{
+public:
+    explicit Ticker(std::string t = "") : tag(std::move(t)) {}
+    std::string tag;
+    std::function<void()> onFrame;
+    void Frame() override
+    {
+        journal->push_back(tag + ":frame");
+        if (onFrame)
+            onFrame();
+    }
+};
+
+// A subclass that overrides a hook its ComponentOf base did not know of.
+class LateAfter : public Ticker
+{
+public:
+    using Ticker::Ticker;
+    void AfterFrame() override { journal->push_back(tag + ":after"); }
+};
+} // namespace
+
+TEST_F(LifecycleTest, HookListsFollowChangesMadeDuringAPass)
+{
+    Node& driver = scene.CreateNode("driver");
+    Ticker& ticker = driver.AddComponent<Ticker>("d");
+    Node& hidden = scene.CreateNode("hidden");
+    hidden.SetActive(false);
+    Node& moved = scene.CreateNode("moved");
+    AddSpy(moved, "moved");
+    Node& paused = scene.CreateNode("paused");
+    AddSpy(paused, "paused");
+    Node& doomed = scene.CreateNode("doomed");
+    AddSpy(doomed, "doomed");
+    Spy& muted = AddSpy(scene.CreateNode("muted"), "muted");
+    Node& dropping = scene.CreateNode("dropping");
+    Spy& dropped = AddSpy(dropping, "dropped");
+    Node& late = scene.CreateNode("late");
+    late.AddComponent<LateAfter>("late");
+    scene.Start();
+    RunFrame();
+    log.clear();
+
+    // During its Frame the driver moves a node under a hidden parent, hides another,
+    // destroys a third, disables and removes components and adds one: all later in
+    // the same pass.
+    ticker.onFrame = [&]
+    {
+        moved.SetParent(&hidden);
+        paused.SetActive(false);
+        scene.Destroy(doomed);
+        muted.enabled = false;
+        dropping.RemoveComponent(dropped);
+        AddSpy(driver, "added");
+        ticker.onFrame = nullptr;
+    };
+    RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"d:frame", "added:created", "late:frame", "late:after",
+                                             "dropped:destroyed", "doomed:destroyed"}));
+    log.clear();
+    RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"added:first", "d:frame", "late:frame", "added:frame",
+                                             "late:after", "added:after"}));
+
+    log.clear();
+    hidden.SetActive(true);
+    paused.SetActive(true);
+    muted.enabled = true;
+    driver.RemoveComponent(ticker);
+    RunFrame();
+    const std::vector<std::string> settled = {"moved:frame", "paused:frame", "muted:frame",  "late:frame",
+                                              "added:frame", "moved:after",  "paused:after", "muted:after",
+                                              "late:after",  "added:after"};
+    EXPECT_EQ(log, settled) << "shown and enabled again, they take their places in creation order";
+    log.clear();
+    RunFrame();
+    EXPECT_EQ(log, settled);
+}
+
+TEST_F(LifecycleTest, AComponentWaitingWhileHiddenGetsItsFirstFrameWhenShown)
+{
+    Node& parent = scene.CreateNode("parent");
+    parent.SetActive(false);
+    Spy& waiting = AddSpy(scene.CreateNode("child", &parent), "w");
+    scene.Start();
+    for (int i = 0; i < 3; ++i)
+        RunFrame();
+    EXPECT_FALSE(waiting.HasStarted());
+    log.clear();
+    parent.SetActive(true);
+    RunFrame();
+    EXPECT_EQ(log, (std::vector<std::string>{"w:first", "w:frame", "w:after"}));
+    EXPECT_TRUE(waiting.HasStarted());
 }

@@ -193,6 +193,41 @@ TEST_F(NodeTest, ActiveInHierarchyFollowsAncestors)
     EXPECT_FALSE(b.ActiveInHierarchy());
 }
 
+// The flag is cached: every way a node's ancestry or an ancestor's flag changes must reach it.
+TEST_F(NodeTest, CachedActiveInHierarchyFollowsFlagsMovesAndCopies)
+{
+    Node& shown = scene.CreateNode("shown");
+    Node& hidden = scene.CreateNode("hidden");
+    hidden.SetActive(false);
+    Node& leaf = scene.CreateNode("leaf", &shown);
+    Node& grandchild = scene.CreateNode("grandchild", &leaf);
+    Node& bornHidden = scene.CreateNode("bornHidden", &hidden);
+    EXPECT_FALSE(bornHidden.ActiveInHierarchy()) << "a node made under a hidden parent";
+
+    leaf.SetParent(&hidden);
+    EXPECT_FALSE(leaf.ActiveInHierarchy());
+    EXPECT_FALSE(grandchild.ActiveInHierarchy()) << "moved under a hidden parent";
+    hidden.SetActive(true);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy());
+    leaf.SetActive(false);
+    hidden.SetActive(false);
+    hidden.SetActive(true);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy()) << "its own hidden ancestor still hides it";
+    leaf.SetParent(nullptr);
+    leaf.SetActive(true);
+    EXPECT_TRUE(grandchild.ActiveInHierarchy()) << "moved to the top and shown";
+
+    hidden.SetActive(false);
+    Node& copy = scene.Instantiate(leaf, &hidden);
+    EXPECT_FALSE(copy.Child(0).ActiveInHierarchy()) << "a copy placed under a hidden parent";
+    leaf.SetActive(false);
+    Node& hiddenCopy = scene.Instantiate(leaf);
+    EXPECT_FALSE(hiddenCopy.ActiveInHierarchy());
+    EXPECT_FALSE(hiddenCopy.Child(0).ActiveInHierarchy()) << "a copy of a hidden node";
+    hiddenCopy.SetActive(true);
+    EXPECT_TRUE(hiddenCopy.Child(0).ActiveInHierarchy());
+}
+
 TEST_F(NodeTest, HandleEmptiesWhenTheNodeIsRemoved)
 {
     Node& a = scene.CreateNode("a");
