@@ -115,29 +115,29 @@ def hot_air_balloon():
     basket to the skirt, a cap sits on the top."""
     lv = Level(23, open_slots=3, wait_slots=7, zoom=(0.0, 0.1))
     red, yellow, wicker = "#E63946", "#FFD23F", "#B07D48"
-    envelope = lv.part("Envelope", "sphere", [0.5, 0.5, 0.5], [0, 0.09, 0], red)
+    envelope = lv.part("Envelope", "sphere", [0.46, 0.46, 0.46], [0, 0.07, 0], red)
     for face in ("front", "back", "left", "right"):
         envelope.on(face, 0, 0, 3, "Envelope" + face.capitalize())
-    cap = lv.part("Cap", "cylinder", [0.16, 0.16, 0.04], [0, 0.36, 0], yellow, rotation=[90, 0, 0], edge=0.01)
-    cap.on("front", 0, 0, 2, "CapBolt")
+    cap = lv.part("Cap", "cylinder", [0.16, 0.16, 0.06], [0, 0.33, 0], yellow, rotation=[90, 0, 0], edge=0.01)
+    cap.around(270, 0, 2, "CapBolt")
     skirt = lv.part("Skirt", "cylinder", [0.24, 0.24, 0.08], [0, -0.2, 0], yellow, rotation=[90, 0, 0], edge=0.01)
     for deg, name in ((270, "Front"), (0, "Right"), (90, "Back"), (180, "Left")):
         skirt.around(deg, 0, 2, "Skirt" + name)
     for i, (x, z) in enumerate(((-0.1, -0.1), (0.1, -0.1), (-0.1, 0.1), (0.1, 0.1))):
-        lv.rail(f"Rope{i + 1}", "cylinder", [0.012, 0.012, 0.1], [x, -0.29, z], "#5A3A22", rotation=[90, 0, 0])
-    basket = lv.part("Basket", "roundedBox", [0.26, 0.18, 0.26], [0, -0.43, 0], wicker, edge=0.025)
+        lv.rail(f"Rope{i + 1}", "cylinder", [0.012, 0.012, 0.08], [x, -0.28, z], "#5A3A22", rotation=[90, 0, 0])
+    basket = lv.part("Basket", "roundedBox", [0.26, 0.16, 0.26], [0, -0.4, 0], wicker, edge=0.025)
     basket.on("front", -0.06, 0, 2, "BasketFrontLeft")
     basket.on("front", 0.06, 0, 2, "BasketFrontRight")
     basket.on("back", -0.06, 0.02, 2, "BasketBackLeft")
     basket.on("back", 0.06, -0.02, 2, "BasketBackRight")
     basket.on("left", 0, 0, 2, "BasketLeft")
     basket.on("right", 0, 0, 2, "BasketRight")
-    bags = (("FrontLeft", [-0.06, -0.43, -0.27], "front"), ("FrontRight", [0.06, -0.43, -0.27], "front"),
-            ("Left", [-0.27, -0.43, 0], "left"), ("Right", [0.27, -0.43, 0], "right"))
+    bags = (("FrontLeft", [-0.06, -0.4, -0.27], "front"), ("FrontRight", [0.06, -0.4, -0.27], "front"),
+            ("Left", [-0.27, -0.4, 0], "left"), ("Right", [0.27, -0.4, 0], "right"))
     for name, pos, face in bags:
         bag = lv.part("Sandbag" + name, "sphere", [0.08, 0.1, 0.08], pos, "#D9C8A0")
         bag.on(face, 0, 0, 2, "Sandbag" + name + "Bolt")
-    move(lv, dy=-0.02)
+    move(lv, dy=0.02)
     lv.deal_even(["Red", "Yellow", "Blue", "Green", "Purple", "LightBlue"], seed=23)
     return lv
 
