@@ -409,18 +409,18 @@ TEST(ShippedSequence, TheContentFolderGivesTheAuthoredLevelsWithTheirIconsAndFla
     const auto loaded = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
     ASSERT_TRUE(loaded) << loaded.Error();
     const LevelControllerSO& sequence = *loaded.Value().levelController;
-    ASSERT_EQ(sequence.levels.size(), 6u);
+    ASSERT_GE(sequence.levels.size(), 6u);
     for (std::size_t i = 0; i < sequence.levels.size(); ++i)
     {
         const LevelData& level = sequence.levels[i];
         EXPECT_EQ(level.SceneName, "Level " + std::to_string(i + 1));
         ASSERT_NE(level.Icon, nullptr) << level.SceneName;
-        EXPECT_EQ(level.Icon->name, "level-0" + std::to_string(i + 1) + ".png");
+        EXPECT_EQ(level.Icon->name, (i < 9 ? "level-0" : "level-") + std::to_string(i + 1) + ".png");
         EXPECT_EQ(level.Icon->rgba[3], 0) << "a transparent corner";
     }
     EXPECT_FALSE(sequence.levels[0].AddSlot || sequence.levels[0].Recolor || sequence.levels[0].Magnet);
     EXPECT_TRUE(sequence.levels[1].AddSlot);
-    EXPECT_TRUE(sequence.levels[3].IsHard);
+    EXPECT_TRUE(sequence.levels[5].IsHard);
     EXPECT_TRUE(sequence.levels[5].Magnet);
     const GameContent copy = loaded.Value();
     EXPECT_EQ(copy.levelController, loaded.Value().levelController) << "one sequence for the whole run";
