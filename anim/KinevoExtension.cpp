@@ -1,5 +1,7 @@
 #include "anim/KinevoExtension.h"
 
+#include "anim/ScrewEffects.h"
+
 #include "board/BoltManager.h"
 #include "board/ScrewView.h"
 #include "board/SlotBoxView.h"
@@ -150,6 +152,7 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         [&node, slotUpPos, slotEuler, flyLayer]
         {
             node.SetLayer(flyLayer);
+            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene())) trails->Follow(node);
             auto& t = TweensOf(node);
             t.MoveTo(node, slotUpPos, ScrewFlyTime, Eased(Easing::InOutCubic));
             t.ScaleTo(node, Vec3(ScrewSlotScale), ScrewFlyTime, Eased(Easing::InCubic));
@@ -161,6 +164,8 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         {
             action(SoundType::ScrewDown);
             node.SetLayer(containersLayer);
+            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene())) trails->Release(node);
+            screw_effects::Squash(node, Vec3(ScrewSlotScale));
             auto& t = TweensOf(node);
             t.MoveTo(node, slotDownPos, ScrewDownTime);
             t.SpinBy(node, 270.0f, OwnZ, ScrewDownTime);
