@@ -115,9 +115,9 @@ struct EndBuilder
     platform::Scene& scene;
     CanvasManager& canvas;
     platform::UiNames& names;
-    const sprites::InterfaceSprites& art = sprites::Interface();
-    const sprites::LevelSprites& hud = sprites::Level();
-    const sprites::EndSprites& end = sprites::End();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
+    const sprites::EndSprites& end = sprites::End(PictureDensity(scene));
 
     Node& Object(Node& parent, const std::string& name, const std::string& known, Vec2 anchor, Vec2 offset,
                  Vec2 size, platform::ImagePtr look);

@@ -56,8 +56,8 @@ struct InterfaceBuilder
 
     platform::Scene& scene;
     LevelManager& level;
-    const sprites::InterfaceSprites& art = sprites::Interface();
-    const sprites::LevelSprites& hud = sprites::Level();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
     CanvasManager* canvas = nullptr;
     platform::UiNames* names = nullptr;
 

@@ -61,7 +61,7 @@ Shape Slashed(const Shape& glyph, Vec2 c)
 // A rounded square button face (200 x 200) in a soft gradient.
 platform::ImagePtr BoosterFace(const char* name, unsigned rim, unsigned bottom, unsigned top)
 {
-    Painter p(200, 200);
+    Painter p = Sheet(200, 200);
     const Vec2 c = p.Centre();
     Shadow(p, RoundedBox(c, Vec2(176, 176), 40), 7, 6);
     p.Draw(RoundedBox(c - Vec2(0, 6), Vec2(180, 176), 42), Hex(rim));
@@ -72,7 +72,7 @@ platform::ImagePtr BoosterFace(const char* name, unsigned rim, unsigned bottom, 
 
 platform::ImagePtr LockedCover()
 {
-    Painter p(200, 200);
+    Painter p = Sheet(200, 200);
     const Vec2 c = p.Centre();
     p.Draw(RoundedBox(c - Vec2(0, 6), Vec2(180, 176), 42), Hex(0x8E95A6));
     p.Draw(RoundedBox(c, Vec2(180, 176), 42), Gradient(0xAEB4C2, 12, 0xD3D8E2, 188));
@@ -91,7 +91,7 @@ platform::ImagePtr LockedCover()
 // An extra wait slot: a wait tray with the wrench that fits it.
 platform::ImagePtr AddSlotIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 tray(62, 62);
     Shadow(p, Circle(tray, 46), 5, 5);
     p.Draw(Circle(tray, 48), Gradient(0x8D96AB, 14, 0xE3E7EF, 110));
@@ -113,7 +113,7 @@ platform::ImagePtr AddSlotIcon()
 // Recolouring: three screw heads of different colours inside two turning arrows.
 platform::ImagePtr RecolorIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c = p.Centre();
     const Vec4 arrow = Hex(0x3A4A8C);
     const Shape ring = Outline(Circle(c, 62), 11);
@@ -140,7 +140,7 @@ platform::ImagePtr RecolorIcon()
 // The magnet: a red horseshoe with silver tips and a spark between them.
 platform::ImagePtr MagnetIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c(80, 78);
     const Shape bend = Intersect(Outline(Circle(c, 38), 28), RoundedBox(c + Vec2(0, -40), Vec2(120, 80), 0));
     const Shape arms =
@@ -165,7 +165,7 @@ platform::ImagePtr MagnetIcon()
 // The extra box: a box with its lid and a plus on its front.
 platform::ImagePtr ContainerIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c(80, 70);
     Shadow(p, RoundedBox(c, Vec2(120, 70), 12), 5, 5);
     p.Draw(RoundedBox(c, Vec2(120, 72), 12), Gradient(0x1747A8, c.y - 36, 0x4E86EE, c.y + 36));
@@ -176,7 +176,7 @@ platform::ImagePtr ContainerIcon()
 
 platform::ImagePtr Badge(const char* name, unsigned bottom, unsigned top, bool plus)
 {
-    Painter p(72, 72);
+    Painter p = Sheet(72, 72);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 30), 2, 3);
     p.Draw(Circle(c, 32), White);
@@ -187,7 +187,7 @@ platform::ImagePtr Badge(const char* name, unsigned bottom, unsigned top, bool p
 
 platform::ImagePtr SliderTrack()
 {
-    Painter p(48, 400);
+    Painter p = Sheet(48, 400);
     const Vec2 c = p.Centre();
     p.Draw(RoundedBox(c, Vec2(28, 384), 14), Vec4(0.06f, 0.1f, 0.38f, 0.28f));
     p.Draw(RoundedBox(c, Vec2(12, 368), 6), Vec4(1, 1, 1, 0.75f));
@@ -196,7 +196,7 @@ platform::ImagePtr SliderTrack()
 
 platform::ImagePtr SliderHandle()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 38), 4, 4);
     p.Draw(Circle(c, 40), Gradient(0x2C5FE8, 8, 0x62A4FF, 88));
@@ -208,7 +208,7 @@ platform::ImagePtr SliderHandle()
 
 platform::ImagePtr Magnifier(const char* name, bool plus)
 {
-    Painter p(72, 72);
+    Painter p = Sheet(72, 72);
     const Vec2 c(30, 42);
     const Vec4 ink = Hex(0x3A4A8C);
     p.Draw(Circle(c, 20), Vec4(1, 1, 1, 0.85f));
@@ -222,7 +222,7 @@ platform::ImagePtr Magnifier(const char* name, bool plus)
 
 platform::ImagePtr Cell(const char* name, unsigned rim, unsigned face, int size)
 {
-    Painter p(size, size);
+    Painter p = Sheet(size, size);
     const Vec2 c = p.Centre();
     const float s = float(size);
     Shadow(p, RoundedBox(c, Vec2(s * 0.86f), s * 0.22f), s * 0.03f, s * 0.04f);
@@ -233,7 +233,7 @@ platform::ImagePtr Cell(const char* name, unsigned rim, unsigned face, int size)
 
 platform::ImagePtr CurrentGlow()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c = p.Centre();
     Fill glow = Fill::Solid(Hex(0xFFD54A, 0.9f), 8.0f);
     p.Draw(RoundedBox(c, Vec2(138), 36), glow);
@@ -243,7 +243,7 @@ platform::ImagePtr CurrentGlow()
 
 platform::ImagePtr Placeholder()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec2 c = p.Centre();
     p.Draw(Cut(Polygon(c, 30, 6, 0), Circle(c, 13)), Vec4(0.13f, 0.17f, 0.36f, 0.18f));
     return Done(p, "iconPlaceholder");
@@ -251,7 +251,7 @@ platform::ImagePtr Placeholder()
 
 platform::ImagePtr PreviewGlow()
 {
-    Painter p(256, 256);
+    Painter p = Sheet(256, 256);
     const Vec2 c = p.Centre();
     p.Draw(Circle(c, 124), Fill::Radial(c, Hex(0xFFE9A8, 0.95f), 124.0f, Hex(0xFFE9A8, 0.0f)));
     p.Draw(Circle(c, 86), Gradient(0xDCE8FF, 42, 0xFFFFFF, 214));
@@ -293,10 +293,9 @@ LevelSprites Paint()
 }
 } // namespace
 
-const LevelSprites& Level()
+const LevelSprites& Level(float density)
 {
-    static const LevelSprites painted = Paint();
-    return painted;
+    return paintkit::PaintedAt(density, &Paint);
 }
 
 } // namespace boltworks::sprites

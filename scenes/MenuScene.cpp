@@ -38,7 +38,7 @@ struct MenuBuilder
 
     platform::Scene& scene;
     const GameContent& content;
-    const sprites::InterfaceSprites& art = sprites::Interface();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
     MenuManager* menu = nullptr;
     platform::UiNames* names = nullptr;
     platform::AudioClipPtr click;

@@ -39,8 +39,8 @@ struct TutorialParts
     LevelManager& level;
     CanvasManager& canvas;
     platform::UiNames* names;
-    const sprites::LevelSprites& hud = sprites::Level();
-    const sprites::GuideSprites& guide = sprites::Guide();
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
+    const sprites::GuideSprites& guide = sprites::Guide(PictureDensity(scene));
 
     Node& Hint(Node& parent, const char* name, Vec2 anchor, float y, const char* text);
     /// A screen presenting a booster: returns the screen's group; `accept` is its button.

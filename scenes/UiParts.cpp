@@ -1,12 +1,20 @@
 #include "scenes/UiParts.h"
 
 #include "audio/ButtonView.h"
+#include "platform/camera/Screen.h"
 
 namespace boltworks::ui_parts
 {
 
 using platform::Vec2;
 using platform::Vec4;
+
+float PictureDensity(const platform::Scene& scene)
+{
+    // The interface's canvases scale the reference width to the screen's.
+    const auto* screen = scene.Find<platform::Screen>();
+    return screen ? float(screen->Width()) / ReferenceSize.x : 1.0f;
+}
 
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name, Vec2 anchor,
                       Vec2 offset, Vec2 size)

@@ -34,6 +34,8 @@ inline constexpr platform::Vec4 TitleBlue{0.29f, 0.42f, 0.97f, 1.0f};
 inline constexpr platform::Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
 inline constexpr platform::Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
+/// Screen pixels per canvas unit on `scene`'s screen now: the density its pictures are painted at.
+float PictureDensity(const platform::Scene& scene);
 /// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size);
