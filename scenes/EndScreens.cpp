@@ -342,7 +342,7 @@ void EndBuilder::BuildLoseScreen(Node& root)
     Node& screen = canvas.loseScreen->GetNode();
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     Node& popup = Place(scene, screen, "Lose Popup", Centre, LossPopupAt, LossPopupSize);
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Panel(scene, popup, Paper);
     canvas.popup = &popup;
     names.AddObject("popup", popup);
     Ribbon(popup, Top, {0.0f, 90.0f}, end.lossRibbon, "OUT OF SPACE");

@@ -96,7 +96,8 @@ platform::ImagePtr AddSlotIcon()
     Shadow(p, Circle(tray, 46), 5, 5);
     p.Draw(Circle(tray, 48), Gradient(0x8D96AB, 14, 0xE3E7EF, 110));
     p.Draw(Circle(tray, 33), Gradient(0xC5CBD8, 29, 0x7E889E, 95));
-    p.Draw(Polygon(tray + Vec2(0, 3), 20, 6, 0), Gradient(0x1F8A4A, 45, 0x5FD98F, 85));
+    p.Draw(Polygon(tray + Vec2(0, 3), 20, 6, 0),
+           Gradient(Shade(0x2DBE60, 0.75f), 45, Shade(0x2DBE60, 1.3f), 85));
     p.Draw(Circle(tray + Vec2(0, 3), 7), Hex(0x9AA3B5));
     // The wrench lies across the top right: a handle and an open jaw.
     const Vec2 jaw(112, 114);
@@ -126,8 +127,9 @@ platform::ImagePtr RecolorIcon()
     {
         Vec2 at;
         unsigned bottom, top;
-    } heads[] = {
-        {{80, 100}, 0xC42233, 0xF2606C}, {{56, 60}, 0x1747A8, 0x4E86EE}, {{104, 60}, 0xE6B51E, 0xFFE36B}};
+    } heads[] = {{{80, 100}, Shade(0xE63946, 0.8f), Shade(0xE63946, 1.25f)},
+                 {{56, 60}, Shade(0x005EED, 0.8f), Shade(0x005EED, 1.3f)},
+                 {{104, 60}, Shade(0xFFD23F, 0.85f), Shade(0xFFD23F, 1.3f)}};
     for (const auto& h : heads)
     {
         Shadow(p, Polygon(h.at, 24, 6, 0), 3, 3);
@@ -168,8 +170,10 @@ platform::ImagePtr ContainerIcon()
     Painter p = Sheet(160, 160);
     const Vec2 c(80, 70);
     Shadow(p, RoundedBox(c, Vec2(120, 70), 12), 5, 5);
-    p.Draw(RoundedBox(c, Vec2(120, 72), 12), Gradient(0x1747A8, c.y - 36, 0x4E86EE, c.y + 36));
-    p.Draw(RoundedBox(c + Vec2(0, 46), Vec2(130, 20), 8), Gradient(0x2C5FE8, c.y + 36, 0x7FB0FF, c.y + 56));
+    // In the Blue box's colours of the palette.
+    p.Draw(RoundedBox(c, Vec2(120, 72), 12), Gradient(Shade(0x2676F0, 0.75f), c.y - 36, 0x2676F0, c.y + 36));
+    p.Draw(RoundedBox(c + Vec2(0, 46), Vec2(130, 20), 8),
+           Gradient(0x1E5EC0, c.y + 36, Shade(0x1E5EC0, 1.35f), c.y + 56));
     p.Draw(Union(RoundedBox(c, Vec2(40, 12), 6), RoundedBox(c, Vec2(12, 40), 6)), White);
     return Done(p, "container");
 }

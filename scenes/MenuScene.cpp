@@ -164,7 +164,7 @@ void MenuBuilder::BuildSettings(Node& canvas)
     Picture(Fill(scene, screen, "Dim"), nullptr, Vec4(0.03f, 0.05f, 0.2f, 0.6f));
 
     Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 40.0f}, {880.0f, 760.0f});
-    Picture(popup, nullptr, Vec4(0.96f, 0.97f, 1.0f, 1.0f)).cornerRadius = 64.0f;
+    Panel(scene, popup, Vec4(0.96f, 0.97f, 1.0f, 1.0f));
     menu->popup = &popup;
     names->AddObject("popup", popup);
     Node& header = Place(scene, popup, "Header", Top, {0.0f, -95.0f}, {880.0f, 190.0f});

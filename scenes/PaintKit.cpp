@@ -48,6 +48,18 @@ void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha)
     p.Draw(Moved(shape, Vec2(0.0f, -drop)), Fill::Solid(Vec4(0.05f, 0.07f, 0.2f, alpha), blur));
 }
 
+unsigned Shade(unsigned rgb, float k)
+{
+    unsigned out = 0;
+    for (int shift : {16, 8, 0})
+    {
+        const float c = float((rgb >> shift) & 0xFF);
+        const float v = k < 1.0f ? c * k : c + (255.0f - c) * (k - 1.0f);
+        out |= unsigned(std::lround(std::clamp(v, 0.0f, 255.0f))) << shift;
+    }
+    return out;
+}
+
 Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
 {
     return Fill::Vertical(Hex(bottom), y0, Hex(top), y1);

@@ -52,6 +52,8 @@ platform::ImagePtr Done(const platform::paint::Painter& p, const char* name);
 /// A soft shadow under a shape.
 void Shadow(platform::paint::Painter& p, const platform::paint::Shape& shape, float drop, float blur,
             float alpha = 0.28f);
+/// `rgb` darkened towards black (k < 1) or lightened towards white (k > 1), as 0xRRGGBB.
+unsigned Shade(unsigned rgb, float k);
 /// A vertical gradient from `bottom` at y0 to `top` at y1.
 platform::paint::Fill Gradient(unsigned bottom, float y0, unsigned top, float y1);
 /// A round glossy button (160 x 160) with a white glyph.

@@ -142,19 +142,6 @@ platform::ImagePtr Vibration()
     return Done(p, "vibration");
 }
 
-// `rgb` darkened towards black (k < 1) or lightened towards white (k > 1), as 0xRRGGBB.
-unsigned Shade(unsigned rgb, float k)
-{
-    unsigned out = 0;
-    for (int shift : {16, 8, 0})
-    {
-        const float c = float((rgb >> shift) & 0xFF);
-        const float v = k < 1.0f ? c * k : c + (255.0f - c) * (k - 1.0f);
-        out |= unsigned(std::lround(std::clamp(v, 0.0f, 255.0f))) << shift;
-    }
-    return out;
-}
-
 // A screw head in its palette colour: lit from above, darker below.
 platform::ImagePtr ScrewHead(const std::string& name, unsigned color)
 {

@@ -88,7 +88,7 @@ platform::UiGroup& TutorialParts::OfferScreen(Node& parent, const char* title, A
     group.SetTakesInput(true);
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 60.0f}, {900.0f, 1040.0f});
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Panel(scene, popup, Paper);
     Label(scene, Place(scene, popup, "Title", Top, {0.0f, -105.0f}, {760.0f, 150.0f}), title, 80.0f,
           TitleBlue);
     Node& picture = Place(scene, popup, "Picture", Centre, {0.0f, 170.0f}, {380.0f, 380.0f});

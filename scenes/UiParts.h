@@ -44,6 +44,9 @@ platform::Node& Fill(platform::Scene& scene, platform::Node& parent, const std::
 /// A picture on `node`, tinted by `color`.
 platform::UiImage& Picture(platform::Node& node, platform::ImagePtr image,
                            platform::Vec4 color = platform::Vec4(1.0f));
+/// A rounded panel in `color` over a soft shadow, filling `node`: the shadow's pieces and the
+/// face become its first children, so add what the panel holds after this.
+platform::UiImage& Panel(platform::Scene& scene, platform::Node& node, platform::Vec4 color);
 /// A label filling `node`; bold unless told otherwise.
 platform::TextLabel& Label(platform::Scene& scene, platform::Node& node, const std::string& text,
                            float fontSize, platform::Vec4 color, bool bold = true);

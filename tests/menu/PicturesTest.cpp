@@ -11,6 +11,7 @@
 #include "board/ColorType.h"
 #include "data/ColorTable.h"
 #include "scenes/PaintKit.h"
+#include "scenes/PanelSprites.h"
 #include "scenes/Sprites.h"
 
 namespace
@@ -91,6 +92,40 @@ TEST(Pictures, LoadingScreenScrewHeadsArePaintedInThePalettesScrewColours)
         }
         EXPECT_LE(nearest, 3) << "the head's face passes through the palette colour";
     }
+}
+
+// Each piece of a panel's shadow is darkest on its panel's side and clear at its outer end, at
+// every density.
+TEST(Pictures, PanelShadowPiecesDarkenTowardsTheirPanelAndFadeOutward)
+{
+    struct Case
+    {
+        const char* piece;
+        int index;
+        bool corner;
+        // The corner of the piece towards the panel, and the one away from it (x, y from the top left).
+        int inX, inY, outX, outY;
+    };
+    const Case cases[] = {
+        {"lower left", 0, true, 1, 0, 0, 1}, {"lower right", 1, true, 0, 0, 1, 1},
+        {"upper left", 2, true, 1, 1, 0, 0}, {"upper right", 3, true, 0, 1, 1, 0},
+        {"bottom", 0, false, 0, 0, 0, 1},    {"top", 1, false, 0, 1, 0, 0},
+        {"left", 2, false, 1, 0, 0, 0},      {"right", 3, false, 0, 0, 1, 0},
+    };
+    for (float density : {0.5f, 1.5f})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.piece) + " at " + std::to_string(density));
+            const sprites::PanelSprites& pieces = sprites::Panels(density);
+            const platform::Image& image = c.corner ? *pieces.corners[c.index] : *pieces.edges[c.index];
+            const auto alphaAt = [&](int fx, int fy)
+            {
+                const int x = fx * (image.width - 1), y = fy * (image.height - 1);
+                return int(image.rgba[(std::size_t(y) * image.width + x) * 4 + 3]);
+            };
+            EXPECT_GT(alphaAt(c.inX, c.inY), 80);
+            EXPECT_EQ(alphaAt(c.outX, c.outY), 0);
+        }
 }
 
 } // namespace
