@@ -149,10 +149,11 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         sequence.Interval(ScrewUpTime);
     }
     sequence.Call(
-        [&node, slotUpPos, slotEuler, flyLayer]
+        [&screw, &node, slotUpPos, slotEuler, flyLayer]
         {
             node.SetLayer(flyLayer);
-            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene())) trails->Follow(node);
+            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene()))
+                trails->Follow(node, screw.isUnknown ? ColorType::None : screw.Color);
             auto& t = TweensOf(node);
             t.MoveTo(node, slotUpPos, ScrewFlyTime, Eased(Easing::InOutCubic));
             t.ScaleTo(node, Vec3(ScrewSlotScale), ScrewFlyTime, Eased(Easing::InCubic));

@@ -41,7 +41,7 @@ platform::ParticleSystemDef SparkBurst()
     return def;
 }
 
-platform::ParticleSystemDef Trail()
+platform::ParticleSystemDef Trail(const Vec4& tint)
 {
     platform::ParticleSystemDef def;
     def.maxParticles = 80;
@@ -53,8 +53,10 @@ platform::ParticleSystemDef Trail()
     def.startLifetime = platform::FloatRange(0.07f, TrailLife);
     def.startSpeed = platform::FloatRange(0.0f, 0.03f);
     def.startSize = platform::FloatRange(0.022f, 0.03f);
-    def.startColorA = Vec4(1.0f, 1.0f, 1.0f, 0.7f);
-    def.startColorB = Vec4(1.0f, 0.95f, 0.82f, 0.55f);
+    // Lighter than the screw near it, so the trail reads as its glow on any background.
+    const Vec3 light = glm::mix(Vec3(tint), Vec3(1.0f), 0.35f);
+    def.startColorA = Vec4(light, 0.75f);
+    def.startColorB = Vec4(glm::mix(Vec3(tint), Vec3(1.0f), 0.6f), 0.55f);
     def.sizeOverLife = {{0.0f, 1.0f}, {1.0f, 0.15f}};
     def.colorOverLife = {{0.0f, Vec4(1.0f)}, {1.0f, Vec4(1.0f, 1.0f, 1.0f, 0.0f)}};
     return def;
@@ -88,7 +90,7 @@ ScrewTrails* ScrewTrails::Of(const platform::Scene& scene)
     return pools.empty() ? nullptr : pools.front();
 }
 
-void ScrewTrails::Follow(Node& screw)
+void ScrewTrails::Follow(Node& screw, ColorType color)
 {
     for (const Lent& entry : trails_)
         if (entry.lent && entry.screw.Get() == &screw) return;
@@ -108,6 +110,9 @@ void ScrewTrails::Follow(Node& screw)
         free = &trails_.back();
     }
     Node& trail = *free->trail.Get();
+    const auto tint = colors.find(color);
+    trail.GetComponent<platform::ParticleSystem>()->SetDef(
+        screw_effects::Trail(tint == colors.end() ? Vec4(1.0f) : tint->second));
     trail.SetParent(&screw, false);
     trail.SetLocalPosition(Vec3(0.0f));
     trail.SetActive(true);

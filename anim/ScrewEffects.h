@@ -4,7 +4,10 @@
 // pool), and the squash when it lands in its slot, which settles back on the
 // tween clock.
 
+#include <map>
 #include <vector>
+
+#include "board/ColorType.h"
 
 #include "platform/math/Math.h"
 #include "platform/particles/ParticleSystemDef.h"
@@ -32,8 +35,8 @@ inline constexpr float TrailLife = 0.12f;
 
 /// A blocked screw's spark: one burst of hot sparks off the screw's face, all gone within 0.6 s.
 platform::ParticleSystemDef SparkBurst();
-/// The trail a flying screw sheds as it goes.
-platform::ParticleSystemDef Trail();
+/// The trail a flying screw sheds as it goes, in `tint` (fading from a light version of it).
+platform::ParticleSystemDef Trail(const platform::Vec4& tint = platform::Vec4(1.0f));
 /// Squashes `node` along its own z (widening it a little) and lets it settle back to `rest`
 /// exactly, over SquashTime; the tween ends with the node.
 platform::TweenHandle Squash(platform::Node& node, const platform::Vec3& rest);
@@ -47,8 +50,13 @@ public:
     /// The pool of `scene`, or nullptr where it has none (then screws fly without trails).
     static ScrewTrails* Of(const platform::Scene& scene);
 
-    /// A trail follows `screw` from now on (the one it has already, when it is still flying).
-    void Follow(platform::Node& screw);
+    /// The trail's tint for each screw colour; a colour without one (a concealed screw's) gets a
+    /// soft white.
+    std::map<ColorType, platform::Vec4> colors;
+
+    /// A trail in the tint of `color` follows `screw` from now on (the one it has already, when it
+    /// is still flying).
+    void Follow(platform::Node& screw, ColorType color);
     /// The trail of `screw` stops shedding; what it shed fades where it is.
     void Release(const platform::Node& screw);
     /// Trails lent now, and in the pool in all.

@@ -108,6 +108,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.index = std::move(index).Value();
     const ColorTable& table = colors.Value();
     content.colors.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+    content.screwPalette = table.ScrewColors;
     content.colors.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
     content.colors.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
 

@@ -11,6 +11,7 @@
 
 #include "audio/AudioManager.h"
 #include "board/ColorControllerSO.h"
+#include "data/ColorTable.h"
 #include "data/ContentIndex.h"
 #include "data/DebugSettings.h"
 #include "meta/LevelControllerSO.h"
@@ -26,6 +27,8 @@ struct GameContent
     ContentIndex index;
     /// Screw, box and lid meshes in every colour's look.
     ColorControllerSO colors;
+    /// The screws' colours as the colour table gives them (their trails are drawn in them).
+    std::vector<ColorRow> screwPalette;
     /// One row per sound effect, with its clip.
     std::vector<Audio> sounds;
     platform::AudioClipPtr music;

@@ -292,7 +292,9 @@ void Builder::BuildEffects()
     spark.AddComponent<platform::ParticleSystem>(screw_effects::SparkBurst());
     spark.SetActive(false);
     manager->sparksEffect = &spark;
-    scene.CreateNode("Trails").AddComponent<ScrewTrails>();
+    auto& trails = scene.CreateNode("Trails").AddComponent<ScrewTrails>();
+    for (const ColorRow& row : content.screwPalette)
+        trails.colors[row.Type] = row.Color;
 
     Node& wrench = scene.CreateNode("Wrench");
     AddRenderer(wrench, platform::MakeBoxMesh(Vec3(0.12f, 0.02f, 0.01f)),

@@ -74,6 +74,7 @@ TEST_F(ScrewEffects, BlockedTapBurstsSparksOffTheScrewThatFadeBeforeTheSparkGoes
 TEST_F(ScrewEffects, FlyingScrewShedsAShortTrailThatComesBackToThePoolAfterItLands)
 {
     Load(OneRedBolt());
+    Trails().colors[ColorType::Red] = platform::Vec4(0.9f, 0.2f, 0.25f, 1.0f);
     const platform::Node& screw = Screw("Red", 2).GetNode();
     Tap("Red");
     const int tap = frame;
@@ -93,6 +94,8 @@ TEST_F(ScrewEffects, FlyingScrewShedsAShortTrailThatComesBackToThePoolAfterItLan
     ASSERT_NE(trail, nullptr) << "the trail rides on the flying screw";
     const auto& emitter = *trail->GetComponent<ParticleSystem>();
     ASSERT_GT(emitter.ParticleCount(), 5);
+    for (const platform::Particle& p : emitter.Particles())
+        EXPECT_GT(p.startColor.r, p.startColor.g + 0.1f) << "in a light tint of the screw's red";
     float farthest = 0.0f;
     for (const platform::Particle& p : emitter.Particles())
         farthest = std::max(farthest, glm::length(p.position - screw.Position()));
