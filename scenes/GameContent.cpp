@@ -6,6 +6,7 @@
 #include "data/LevelList.h"
 #include "data/SoundTable.h"
 #include "platform/audio/WavFile.h"
+#include "platform/paint/Resample.h"
 #include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
 
@@ -62,7 +63,8 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
             if (auto icon = platform::LoadPng(file, error))
             {
                 icon->name = row.Icon;
-                level.Icon = std::make_shared<const platform::Image>(std::move(*icon));
+                level.Icon =
+                    std::make_shared<const platform::Image>(platform::paint::ShrunkToFit(*icon, IconPixels));
             }
             else
                 warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +

@@ -48,6 +48,10 @@ struct GameContent
     std::vector<std::string> warnings;
 };
 
+/// The most pixels across a level icon is kept at: the level strip shows it 99 canvas units wide,
+/// 149 pixels on a 3x phone; the files hold more, for the menu's tools and the docs.
+inline constexpr int IconPixels = 160;
+
 /// Loads the index, the colour table, the sound table, the level list and the debug settings of a
 /// content folder. A missing debug.json is a warning; any other bad file fails the load.
 platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);

@@ -10,6 +10,8 @@
 
 #include "board/ColorType.h"
 #include "data/ColorTable.h"
+#include "platform/paint/Resample.h"
+#include "scenes/GameContent.h"
 #include "scenes/PaintKit.h"
 #include "scenes/PanelSprites.h"
 #include "scenes/Sprites.h"
@@ -126,6 +128,56 @@ TEST(Pictures, PanelShadowPiecesDarkenTowardsTheirPanelAndFadeOutward)
             EXPECT_GT(alphaAt(c.inX, c.inY), 80);
             EXPECT_EQ(alphaAt(c.outX, c.outY), 0);
         }
+}
+
+// Shrinking averages what each new pixel covers; see-through pixels lend it no colour.
+TEST(Pictures, ShrinkingAveragesCoverageAndKeepsSeeThroughEdgesInTheirColour)
+{
+    const auto pixels = [](std::initializer_list<std::uint8_t> rgba, int width, int height)
+    {
+        platform::Image image;
+        image.width = width;
+        image.height = height;
+        image.rgba = rgba;
+        image.name = "test";
+        return image;
+    };
+    // Opaque red, then clear black: half covered, still red.
+    const platform::Image edge =
+        platform::paint::ShrunkToFit(pixels({200, 10, 10, 255, 0, 0, 0, 0}, 2, 1), 1);
+    ASSERT_EQ(edge.width, 1);
+    EXPECT_EQ(edge.name, "test");
+    EXPECT_EQ(edge.rgba[0], 200);
+    EXPECT_NEAR(edge.rgba[3], 128, 1);
+    // Three to two: the middle source pixel is split between both new ones.
+    const platform::Image thirds =
+        platform::paint::ShrunkToFit(pixels({0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255}, 3, 1), 2);
+    ASSERT_EQ(thirds.width, 2);
+    EXPECT_NEAR(thirds.rgba[0], 30, 1);
+    EXPECT_NEAR(thirds.rgba[4], 150, 1);
+    // What fits already is left alone.
+    const platform::Image small = pixels({1, 2, 3, 4}, 1, 1);
+    EXPECT_EQ(platform::paint::ShrunkToFit(small, 8).rgba, small.rgba);
+}
+
+TEST(Pictures, ShippedLevelIconsAreKeptAtTheSizeTheStripShowsThemWithClearCorners)
+{
+    const auto content = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    ASSERT_TRUE(content) << content.Error();
+    int icons = 0;
+    for (const LevelData& level : content.Value().levelController->levels)
+    {
+        if (!level.Icon) continue;
+        ++icons;
+        EXPECT_LE(std::max(level.Icon->width, level.Icon->height), IconPixels) << level.SceneName;
+        EXPECT_GE(std::max(level.Icon->width, level.Icon->height), IconPixels * 3 / 4) << level.SceneName;
+        EXPECT_EQ(level.Icon->rgba[3], 0) << "a transparent corner";
+        int solid = 0;
+        for (std::size_t i = 3; i < level.Icon->rgba.size(); i += 4)
+            solid += level.Icon->rgba[i] == 255;
+        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 10) << "and a solid picture";
+    }
+    EXPECT_GT(icons, 0);
 }
 
 } // namespace
