@@ -30,7 +30,7 @@ platform::ParticleSystemDef SparkBurst()
     def.radius = 0.01f;
     def.startLifetime = platform::FloatRange(0.22f, 0.45f);
     def.startSpeed = platform::FloatRange(0.35f, 0.8f);
-    def.startSize = platform::FloatRange(0.006f, 0.011f);
+    def.startSize = platform::FloatRange(0.008f, 0.015f);
     def.gravity = Vec3(0.0f, -1.6f, 0.0f);
     def.drag = 3.0f;
     def.palette = {Vec4(1.0f, 0.93f, 0.55f, 1.0f), Vec4(1.0f, 0.72f, 0.2f, 1.0f),
