@@ -1,5 +1,7 @@
 #include "anim/KinevoExtension.h"
 
+#include "anim/ScrewEffects.h"
+
 #include "board/BoltManager.h"
 #include "board/ScrewView.h"
 #include "board/SlotBoxView.h"
@@ -147,9 +149,11 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         sequence.Interval(ScrewUpTime);
     }
     sequence.Call(
-        [&node, slotUpPos, slotEuler, flyLayer]
+        [&screw, &node, slotUpPos, slotEuler, flyLayer]
         {
             node.SetLayer(flyLayer);
+            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene()))
+                trails->Follow(node, screw.isUnknown ? ColorType::None : screw.Color);
             auto& t = TweensOf(node);
             t.MoveTo(node, slotUpPos, ScrewFlyTime, Eased(Easing::InOutCubic));
             t.ScaleTo(node, Vec3(ScrewSlotScale), ScrewFlyTime, Eased(Easing::InCubic));
@@ -161,6 +165,8 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
         {
             action(SoundType::ScrewDown);
             node.SetLayer(containersLayer);
+            if (ScrewTrails* trails = ScrewTrails::Of(node.GetScene())) trails->Release(node);
+            screw_effects::Squash(node, Vec3(ScrewSlotScale));
             auto& t = TweensOf(node);
             t.MoveTo(node, slotDownPos, ScrewDownTime);
             t.SpinBy(node, 270.0f, OwnZ, ScrewDownTime);

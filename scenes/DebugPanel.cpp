@@ -39,7 +39,7 @@ platform::Button& ActionButton(platform::Scene& scene, Node& parent, const char*
 DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, StartAnimManager& intro,
                               const std::optional<DebugSettings>& settings)
 {
-    const sprites::LevelSprites& hud = sprites::Level();
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
     Node& root = scene.CreateNode("Debug Canvas");
     auto& layer = root.AddComponent<platform::Canvas>();
     layer.referenceSize = ReferenceSize;
@@ -75,7 +75,7 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     Label(scene, Place(scene, paper, "Hint", Top, {0.0f, -230.0f}, {760.0f, 90.0f}), "Type the password",
           50.0f, Ink, false);
     Node& field = Place(scene, paper, "Password Field", Top, {0.0f, -380.0f}, {700.0f, 150.0f});
-    Picture(field, sprites::Guide().field);
+    Picture(field, sprites::Guide(PictureDensity(scene)).field);
     auto& input = field.AddComponent<platform::TextInput>();
     input.masked = true;
     input.label =
@@ -97,7 +97,7 @@ DebugManager& BuildDebugPanel(platform::Scene& scene, CanvasManager& canvas, Sta
     cheats.SetActive(false);
 
     Node& back = Place(scene, paper, "Back Button", TopRight, {-30.0f, -30.0f}, {140.0f, 140.0f});
-    Picture(back, sprites::Interface().close);
+    Picture(back, sprites::Interface(PictureDensity(scene)).close);
     debug.backButton = &PressableButton(back, nullptr);
     passwordPanel.SetActive(false);
 

@@ -115,9 +115,9 @@ struct EndBuilder
     platform::Scene& scene;
     CanvasManager& canvas;
     platform::UiNames& names;
-    const sprites::InterfaceSprites& art = sprites::Interface();
-    const sprites::LevelSprites& hud = sprites::Level();
-    const sprites::EndSprites& end = sprites::End();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
+    const sprites::EndSprites& end = sprites::End(PictureDensity(scene));
 
     Node& Object(Node& parent, const std::string& name, const std::string& known, Vec2 anchor, Vec2 offset,
                  Vec2 size, platform::ImagePtr look);
@@ -342,7 +342,7 @@ void EndBuilder::BuildLoseScreen(Node& root)
     Node& screen = canvas.loseScreen->GetNode();
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     Node& popup = Place(scene, screen, "Lose Popup", Centre, LossPopupAt, LossPopupSize);
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Panel(scene, popup, Paper);
     canvas.popup = &popup;
     names.AddObject("popup", popup);
     Ribbon(popup, Top, {0.0f, 90.0f}, end.lossRibbon, "OUT OF SPACE");

@@ -20,7 +20,7 @@ using namespace paintkit;
 platform::ImagePtr Ribbon(const char* name, unsigned tailBottom, unsigned tailTop, unsigned bottom,
                           unsigned top)
 {
-    Painter p(500, 130);
+    Painter p = Sheet(500, 130);
     const Vec2 c = p.Centre() + Vec2(0, 8);
     for (float side : {-1.0f, 1.0f})
     {
@@ -50,7 +50,7 @@ void GoldStar(Painter& p, Vec2 c, float r, float degrees)
 
 platform::ImagePtr Stars()
 {
-    Painter p(360, 200);
+    Painter p = Sheet(360, 200);
     GoldStar(p, {72, 84}, 56, 100);
     GoldStar(p, {288, 84}, 56, 80);
     GoldStar(p, {180, 108}, 80, 90);
@@ -59,7 +59,7 @@ platform::ImagePtr Stars()
 
 platform::ImagePtr RayGlow()
 {
-    Painter p(256, 256);
+    Painter p = Sheet(256, 256);
     const Vec2 c = p.Centre();
     p.Draw(Circle(c, 126), Fill::Radial(c, Hex(0xFFD54A, 0.8f), 126.0f, Hex(0xFFD54A, 0.0f)));
     return Done(p, "rayGlow");
@@ -68,7 +68,7 @@ platform::ImagePtr RayGlow()
 // Four-pointed glints on a ring, of a few sizes.
 platform::ImagePtr Sparkles()
 {
-    Painter p(512, 512);
+    Painter p = Sheet(512, 512);
     const Vec2 c = p.Centre();
     for (int i = 0; i < 12; ++i)
     {
@@ -106,7 +106,7 @@ SectorLook LookOf(int multiplier)
 // The bar: one coloured cell per sector inside a dark rim; the cells span the rim's inside.
 platform::ImagePtr RouletteBar()
 {
-    Painter p(560, 75);
+    Painter p = Sheet(560, 75);
     const Vec2 c = p.Centre();
     const Shape rim = RoundedBox(c, Vec2(558, 73), 36);
     Shadow(p, rim, 3, 3);
@@ -128,7 +128,7 @@ platform::ImagePtr RouletteBar()
 
 platform::ImagePtr SectorLight()
 {
-    Painter p(80, 80);
+    Painter p = Sheet(80, 80);
     const Vec2 c = p.Centre();
     // A glow around the edge, a bright rim, and the sector's own colour showing through.
     p.Draw(Outline(RoundedBox(c, Vec2(64, 64), 11), 10), Fill::Solid(Hex(0xFFE066, 0.75f), 5.0f));
@@ -140,7 +140,7 @@ platform::ImagePtr SectorLight()
 // A needle through the bar with a pointer head above it.
 platform::ImagePtr Cursor()
 {
-    Painter p(45, 115);
+    Painter p = Sheet(45, 115);
     const Shape needle = RoundedBox({22.5f, 50}, {6, 84}, 3);
     const Shape head = Triangle({4, 112}, {41, 112}, {22.5f, 80});
     p.Draw(Grown(needle, 2.5f), Hex(0x14215A));
@@ -155,7 +155,7 @@ platform::ImagePtr Cursor()
 
 platform::ImagePtr WaitSlot()
 {
-    Painter p(128, 128);
+    Painter p = Sheet(128, 128);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 56), 5, 5);
     p.Draw(Circle(c, 58), Gradient(0x8D96AB, 6, 0xE3E7EF, 122));
@@ -179,10 +179,9 @@ EndSprites Paint()
 }
 } // namespace
 
-const EndSprites& End()
+const EndSprites& End(float density)
 {
-    static const EndSprites painted = Paint();
-    return painted;
+    return paintkit::PaintedAt(density, &Paint);
 }
 
 } // namespace boltworks::sprites

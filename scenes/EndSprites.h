@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the level's end screens, painted from shapes once per run:
+// The pictures of the level's end screens, painted from shapes once per screen density:
 // the title ribbons, the stars and the glow and sparkles behind them, the
 // roulette's bar with its sectors, their highlight and the cursor, and the
 // wait slot the loss screen shows full.
@@ -30,7 +30,8 @@ struct EndSprites
     platform::ImagePtr waitSlot;
 };
 
-/// The pictures, painted at the first call.
-const EndSprites& End();
+/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
+/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+const EndSprites& End(float density = 1.0f);
 
 } // namespace boltworks::sprites

@@ -6,6 +6,7 @@
 #include "data/LevelList.h"
 #include "data/SoundTable.h"
 #include "platform/audio/WavFile.h"
+#include "platform/paint/Resample.h"
 #include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
 
@@ -67,7 +68,8 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
             if (auto icon = platform::LoadPng(file, error))
             {
                 icon->name = row.Icon;
-                level.Icon = std::make_shared<const platform::Image>(std::move(*icon));
+                level.Icon =
+                    std::make_shared<const platform::Image>(platform::paint::ShrunkToFit(*icon, IconPixels));
             }
             else
                 warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +
@@ -113,6 +115,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.index = std::move(index).Value();
     const ColorTable& table = colors.Value();
     content.colors.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+    content.screwPalette = table.ScrewColors;
     content.colors.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
     content.colors.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
 

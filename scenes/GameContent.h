@@ -11,6 +11,7 @@
 
 #include "audio/AudioManager.h"
 #include "board/ColorControllerSO.h"
+#include "data/ColorTable.h"
 #include "data/ContentIndex.h"
 #include "data/DebugSettings.h"
 #include "meta/LevelControllerSO.h"
@@ -26,6 +27,8 @@ struct GameContent
     ContentIndex index;
     /// Screw, box and lid meshes in every colour's look.
     ColorControllerSO colors;
+    /// The screws' colours as the colour table gives them (their trails are drawn in them).
+    std::vector<ColorRow> screwPalette;
     /// One row per sound effect, with its clip.
     std::vector<Audio> sounds;
     platform::AudioClipPtr music;
@@ -46,6 +49,10 @@ struct GameContent
     /// What a designer should know about the content that does not stop the game.
     std::vector<std::string> warnings;
 };
+
+/// The most pixels across a level icon is kept at: the level strip shows it 99 canvas units wide,
+/// 149 pixels on a 3x phone; the files hold more, for the menu's tools and the docs.
+inline constexpr int IconPixels = 160;
 
 /// Loads the index, the colour table, the sound table, the level list and the debug settings of a
 /// content folder. A missing debug.json is a warning; any other bad file fails the load.

@@ -17,7 +17,7 @@ const Vec4 Ink = Hex(0x1E2A5E);
 
 platform::ImagePtr CounterGlow()
 {
-    Painter p(512, 512);
+    Painter p = Sheet(512, 512);
     const Vec2 c = p.Centre();
     p.Draw(Circle(c, 250), Fill::Radial(c, Hex(0xFFF1B8, 0.85f), 250.0f, Hex(0xFFD54A, 0.0f)));
     p.Draw(Rays(c, 250, 14, 0.45f), Fill::Radial(c, Hex(0xFFFFFF, 0.35f), 250.0f, Hex(0xFFFFFF, 0.0f)));
@@ -26,7 +26,7 @@ platform::ImagePtr CounterGlow()
 
 platform::ImagePtr Finger()
 {
-    Painter p(200, 240);
+    Painter p = Sheet(200, 240);
     // The index finger points straight up from a loose fist, a sleeve at the wrist.
     const Shape index = Capsule(Vec2(82, 112), Vec2(82, 212), 20);
     const Shape knuckles =
@@ -49,7 +49,7 @@ platform::ImagePtr Finger()
 
 platform::ImagePtr Circles()
 {
-    Painter p(256, 256);
+    Painter p = Sheet(256, 256);
     const Vec2 c = p.Centre();
     p.Draw(Outline(Circle(c, 108), 14), Fill::Solid(Hex(0xFFD54A, 0.55f), 10.0f));
     p.Draw(Outline(Circle(c, 108), 8), Hex(0xFFFFFF, 0.95f));
@@ -59,7 +59,7 @@ platform::ImagePtr Circles()
 
 platform::ImagePtr Rotate()
 {
-    Painter p(480, 200);
+    Painter p = Sheet(480, 200);
     // An arc over the model with an arrow head at each end.
     const Vec2 centre(240, -300);
     const Shape arc =
@@ -75,7 +75,7 @@ platform::ImagePtr Rotate()
 
 platform::ImagePtr Field()
 {
-    Painter p(400, 120);
+    Painter p = Sheet(400, 120);
     const Vec2 c = p.Centre();
     p.Draw(RoundedBox(c, Vec2(392, 112), 28), Hex(0x9AA3B5));
     p.Draw(RoundedBox(c, Vec2(384, 104), 24), Gradient(0xEEF1F7, 8, 0xFFFFFF, 112));
@@ -94,10 +94,9 @@ GuideSprites Paint()
 }
 } // namespace
 
-const GuideSprites& Guide()
+const GuideSprites& Guide(float density)
 {
-    static const GuideSprites painted = Paint();
-    return painted;
+    return paintkit::PaintedAt(density, &Paint);
 }
 
 } // namespace boltworks::sprites

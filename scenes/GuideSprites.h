@@ -1,6 +1,6 @@
 #pragma once
 // The pictures of the level's opening, its tutorials and the debug panel,
-// painted from shapes once per run: the glow behind the opening's counter, the
+// painted from shapes once per screen density: the glow behind the opening's counter, the
 // pointing finger, the pulsing circles, the turn hint's arrows, and the text
 // field's box.
 
@@ -23,7 +23,8 @@ struct GuideSprites
     platform::ImagePtr field;
 };
 
-/// The pictures, painted at the first call.
-const GuideSprites& Guide();
+/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
+/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+const GuideSprites& Guide(float density = 1.0f);
 
 } // namespace boltworks::sprites

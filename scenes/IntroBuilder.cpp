@@ -99,7 +99,7 @@ StartAnimManager& BuildIntro(platform::Scene& scene, LevelManager& level, Canvas
     overlayGroup.alpha = 0.0f;
     Picture(overlay, nullptr, Vec4(0.03f, 0.05f, 0.2f, 0.45f));
     Picture(Place(scene, overlay, "Glow", Centre, {0.0f, CounterPlace.y}, {1000.0f, 1000.0f}),
-            sprites::Guide().counterGlow);
+            sprites::Guide(PictureDensity(scene)).counterGlow);
     Node& caption =
         Place(scene, overlay, "Caption", Centre, {0.0f, CounterPlace.y + 300.0f}, {960.0f, 130.0f});
     ShadowedLabel(scene, caption, "SCREWS TO SORT", 80.0f, White, 6.0f);
@@ -112,7 +112,7 @@ StartAnimManager& BuildIntro(platform::Scene& scene, LevelManager& level, Canvas
 
     Node& counter = Place(scene, layer, "Counter", Centre, CounterPlace, {CounterSize, CounterSize});
     counter.SetLocalScale(Vec3(0.0f, 0.0f, 1.0f));
-    Picture(Fill(scene, counter, "Head"), sprites::Interface().screws.at("Yellow"));
+    Picture(Fill(scene, counter, "Head"), sprites::Interface(PictureDensity(scene)).screws.at("Yellow"));
     Node& number = Place(scene, counter, "Number", {1.0f, 0.5f}, {330.0f, -10.0f}, {600.0f, CounterSize});
     platform::TextLabel& count = ShadowedLabel(scene, number, "0", 300.0f, White, 14.0f);
     count.align = platform::TextAlign::Left;

@@ -65,7 +65,7 @@ Node& Popup(platform::Scene& scene, Node& screen, const char* name, Vec2 offset,
 {
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     Node& popup = Place(scene, screen, name, Centre, offset, size);
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Panel(scene, popup, Paper);
     Node& header = Place(scene, popup, "Title", Top, {0.0f, titleY}, {700.0f, 150.0f});
     title = &Label(scene, header, text, fontSize, TitleBlue);
     return popup;
@@ -77,8 +77,8 @@ struct InterfaceBuilder
 
     platform::Scene& scene;
     LevelManager& level;
-    const sprites::InterfaceSprites& art = sprites::Interface();
-    const sprites::LevelSprites& hud = sprites::Level();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
     CanvasManager* canvas = nullptr;
     platform::UiNames* names = nullptr;
     Node* counterNode = nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "anim/OneShotEffect.h"
+#include "anim/ScrewEffects.h"
 #include "audio/AudioManager.h"
 #include "board/BoardRules.h"
 #include "board/BoltManager.h"
@@ -15,6 +16,7 @@
 #include "model/RailView.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsLayers.h"
@@ -297,10 +299,12 @@ Node& Builder::BuildWaitRow()
 void Builder::BuildEffects()
 {
     Node& spark = scene.CreateNode("Spark");
-    AddRenderer(spark, platform::MakeBoxMesh(Vec3(0.03f, 0.03f, 0.005f)),
-                Plain("Spark", Vec4(1.0f, 0.85f, 0.2f, 1)));
+    spark.AddComponent<platform::ParticleSystem>(screw_effects::SparkBurst());
     spark.SetActive(false);
     manager->sparksEffect = &spark;
+    auto& trails = scene.CreateNode("Trails").AddComponent<ScrewTrails>();
+    for (const ColorRow& row : content.screwPalette)
+        trails.colors[row.Type] = row.Color;
 
     Node& wrench = scene.CreateNode("Wrench");
     AddRenderer(wrench, platform::MakeBoxMesh(Vec3(0.12f, 0.02f, 0.01f)),

@@ -61,7 +61,7 @@ Shape Slashed(const Shape& glyph, Vec2 c)
 // A rounded square button face (200 x 200) in a soft gradient.
 platform::ImagePtr BoosterFace(const char* name, unsigned rim, unsigned bottom, unsigned top)
 {
-    Painter p(200, 200);
+    Painter p = Sheet(200, 200);
     const Vec2 c = p.Centre();
     Shadow(p, RoundedBox(c, Vec2(176, 176), 40), 7, 6);
     p.Draw(RoundedBox(c - Vec2(0, 6), Vec2(180, 176), 42), Hex(rim));
@@ -72,7 +72,7 @@ platform::ImagePtr BoosterFace(const char* name, unsigned rim, unsigned bottom, 
 
 platform::ImagePtr LockedCover()
 {
-    Painter p(200, 200);
+    Painter p = Sheet(200, 200);
     const Vec2 c = p.Centre();
     p.Draw(RoundedBox(c - Vec2(0, 6), Vec2(180, 176), 42), Hex(0x8E95A6));
     p.Draw(RoundedBox(c, Vec2(180, 176), 42), Gradient(0xAEB4C2, 12, 0xD3D8E2, 188));
@@ -91,12 +91,13 @@ platform::ImagePtr LockedCover()
 // An extra wait slot: a wait tray with the wrench that fits it.
 platform::ImagePtr AddSlotIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 tray(62, 62);
     Shadow(p, Circle(tray, 46), 5, 5);
     p.Draw(Circle(tray, 48), Gradient(0x8D96AB, 14, 0xE3E7EF, 110));
     p.Draw(Circle(tray, 33), Gradient(0xC5CBD8, 29, 0x7E889E, 95));
-    p.Draw(Polygon(tray + Vec2(0, 3), 20, 6, 0), Gradient(0x1F8A4A, 45, 0x5FD98F, 85));
+    p.Draw(Polygon(tray + Vec2(0, 3), 20, 6, 0),
+           Gradient(Shade(0x2DBE60, 0.75f), 45, Shade(0x2DBE60, 1.3f), 85));
     p.Draw(Circle(tray + Vec2(0, 3), 7), Hex(0x9AA3B5));
     // The wrench lies across the top right: a handle and an open jaw.
     const Vec2 jaw(112, 114);
@@ -113,7 +114,7 @@ platform::ImagePtr AddSlotIcon()
 // Recolouring: three screw heads of different colours inside two turning arrows.
 platform::ImagePtr RecolorIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c = p.Centre();
     const Vec4 arrow = Hex(0x3A4A8C);
     const Shape ring = Outline(Circle(c, 62), 11);
@@ -126,8 +127,9 @@ platform::ImagePtr RecolorIcon()
     {
         Vec2 at;
         unsigned bottom, top;
-    } heads[] = {
-        {{80, 100}, 0xC42233, 0xF2606C}, {{56, 60}, 0x1747A8, 0x4E86EE}, {{104, 60}, 0xE6B51E, 0xFFE36B}};
+    } heads[] = {{{80, 100}, Shade(0xE63946, 0.8f), Shade(0xE63946, 1.25f)},
+                 {{56, 60}, Shade(0x005EED, 0.8f), Shade(0x005EED, 1.3f)},
+                 {{104, 60}, Shade(0xFFD23F, 0.85f), Shade(0xFFD23F, 1.3f)}};
     for (const auto& h : heads)
     {
         Shadow(p, Polygon(h.at, 24, 6, 0), 3, 3);
@@ -140,7 +142,7 @@ platform::ImagePtr RecolorIcon()
 // The magnet: a red horseshoe with silver tips and a spark between them.
 platform::ImagePtr MagnetIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c(80, 78);
     const Shape bend = Intersect(Outline(Circle(c, 38), 28), RoundedBox(c + Vec2(0, -40), Vec2(120, 80), 0));
     const Shape arms =
@@ -165,18 +167,20 @@ platform::ImagePtr MagnetIcon()
 // The extra box: a box with its lid and a plus on its front.
 platform::ImagePtr ContainerIcon()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c(80, 70);
     Shadow(p, RoundedBox(c, Vec2(120, 70), 12), 5, 5);
-    p.Draw(RoundedBox(c, Vec2(120, 72), 12), Gradient(0x1747A8, c.y - 36, 0x4E86EE, c.y + 36));
-    p.Draw(RoundedBox(c + Vec2(0, 46), Vec2(130, 20), 8), Gradient(0x2C5FE8, c.y + 36, 0x7FB0FF, c.y + 56));
+    // In the Blue box's colours of the palette.
+    p.Draw(RoundedBox(c, Vec2(120, 72), 12), Gradient(Shade(0x2676F0, 0.75f), c.y - 36, 0x2676F0, c.y + 36));
+    p.Draw(RoundedBox(c + Vec2(0, 46), Vec2(130, 20), 8),
+           Gradient(0x1E5EC0, c.y + 36, Shade(0x1E5EC0, 1.35f), c.y + 56));
     p.Draw(Union(RoundedBox(c, Vec2(40, 12), 6), RoundedBox(c, Vec2(12, 40), 6)), White);
     return Done(p, "container");
 }
 
 platform::ImagePtr Badge(const char* name, unsigned bottom, unsigned top, bool plus)
 {
-    Painter p(72, 72);
+    Painter p = Sheet(72, 72);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 30), 2, 3);
     p.Draw(Circle(c, 32), White);
@@ -187,7 +191,7 @@ platform::ImagePtr Badge(const char* name, unsigned bottom, unsigned top, bool p
 
 platform::ImagePtr SliderTrack()
 {
-    Painter p(48, 400);
+    Painter p = Sheet(48, 400);
     const Vec2 c = p.Centre();
     p.Draw(RoundedBox(c, Vec2(28, 384), 14), Vec4(0.06f, 0.1f, 0.38f, 0.28f));
     p.Draw(RoundedBox(c, Vec2(12, 368), 6), Vec4(1, 1, 1, 0.75f));
@@ -196,7 +200,7 @@ platform::ImagePtr SliderTrack()
 
 platform::ImagePtr SliderHandle()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 38), 4, 4);
     p.Draw(Circle(c, 40), Gradient(0x2C5FE8, 8, 0x62A4FF, 88));
@@ -208,7 +212,7 @@ platform::ImagePtr SliderHandle()
 
 platform::ImagePtr Magnifier(const char* name, bool plus)
 {
-    Painter p(72, 72);
+    Painter p = Sheet(72, 72);
     const Vec2 c(30, 42);
     const Vec4 ink = Hex(0x3A4A8C);
     p.Draw(Circle(c, 20), Vec4(1, 1, 1, 0.85f));
@@ -222,7 +226,7 @@ platform::ImagePtr Magnifier(const char* name, bool plus)
 
 platform::ImagePtr Cell(const char* name, unsigned rim, unsigned face, int size)
 {
-    Painter p(size, size);
+    Painter p = Sheet(size, size);
     const Vec2 c = p.Centre();
     const float s = float(size);
     Shadow(p, RoundedBox(c, Vec2(s * 0.86f), s * 0.22f), s * 0.03f, s * 0.04f);
@@ -233,7 +237,7 @@ platform::ImagePtr Cell(const char* name, unsigned rim, unsigned face, int size)
 
 platform::ImagePtr CurrentGlow()
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c = p.Centre();
     Fill glow = Fill::Solid(Hex(0xFFD54A, 0.9f), 8.0f);
     p.Draw(RoundedBox(c, Vec2(138), 36), glow);
@@ -243,7 +247,7 @@ platform::ImagePtr CurrentGlow()
 
 platform::ImagePtr Placeholder()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec2 c = p.Centre();
     p.Draw(Cut(Polygon(c, 30, 6, 0), Circle(c, 13)), Vec4(0.13f, 0.17f, 0.36f, 0.18f));
     return Done(p, "iconPlaceholder");
@@ -251,7 +255,7 @@ platform::ImagePtr Placeholder()
 
 platform::ImagePtr PreviewGlow()
 {
-    Painter p(256, 256);
+    Painter p = Sheet(256, 256);
     const Vec2 c = p.Centre();
     p.Draw(Circle(c, 124), Fill::Radial(c, Hex(0xFFE9A8, 0.95f), 124.0f, Hex(0xFFE9A8, 0.0f)));
     p.Draw(Circle(c, 86), Gradient(0xDCE8FF, 42, 0xFFFFFF, 214));
@@ -293,10 +297,9 @@ LevelSprites Paint()
 }
 } // namespace
 
-const LevelSprites& Level()
+const LevelSprites& Level(float density)
 {
-    static const LevelSprites painted = Paint();
-    return painted;
+    return paintkit::PaintedAt(density, &Paint);
 }
 
 } // namespace boltworks::sprites

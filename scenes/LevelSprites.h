@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the level's interface, painted from shapes once per run:
+// The pictures of the level's interface, painted from shapes once per screen density:
 // the HUD's round buttons and toggles, the booster buttons with their icons,
 // badges and cover, the zoom slider, the level strip's cells, and the wide
 // buttons of the buy and pause screens.
@@ -46,7 +46,8 @@ struct LevelSprites
     platform::ImagePtr previewGlow;
 };
 
-/// The pictures, painted at the first call.
-const LevelSprites& Level();
+/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
+/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+const LevelSprites& Level(float density = 1.0f);
 
 } // namespace boltworks::sprites

@@ -39,7 +39,7 @@ struct MenuBuilder
 
     platform::Scene& scene;
     const GameContent& content;
-    const sprites::InterfaceSprites& art = sprites::Interface();
+    const sprites::InterfaceSprites& art = sprites::Interface(PictureDensity(scene));
     MenuManager* menu = nullptr;
     platform::UiNames* names = nullptr;
     platform::AudioClipPtr click;
@@ -148,7 +148,7 @@ void MenuBuilder::BuildSettings(Node& canvas)
     Picture(Fill(scene, screen, "Dim"), nullptr, Vec4(0.03f, 0.05f, 0.2f, 0.6f));
 
     Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 40.0f}, {880.0f, 980.0f});
-    Picture(popup, nullptr, Vec4(0.96f, 0.97f, 1.0f, 1.0f)).cornerRadius = 64.0f;
+    Panel(scene, popup, Vec4(0.96f, 0.97f, 1.0f, 1.0f));
     menu->popup = &popup;
     names->AddObject("popup", popup);
     Node& header = Place(scene, popup, "Header", Top, {0.0f, -95.0f}, {880.0f, 190.0f});

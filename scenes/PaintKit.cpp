@@ -1,5 +1,7 @@
 #include "scenes/PaintKit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace boltworks::paintkit
@@ -8,6 +10,27 @@ namespace boltworks::paintkit
 using platform::Vec2;
 using platform::Vec4;
 using namespace platform::paint;
+
+namespace
+{
+float sheetDensity = 1.0f;
+} // namespace
+
+float PaintDensity(float density)
+{
+    if (!std::isfinite(density)) return 1.0f;
+    return std::clamp(std::ceil(density * 8.0f - 1e-3f) / 8.0f, 0.25f, 4.0f);
+}
+
+void detail::SetSheetDensity(float density)
+{
+    sheetDensity = density;
+}
+
+Painter Sheet(int width, int height)
+{
+    return Painter(width, height, sheetDensity);
+}
 
 Vec4 Hex(unsigned rgb, float alpha)
 {
@@ -25,6 +48,18 @@ void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha)
     p.Draw(Moved(shape, Vec2(0.0f, -drop)), Fill::Solid(Vec4(0.05f, 0.07f, 0.2f, alpha), blur));
 }
 
+unsigned Shade(unsigned rgb, float k)
+{
+    unsigned out = 0;
+    for (int shift : {16, 8, 0})
+    {
+        const float c = float((rgb >> shift) & 0xFF);
+        const float v = k < 1.0f ? c * k : c + (255.0f - c) * (k - 1.0f);
+        out |= unsigned(std::lround(std::clamp(v, 0.0f, 255.0f))) << shift;
+    }
+    return out;
+}
+
 Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
 {
     return Fill::Vertical(Hex(bottom), y0, Hex(top), y1);
@@ -33,7 +68,7 @@ Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
 platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, unsigned rim,
                                const Shape& glyph)
 {
-    Painter p(160, 160);
+    Painter p = Sheet(160, 160);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 70), 6, 5);
     p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
@@ -46,7 +81,7 @@ platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, 
 
 platform::ImagePtr WideButton(const char* name, unsigned lip, unsigned bottom, unsigned top)
 {
-    Painter p(340, 120);
+    Painter p = Sheet(340, 120);
     const Vec2 c = p.Centre() + Vec2(0, 4);
     const Vec2 size(320, 96);
     Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);

@@ -1,13 +1,49 @@
 #pragma once
 // The few painting habits every interface picture shares: colours from hex,
 // soft shadows, vertical gradients, the round glossy button and the wide
-// capsule button.
+// capsule button; and the density pictures are painted at, so each is painted
+// once at the size it is shown on this screen and shared by every scene.
+
+#include <memory>
 
 #include "platform/paint/Painter.h"
 #include "platform/render/Image.h"
 
 namespace boltworks::paintkit
 {
+
+/// Pictures are drawn in canvas units; a set is painted at `density` screen pixels per unit,
+/// rounded up to an eighth (so nearby window sizes share one set) within [1/4, 4].
+float PaintDensity(float density);
+/// A painter of `width` x `height` canvas units at the density of the set being painted.
+platform::paint::Painter Sheet(int width, int height);
+
+namespace detail
+{
+/// The density Sheet paints at while a set is painted (1 otherwise).
+void SetSheetDensity(float density);
+} // namespace detail
+
+/// The set `paint` makes at `density`, painted at the first call for that density and kept
+/// until another density is asked for (the scenes' widgets keep the pictures they show).
+template <class Set> const Set& PaintedAt(float density, Set (*paint)())
+{
+    struct Kept
+    {
+        float density = 0.0f;
+        std::unique_ptr<Set> set;
+    };
+    static Kept kept;
+    const float wanted = PaintDensity(density);
+    if (!kept.set || kept.density != wanted)
+    {
+        detail::SetSheetDensity(wanted);
+        kept.set = std::make_unique<Set>(paint());
+        detail::SetSheetDensity(1.0f);
+        kept.density = wanted;
+    }
+    return *kept.set;
+}
 
 /// A colour from 0xRRGGBB.
 platform::Vec4 Hex(unsigned rgb, float alpha = 1.0f);
@@ -16,6 +52,8 @@ platform::ImagePtr Done(const platform::paint::Painter& p, const char* name);
 /// A soft shadow under a shape.
 void Shadow(platform::paint::Painter& p, const platform::paint::Shape& shape, float drop, float blur,
             float alpha = 0.28f);
+/// `rgb` darkened towards black (k < 1) or lightened towards white (k > 1), as 0xRRGGBB.
+unsigned Shade(unsigned rgb, float k);
 /// A vertical gradient from `bottom` at y0 to `top` at y1.
 platform::paint::Fill Gradient(unsigned bottom, float y0, unsigned top, float y1);
 /// A round glossy button (160 x 160) with a white glyph.

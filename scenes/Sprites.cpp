@@ -1,5 +1,6 @@
 #include "scenes/Sprites.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,7 +19,7 @@ using namespace paintkit;
 
 platform::ImagePtr Background(const char* name, unsigned bottom, unsigned top)
 {
-    Painter p(270, 480);
+    Painter p = Sheet(270, 480);
     p.Draw(RoundedBox(p.Centre(), Vec2(280, 490), 0), Gradient(bottom, 0, top, 480));
     // Faint bolts and nuts scattered over the sky.
     const struct
@@ -39,7 +40,7 @@ platform::ImagePtr Background(const char* name, unsigned bottom, unsigned top)
 
 platform::ImagePtr Coin()
 {
-    Painter p(128, 128);
+    Painter p = Sheet(128, 128);
     const Vec2 c = p.Centre();
     Shadow(p, Circle(c, 56), 4, 5);
     p.Draw(Circle(c, 58), Gradient(0xD48A0C, 8, 0xFFD54A, 120));
@@ -55,7 +56,7 @@ platform::ImagePtr Coin()
 
 platform::ImagePtr Cell(const char* name, int size, bool hard, bool current)
 {
-    Painter p(size, size);
+    Painter p = Sheet(size, size);
     const Vec2 c = p.Centre();
     const float r = float(size) * 0.46f;
     const Shape outer = hard ? Star(c, r, r * 0.86f, current ? 18 : 14) : Circle(c, r);
@@ -78,7 +79,7 @@ platform::ImagePtr Cell(const char* name, int size, bool hard, bool current)
 
 platform::ImagePtr RaysPicture(const char* name, Vec4 color)
 {
-    Painter p(512, 512);
+    Painter p = Sheet(512, 512);
     const Vec2 c = p.Centre();
     // Wedges that fade out towards their ends, over a soft glow in the middle.
     const Vec4 clear(platform::Vec3(color), 0.0f);
@@ -91,7 +92,7 @@ platform::ImagePtr RaysPicture(const char* name, Vec4 color)
 
 platform::ImagePtr Plate()
 {
-    Painter p(240, 60);
+    Painter p = Sheet(240, 60);
     const Vec2 c = p.Centre();
     const Shape ribbon = Cut(Cut(RoundedBox(c, Vec2(236, 44), 8), Triangle({0, 8}, {0, 52}, {16, 30})),
                              Triangle({240, 8}, {240, 52}, {224, 30}));
@@ -103,7 +104,7 @@ platform::ImagePtr Plate()
 
 platform::ImagePtr Toggle(const char* name, bool on)
 {
-    Painter p(200, 110);
+    Painter p = Sheet(200, 110);
     const Vec2 c = p.Centre();
     const Shape track = RoundedBox(c, Vec2(180, 86), 43);
     Shadow(p, track, 2, 3, 0.2f);
@@ -116,7 +117,7 @@ platform::ImagePtr Toggle(const char* name, bool on)
 
 platform::ImagePtr Speaker()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec4 ink = Hex(0x34437A);
     p.Draw(Union(RoundedBox({26, 48}, {18, 28}, 3), Triangle({30, 48}, {52, 72}, {52, 24})), ink);
     const Shape right = RoundedBox({80, 48}, {36, 96}, 0);
@@ -127,7 +128,7 @@ platform::ImagePtr Speaker()
 
 platform::ImagePtr Vibration()
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec4 ink = Hex(0x34437A);
     p.Draw(Cut(RoundedBox({48, 48}, {34, 60}, 8), RoundedBox({48, 50}, {22, 42}, 3)), ink);
     p.Draw(Circle({48, 24}, 3), ink);
@@ -141,12 +142,15 @@ platform::ImagePtr Vibration()
     return Done(p, "vibration");
 }
 
-platform::ImagePtr ScrewHead(const std::string& name, unsigned bottom, unsigned top)
+// A screw head in its palette colour: lit from above, darker below.
+platform::ImagePtr ScrewHead(const std::string& name, unsigned color)
 {
-    Painter p(96, 96);
+    Painter p = Sheet(96, 96);
     const Vec2 c = p.Centre();
     Shadow(p, Polygon(c, 42, 6, 0), 4, 4);
-    p.Draw(Polygon(c, 42, 6, 0), Gradient(bottom, 8, top, 88));
+    p.Draw(Polygon(c, 42, 6, 0), Gradient(Shade(color, 0.72f), 8, Shade(color, 1.3f), 88));
+    // The upper half of the face shows the colour itself.
+    p.Draw(Polygon(c, 34, 6, 0), Gradient(Shade(color, 0.85f), 16, color, 52));
     p.Draw(Outline(Polygon(c, 34, 6, 0), 3), Vec4(1, 1, 1, 0.3f));
     p.Draw(Circle(c, 17), Fill::Solid(Vec4(0, 0, 0.1f, 0.35f)));
     p.Draw(Circle(c, 13), Hex(0x9AA3B5));
@@ -176,7 +180,7 @@ InterfaceSprites Paint()
     s.hardPlay = WideButton("hardPlay", 0x8C0F2B, 0xD01F42, 0xFF6478);
     s.hardPlate = Plate();
     {
-        Painter p(32, 32);
+        Painter p = Sheet(32, 32);
         p.Draw(Circle(p.Centre(), 12), Vec4(1, 1, 1, 0.85f));
         s.dot = Done(p, "dot");
     }
@@ -184,24 +188,15 @@ InterfaceSprites Paint()
     s.toggleOn = Toggle("toggleOn", true);
     s.speaker = Speaker();
     s.vibration = Vibration();
-    const struct
-    {
-        const char* name;
-        unsigned bottom, top;
-    } screws[] = {{"Yellow", 0xE6B51E, 0xFFE36B},    {"Red", 0xC42233, 0xF2606C},
-                  {"Blue", 0x1747A8, 0x4E86EE},      {"Green", 0x1E9448, 0x56D888},
-                  {"Purple", 0x6E2BA6, 0xB074E0},    {"Orange", 0xE06A0C, 0xFFAA55},
-                  {"LightBlue", 0x2FA8D4, 0x8AE4FB}, {"Pink", 0xE0508E, 0xFFA6CB}};
-    for (const auto& screw : screws)
-        s.screws[screw.name] = ScrewHead(screw.name, screw.bottom, screw.top);
+    for (const ScrewTone& screw : ScrewTones)
+        s.screws[screw.name] = ScrewHead(screw.name, screw.color);
     return s;
 }
 } // namespace
 
-const InterfaceSprites& Interface()
+const InterfaceSprites& Interface(float density)
 {
-    static const InterfaceSprites painted = Paint();
-    return painted;
+    return paintkit::PaintedAt(density, &Paint);
 }
 
 } // namespace boltworks::sprites

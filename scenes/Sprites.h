@@ -1,5 +1,5 @@
 #pragma once
-// The interface's pictures, painted from shapes once per run and shared by
+// The interface's pictures, painted from shapes once per screen density and shared by
 // every scene that shows them: coins, buttons, level cells, rays, toggles,
 // icons and backgrounds. Each picture carries its name, which the
 // automation state reports for images.
@@ -11,6 +11,18 @@
 
 namespace boltworks::sprites
 {
+
+/// The screw colours of content/colors.json, which the loading screen's screw heads are painted
+/// in (a test keeps the two in step).
+struct ScrewTone
+{
+    const char* name;
+    unsigned color;
+};
+inline constexpr ScrewTone ScrewTones[] = {
+    {"Yellow", 0xFFD23F}, {"Red", 0xE63946},       {"Blue", 0x005EED},
+    {"Purple", 0x893EAF}, {"Pink", 0xFA58D0},      {"Green", 0x2DBE60},
+    {"Gray", 0x44433E},   {"LightBlue", 0x1AC9FB}, {"Orange", 0xFF8A1F}};
 
 struct InterfaceSprites
 {
@@ -42,7 +54,8 @@ struct InterfaceSprites
     std::map<std::string, platform::ImagePtr> screws;
 };
 
-/// The pictures, painted at the first call.
-const InterfaceSprites& Interface();
+/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
+/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+const InterfaceSprites& Interface(float density = 1.0f);
 
 } // namespace boltworks::sprites

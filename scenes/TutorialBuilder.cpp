@@ -39,8 +39,8 @@ struct TutorialParts
     LevelManager& level;
     CanvasManager& canvas;
     platform::UiNames* names;
-    const sprites::LevelSprites& hud = sprites::Level();
-    const sprites::GuideSprites& guide = sprites::Guide();
+    const sprites::LevelSprites& hud = sprites::Level(PictureDensity(scene));
+    const sprites::GuideSprites& guide = sprites::Guide(PictureDensity(scene));
 
     Node& Hint(Node& parent, const char* name, Vec2 anchor, float y, const char* text);
     /// A screen presenting a booster: returns the screen's group; `accept` is its button.
@@ -88,7 +88,7 @@ platform::UiGroup& TutorialParts::OfferScreen(Node& parent, const char* title, A
     group.SetTakesInput(true);
     Picture(Fill(scene, screen, "Dim"), nullptr, Dim);
     Node& popup = Place(scene, screen, "Popup", Centre, {0.0f, 60.0f}, {900.0f, 1040.0f});
-    Picture(popup, nullptr, Paper).cornerRadius = 64.0f;
+    Panel(scene, popup, Paper);
     Label(scene, Place(scene, popup, "Title", Top, {0.0f, -105.0f}, {760.0f, 150.0f}), title, 80.0f,
           TitleBlue);
     Node& picture = Place(scene, popup, "Picture", Centre, {0.0f, 170.0f}, {380.0f, 380.0f});

@@ -1,12 +1,21 @@
 #include "scenes/UiParts.h"
 
 #include "audio/ButtonView.h"
+#include "platform/camera/Screen.h"
+#include "scenes/PanelSprites.h"
 
 namespace boltworks::ui_parts
 {
 
 using platform::Vec2;
 using platform::Vec4;
+
+float PictureDensity(const platform::Scene& scene)
+{
+    // The interface's canvases scale the reference width to the screen's.
+    const auto* screen = scene.Find<platform::Screen>();
+    return screen ? float(screen->Width()) / ReferenceSize.x : 1.0f;
+}
 
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name, Vec2 anchor,
                       Vec2 offset, Vec2 size)
@@ -33,6 +42,45 @@ platform::UiImage& Picture(platform::Node& node, platform::ImagePtr image, Vec4 
     picture.image = std::move(image);
     picture.color = color;
     return picture;
+}
+
+platform::UiImage& Panel(platform::Scene& scene, platform::Node& node, Vec4 color)
+{
+    using namespace sprites;
+    const PanelSprites& pieces = Panels(PictureDensity(scene));
+    // Each piece reaches from the shadow's rounded edge `radius` in to `reach` out; the shadow is
+    // the panel's rectangle fallen by the drop.
+    const float depth = PanelShadowReach + PanelRadius;
+    const float out = (PanelShadowReach - PanelRadius) * 0.5f;
+    const auto piece = [&](const char* name, Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 size,
+                           const platform::ImagePtr& image)
+    {
+        platform::Node& shadow = scene.CreateNode(name, &node);
+        auto& rect = shadow.AddComponent<platform::UiRect>();
+        rect.anchorMin = anchorMin;
+        rect.anchorMax = anchorMax;
+        rect.pivot = Vec2(0.5f);
+        rect.position = position + Vec2(0.0f, -PanelShadowDrop);
+        rect.size = size;
+        Picture(shadow, image);
+    };
+    for (int i = 0; i < 4; ++i)
+    {
+        const Vec2 corner(float(i % 2), float(i / 2));
+        const Vec2 side = corner * 2.0f - Vec2(1.0f);
+        piece("Shadow Corner", corner, corner, side * out, Vec2(depth), pieces.corners[i]);
+    }
+    piece("Shadow Bottom", {0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -out}, {-2.0f * PanelRadius, depth},
+          pieces.edges[0]);
+    piece("Shadow Top", {0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, out}, {-2.0f * PanelRadius, depth},
+          pieces.edges[1]);
+    piece("Shadow Left", {0.0f, 0.0f}, {0.0f, 1.0f}, {-out, 0.0f}, {depth, -2.0f * PanelRadius},
+          pieces.edges[2]);
+    piece("Shadow Right", {1.0f, 0.0f}, {1.0f, 1.0f}, {out, 0.0f}, {depth, -2.0f * PanelRadius},
+          pieces.edges[3]);
+    platform::UiImage& face = Picture(Fill(scene, node, "Face"), nullptr, color);
+    face.cornerRadius = PanelRadius;
+    return face;
 }
 
 platform::TextLabel& Label(platform::Scene& scene, platform::Node& node, const std::string& text,

@@ -34,6 +34,8 @@ inline constexpr platform::Vec4 TitleBlue{0.29f, 0.42f, 0.97f, 1.0f};
 inline constexpr platform::Vec4 Pill{0.06f, 0.1f, 0.38f, 0.72f};
 inline constexpr platform::Vec4 Paper{0.96f, 0.97f, 1.0f, 1.0f};
 
+/// Screen pixels per canvas unit on `scene`'s screen now: the density its pictures are painted at.
+float PictureDensity(const platform::Scene& scene);
 /// A node whose rectangle of `size` has its centre `offset` from the point `anchor` of its parent.
 platform::Node& Place(platform::Scene& scene, platform::Node& parent, const std::string& name,
                       platform::Vec2 anchor, platform::Vec2 offset, platform::Vec2 size);
@@ -42,6 +44,9 @@ platform::Node& Fill(platform::Scene& scene, platform::Node& parent, const std::
 /// A picture on `node`, tinted by `color`.
 platform::UiImage& Picture(platform::Node& node, platform::ImagePtr image,
                            platform::Vec4 color = platform::Vec4(1.0f));
+/// A rounded panel in `color` over a soft shadow, filling `node`: the shadow's pieces and the
+/// face become its first children, so add what the panel holds after this.
+platform::UiImage& Panel(platform::Scene& scene, platform::Node& node, platform::Vec4 color);
 /// A label filling `node`; bold unless told otherwise.
 platform::TextLabel& Label(platform::Scene& scene, platform::Node& node, const std::string& text,
                            float fontSize, platform::Vec4 color, bool bold = true);

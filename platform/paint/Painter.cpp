@@ -183,19 +183,24 @@ Shape Intersect(Shape a, Shape b)
                  glm::max(a.min, b.min), glm::min(a.max, b.max)};
 }
 
-Painter::Painter(int width, int height)
+Painter::Painter(int width, int height, float scale)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      pixels_(std::size_t(width_) * height_, Vec4(0.0f))
+      scale_(std::isfinite(scale) && scale > 0.0f ? scale : 1.0f),
+      pixelWidth_(std::max(1, int(std::lround(float(width_) * scale_)))),
+      pixelHeight_(std::max(1, int(std::lround(float(height_) * scale_)))),
+      pixels_(std::size_t(pixelWidth_) * pixelHeight_, Vec4(0.0f))
 {
 }
 
 void Painter::Draw(const Shape& shape, const Fill& fill)
 {
-    const float edge = std::max(fill.softness, 1.0f);
-    const int x0 = std::max(0, int(std::floor(shape.min.x - edge)));
-    const int y0 = std::max(0, int(std::floor(shape.min.y - edge)));
-    const int x1 = std::min(width_, int(std::ceil(shape.max.x + edge)) + 1);
-    const int y1 = std::min(height_, int(std::ceil(shape.max.y + edge)) + 1);
+    // Everything below is in pixels; the shape and the fill are in units.
+    const float pixel = 1.0f / scale_;
+    const float edge = fill.softness > 1.0f ? std::max(fill.softness * scale_, 1.0f) : 1.0f;
+    const int x0 = std::max(0, int(std::floor(shape.min.x * scale_ - edge)));
+    const int y0 = std::max(0, int(std::floor(shape.min.y * scale_ - edge)));
+    const int x1 = std::min(pixelWidth_, int(std::ceil(shape.max.x * scale_ + edge)) + 1);
+    const int y1 = std::min(pixelHeight_, int(std::ceil(shape.max.y * scale_ + edge)) + 1);
     const float span = fill.y1 - fill.y0;
     const auto colorAt = [&](Vec2 point)
     {
@@ -208,11 +213,12 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
     {
         const float a = color.a * cover;
         if (a <= 0.0f) return;
-        Vec4& dst = pixels_[std::size_t(y) * width_ + x];
+        Vec4& dst = pixels_[std::size_t(y) * pixelWidth_ + x];
         const float outA = a + dst.a * (1.0f - a);
         const Vec3 rgb = (Vec3(color) * a + Vec3(dst) * dst.a * (1.0f - a)) / outA;
         dst = Vec4(rgb, outA);
     };
+    const auto distanceAt = [&](Vec2 pixelPoint) { return shape.distance(pixelPoint * pixel) * scale_; };
 
     // Blocks of 8 x 8 pixels: a distance at the block's centre farther from the edge than the
     // block's half diagonal leaves the whole block empty or covered (the distances change no
@@ -223,7 +229,7 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
         for (int bx = x0; bx < x1; bx += Block)
         {
             const int ex = std::min(bx + Block, x1), ey = std::min(by + Block, y1);
-            const float centre = shape.distance(Vec2(float(bx + ex), float(by + ey)) * 0.5f);
+            const float centre = distanceAt(Vec2(float(bx + ex), float(by + ey)) * 0.5f);
             if (centre > reach) continue;
             const bool covered = centre < -reach;
             for (int y = by; y < ey; ++y)
@@ -231,8 +237,8 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
                 {
                     const Vec2 point(float(x) + 0.5f, float(y) + 0.5f);
                     const float cover =
-                        covered ? 1.0f : std::clamp(0.5f - shape.distance(point) / edge, 0.0f, 1.0f);
-                    if (cover > 0.0f) blend(x, y, colorAt(point), cover);
+                        covered ? 1.0f : std::clamp(0.5f - distanceAt(point) / edge, 0.0f, 1.0f);
+                    if (cover > 0.0f) blend(x, y, colorAt(point * pixel), cover);
                 }
         }
 }
@@ -240,15 +246,15 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
 Image Painter::Take(std::string name) const
 {
     Image image;
-    image.width = width_;
-    image.height = height_;
+    image.width = pixelWidth_;
+    image.height = pixelHeight_;
     image.name = std::move(name);
     image.rgba.resize(pixels_.size() * 4);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
+    for (int y = 0; y < pixelHeight_; ++y)
+        for (int x = 0; x < pixelWidth_; ++x)
         {
-            const Vec4& p = pixels_[std::size_t(height_ - 1 - y) * width_ + x];
-            std::uint8_t* out = &image.rgba[(std::size_t(y) * width_ + x) * 4];
+            const Vec4& p = pixels_[std::size_t(pixelHeight_ - 1 - y) * pixelWidth_ + x];
+            std::uint8_t* out = &image.rgba[(std::size_t(y) * pixelWidth_ + x) * 4];
             for (int c = 0; c < 4; ++c)
                 out[c] = std::uint8_t(std::clamp(p[c], 0.0f, 1.0f) * 255.0f + 0.5f);
         }

@@ -3,8 +3,9 @@
 // are filled with a colour or a gradient, with a smooth edge one pixel wide
 // (or as soft as asked, for shadows and glows), one over the other. The
 // interface's generated sprites (coins, gears, buttons, rays) are painted here.
-// Coordinates are pixels with the origin at the picture's lower-left corner and
-// y up, as on screen.
+// Coordinates are the picture's own units with the origin at its lower-left
+// corner and y up, as on screen; a painter made with a scale lays that many
+// pixels on each unit, so one drawing is crisp at any screen density.
 
 #include <functional>
 #include <string>
@@ -59,7 +60,8 @@ struct Fill
     Vec4 top{1.0f};
     float y0 = 0.0f;
     float y1 = 0.0f;
-    /// Width of the smooth edge in pixels (1 is crisp; larger blurs for shadows and glows).
+    /// Width of the smooth edge: 1 (or less) is one pixel, crisp at any scale; larger blurs
+    /// over that many of the picture's units (shadows and glows).
     float softness = 1.0f;
 
     static Fill Solid(Vec4 color, float softness = 1.0f) { return Fill{color, color, 0.0f, 0.0f, softness}; }
@@ -87,11 +89,17 @@ struct Fill
 class Painter
 {
 public:
-    /// A transparent picture of `width` x `height` pixels.
-    Painter(int width, int height);
+    /// A transparent picture of `width` x `height` units, `scale` pixels to the unit (at
+    /// least one pixel each way).
+    Painter(int width, int height, float scale = 1.0f);
 
+    /// The size in units.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    /// The size in pixels.
+    int PixelWidth() const { return pixelWidth_; }
+    int PixelHeight() const { return pixelHeight_; }
+    float Scale() const { return scale_; }
     /// The centre point.
     Vec2 Centre() const { return Vec2(float(width_), float(height_)) * 0.5f; }
 
@@ -106,6 +114,9 @@ public:
 private:
     int width_;
     int height_;
+    float scale_;
+    int pixelWidth_;
+    int pixelHeight_;
     /// Straight (not premultiplied) colour, rows from the bottom.
     std::vector<Vec4> pixels_;
 };

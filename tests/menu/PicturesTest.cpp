@@ -1,0 +1,183 @@
+// The interface's painted pictures: one set per screen density, each picture
+// painted at the size it is shown with edges one pixel wide at any density,
+// and the loading screen's screw heads in the palette's colours.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "board/ColorType.h"
+#include "data/ColorTable.h"
+#include "platform/paint/Resample.h"
+#include "scenes/GameContent.h"
+#include "scenes/PaintKit.h"
+#include "scenes/PanelSprites.h"
+#include "scenes/Sprites.h"
+
+namespace
+{
+
+using namespace boltworks;
+
+// Pixels along the middle row of `image` between clear and its fullest, before the first fullest one.
+int SoftEdgePixels(const platform::Image& image)
+{
+    const int y = image.height / 2;
+    const auto alphaAt = [&](int x) { return int(image.rgba[(std::size_t(y) * image.width + x) * 4 + 3]); };
+    int fullest = 0;
+    for (int x = 0; x < image.width; ++x)
+        fullest = std::max(fullest, alphaAt(x));
+    int soft = 0;
+    for (int x = 0; x < image.width && alphaAt(x) < fullest; ++x)
+        soft += alphaAt(x) > 0;
+    return soft;
+}
+
+TEST(Pictures, EachIsPaintedOnceAtTheSizeItIsShownForTheScreensDensity)
+{
+    struct Case
+    {
+        const char* screen;
+        float density;
+    };
+    const Case cases[] = {
+        {"540 x 960", 0.5f}, {"1080 x 1920", 1.0f}, {"1620 x 2880 (3x)", 1.5f}, {"tablet", 2.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.screen);
+        const sprites::InterfaceSprites& art = sprites::Interface(c.density);
+        // The coin is 128 canvas units; the dot 32, a disc of radius 12 without a shadow.
+        EXPECT_EQ(art.coin->width, std::lround(128 * c.density));
+        EXPECT_EQ(art.coin->height, std::lround(128 * c.density));
+        EXPECT_EQ(art.dot->width, std::lround(32 * c.density));
+        EXPECT_LE(SoftEdgePixels(*art.dot), 2) << "a crisp edge: one pixel of smoothing at any density";
+        const platform::ImagePtr coin = art.coin;
+        EXPECT_EQ(sprites::Interface(c.density).coin, coin) << "painted once, shared by every scene";
+    }
+}
+
+TEST(Pictures, NearbyDensitiesShareOneSetAndOddOnesAreKeptInRange)
+{
+    EXPECT_FLOAT_EQ(paintkit::PaintDensity(0.5f), 0.5f);
+    EXPECT_FLOAT_EQ(paintkit::PaintDensity(0.66f), 0.75f);
+    EXPECT_FLOAT_EQ(paintkit::PaintDensity(0.01f), 0.25f);
+    EXPECT_FLOAT_EQ(paintkit::PaintDensity(40.0f), 4.0f);
+    EXPECT_FLOAT_EQ(paintkit::PaintDensity(std::nanf("")), 1.0f);
+    const platform::ImagePtr coin = sprites::Interface(0.66f).coin;
+    EXPECT_EQ(sprites::Interface(0.7f).coin, coin);
+}
+
+TEST(Pictures, LoadingScreenScrewHeadsArePaintedInThePalettesScrewColours)
+{
+    const auto table = LoadColorTable(std::string(BOLTWORKS_TEST_CONTENT_DIR) + "/colors.json");
+    ASSERT_TRUE(table) << table.Error();
+    const sprites::InterfaceSprites& art = sprites::Interface();
+    ASSERT_EQ(std::size(sprites::ScrewTones), table.Value().ScrewColors.size());
+    for (const ColorRow& row : table.Value().ScrewColors)
+    {
+        const std::string name(ColorTypeName(row.Type));
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(art.screws.count(name));
+        const int wanted[3] = {int(std::lround(row.Color.r * 255)), int(std::lround(row.Color.g * 255)),
+                               int(std::lround(row.Color.b * 255))};
+        const platform::Image& head = *art.screws.at(name);
+        int nearest = 1 << 30;
+        for (std::size_t i = 0; i + 3 < head.rgba.size(); i += 4)
+        {
+            if (head.rgba[i + 3] != 255) continue;
+            int off = 0;
+            for (int c = 0; c < 3; ++c)
+                off = std::max(off, std::abs(int(head.rgba[i + c]) - wanted[c]));
+            nearest = std::min(nearest, off);
+        }
+        EXPECT_LE(nearest, 3) << "the head's face passes through the palette colour";
+    }
+}
+
+// Each piece of a panel's shadow is darkest on its panel's side and clear at its outer end, at
+// every density.
+TEST(Pictures, PanelShadowPiecesDarkenTowardsTheirPanelAndFadeOutward)
+{
+    struct Case
+    {
+        const char* piece;
+        int index;
+        bool corner;
+        // The corner of the piece towards the panel, and the one away from it (x, y from the top left).
+        int inX, inY, outX, outY;
+    };
+    const Case cases[] = {
+        {"lower left", 0, true, 1, 0, 0, 1}, {"lower right", 1, true, 0, 0, 1, 1},
+        {"upper left", 2, true, 1, 1, 0, 0}, {"upper right", 3, true, 0, 1, 1, 0},
+        {"bottom", 0, false, 0, 0, 0, 1},    {"top", 1, false, 0, 1, 0, 0},
+        {"left", 2, false, 1, 0, 0, 0},      {"right", 3, false, 0, 0, 1, 0},
+    };
+    for (float density : {0.5f, 1.5f})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.piece) + " at " + std::to_string(density));
+            const sprites::PanelSprites& pieces = sprites::Panels(density);
+            const platform::Image& image = c.corner ? *pieces.corners[c.index] : *pieces.edges[c.index];
+            const auto alphaAt = [&](int fx, int fy)
+            {
+                const int x = fx * (image.width - 1), y = fy * (image.height - 1);
+                return int(image.rgba[(std::size_t(y) * image.width + x) * 4 + 3]);
+            };
+            EXPECT_GT(alphaAt(c.inX, c.inY), 80);
+            EXPECT_EQ(alphaAt(c.outX, c.outY), 0);
+        }
+}
+
+// Shrinking averages what each new pixel covers; see-through pixels lend it no colour.
+TEST(Pictures, ShrinkingAveragesCoverageAndKeepsSeeThroughEdgesInTheirColour)
+{
+    const auto pixels = [](std::initializer_list<std::uint8_t> rgba, int width, int height)
+    {
+        platform::Image image;
+        image.width = width;
+        image.height = height;
+        image.rgba = rgba;
+        image.name = "test";
+        return image;
+    };
+    // Opaque red, then clear black: half covered, still red.
+    const platform::Image edge =
+        platform::paint::ShrunkToFit(pixels({200, 10, 10, 255, 0, 0, 0, 0}, 2, 1), 1);
+    ASSERT_EQ(edge.width, 1);
+    EXPECT_EQ(edge.name, "test");
+    EXPECT_EQ(edge.rgba[0], 200);
+    EXPECT_NEAR(edge.rgba[3], 128, 1);
+    // Three to two: the middle source pixel is split between both new ones.
+    const platform::Image thirds =
+        platform::paint::ShrunkToFit(pixels({0, 0, 0, 255, 90, 90, 90, 255, 180, 180, 180, 255}, 3, 1), 2);
+    ASSERT_EQ(thirds.width, 2);
+    EXPECT_NEAR(thirds.rgba[0], 30, 1);
+    EXPECT_NEAR(thirds.rgba[4], 150, 1);
+    // What fits already is left alone.
+    const platform::Image small = pixels({1, 2, 3, 4}, 1, 1);
+    EXPECT_EQ(platform::paint::ShrunkToFit(small, 8).rgba, small.rgba);
+}
+
+TEST(Pictures, ShippedLevelIconsAreKeptAtTheSizeTheStripShowsThemWithClearCorners)
+{
+    const auto content = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+    ASSERT_TRUE(content) << content.Error();
+    int icons = 0;
+    for (const LevelData& level : content.Value().levelController->levels)
+    {
+        if (!level.Icon) continue;
+        ++icons;
+        EXPECT_LE(std::max(level.Icon->width, level.Icon->height), IconPixels) << level.SceneName;
+        EXPECT_GE(std::max(level.Icon->width, level.Icon->height), IconPixels * 3 / 4) << level.SceneName;
+        EXPECT_EQ(level.Icon->rgba[3], 0) << "a transparent corner";
+        int solid = 0;
+        for (std::size_t i = 3; i < level.Icon->rgba.size(); i += 4)
+            solid += level.Icon->rgba[i] == 255;
+        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 10) << "and a solid picture";
+    }
+    EXPECT_GT(icons, 0);
+}
+
+} // namespace
