@@ -175,7 +175,8 @@ TEST(Pictures, ShippedLevelIconsAreKeptAtTheSizeTheStripShowsThemWithClearCorner
         int solid = 0;
         for (std::size_t i = 3; i < level.Icon->rgba.size(); i += 4)
             solid += level.Icon->rgba[i] == 255;
-        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 10) << "and a solid picture";
+        // Thin models (a mast, a crane) fill less of their square than a block does.
+        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 20) << level.SceneName << ": a solid picture";
     }
     EXPECT_GT(icons, 0);
 }
