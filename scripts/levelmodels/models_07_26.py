@@ -773,10 +773,17 @@ def castle():
     return lv
 
 
+# Levels whose inner screws are partly hidden (every n-th stacked bolt): met once the sorting is
+# familiar, so a player learns to plan with screws they cannot see yet.
+CONCEALED_EVERY = {17: 4, 19: 3, 22: 3, 24: 4}
+
+
 def main(argv):
     wanted = [int(a) for a in argv] or sorted(MODELS)
     for number in wanted:
         level = MODELS[number]()
+        if number in CONCEALED_EVERY:
+            level.conceal(CONCEALED_EVERY[number])
         print(level.write(CONTENT), level.screw_count(), "screws")
 
 

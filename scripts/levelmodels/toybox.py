@@ -72,10 +72,14 @@ class Bolt:
         self.rotation = rotation
         self.count = count
         self.screws = []
+        self.concealed = []
 
     def json(self):
-        return {"name": self.name, "position": _vec(self.position), "rotation": self.rotation,
-                "screws": self.screws}
+        out = {"name": self.name, "position": _vec(self.position), "rotation": self.rotation,
+               "screws": self.screws}
+        if self.concealed:
+            out["concealed"] = self.concealed
+        return out
 
 
 class Piece:
@@ -213,6 +217,13 @@ class Level:
         counts = {c: 3 * (boxes // len(colors) + (1 if i < boxes % len(colors) else 0))
                   for i, c in enumerate(colors)}
         self.deal(counts, seed, fixed)
+
+    def conceal(self, every):
+        """Hides the innermost screw of every `every`-th bolt holding two or more: it shows grey
+        until the screw above it comes off."""
+        stacked = [b for b in self.bolts if b.count >= 2]
+        for bolt in stacked[every - 1::every]:
+            bolt.concealed = [0]
 
     def json_text(self):
         lines = ["{", f'  "name": "Level {self.number}",', f'  "settings": {json.dumps(self.settings)},']
