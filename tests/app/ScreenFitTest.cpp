@@ -169,8 +169,8 @@ struct ScreenFit : WindowGame
         const float least = float(shape.width) * FingerSpreadMm / shape.widthMm;
         struct Clearance
         {
-            float widest = 0.0f;
-            const boltworks::BoltManager* nearest = nullptr;
+            float widest;
+            const boltworks::BoltManager* nearest;
         };
         std::map<const boltworks::BoltManager*, Clearance> best;
         EachTurn(
@@ -193,7 +193,9 @@ struct ScreenFit : WindowGame
                         if (const float apart = glm::distance(offered[i].second, offered[j].second);
                             j != i && apart < here.widest)
                             here = {apart, offered[j].first};
-                    if (Clearance& kept = best[offered[i].first]; here.widest > kept.widest) kept = here;
+                    if (auto [kept, fresh] = best.try_emplace(offered[i].first, here);
+                        !fresh && here.widest > kept->second.widest)
+                        kept->second = here;
                     if (degrees != 0 || here.widest >= least) continue;
                     const auto* other = here.nearest;
                     if (known(offered[i].first) || known(other)) continue;
