@@ -1,8 +1,9 @@
 // Every shipped level on every screen shape, through the real window and GL:
 // each bolt with screws lies in the room above the interface however the model
-// turns, the boxes and wait slots lie whole on the screen below that room, a
-// window resized while playing fits again, and a landscape window draws the
-// game in a portrait column between plain bars.
+// turns, no two bolts a tap can reach lie closer than a finger can tell apart,
+// the boxes and wait slots lie whole on the screen below that room, a window
+// resized while playing fits again, and a landscape window draws the game in a
+// portrait column between plain bars.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/GameWindow.h"
 #include "board/BoltManager.h"
@@ -21,6 +25,7 @@
 #include "model/ModelManager.h"
 #include "platform/camera/Camera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ImageFile.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -37,11 +42,33 @@ struct Shape
 {
     const char* name;
     int width, height;
+    /// How wide the device is in millimetres where a finger taps it; 0 for desktop windows (a mouse).
+    float widthMm;
 };
-// Phones from 9:16 to 9:21, a tablet, a narrow desktop window and a landscape one.
+// Phones from 9:16 to 9:21 (some 65 mm wide, about 8 px to the mm at 540 px), a tablet (768 px over
+// about 148 mm), a narrow desktop window and a landscape one.
 constexpr Shape Shapes[] = {
-    {"9:16", 540, 960}, {"9:19.5", 540, 1170}, {"9:20.25", 540, 1215},  {"9:21", 540, 1260},
-    {"3:4", 768, 1024}, {"narrow", 360, 960},  {"landscape", 960, 540},
+    {"9:16", 540, 960, 65},  {"9:19.5", 540, 1170, 65}, {"9:20.25", 540, 1215, 65}, {"9:21", 540, 1260, 65},
+    {"3:4", 768, 1024, 148}, {"narrow", 360, 960, 0},   {"landscape", 960, 540, 0},
+};
+
+// The centre of a fingertip's press lands within about 2 mm of where it is aimed: two tap points
+// closer than that leave the choice between their bolts to chance (some 17 px on a 540-px phone).
+constexpr float FingerSpreadMm = 2.0f;
+// A bolt seen more than 60 degrees from its face is one a player turns the model to see, not taps.
+constexpr float FacingAtLeast = 0.5f;
+
+// Bolts whose levels place them within a finger's spread of a neighbour, as the content stands; each
+// entry must still be too close somewhere, so a mended level has to leave this list.
+struct CloseBolt
+{
+    const char* level;
+    const char* bolt;
+};
+constexpr CloseBolt KnownCloseBolts[] = {
+    {"Level 26", "KeepLeft"},         {"Level 26", "KeepRight"},  {"Level 39", "HullFront2"},
+    {"Level 39", "Porthole2Front"},   {"Level 39", "HullFront3"}, {"Level 39", "Porthole3Front"},
+    {"Level 40", "SternCastleFront"},
 };
 
 template <class Visit> void EachVertex(const platform::Node& node, Visit&& visit)
@@ -73,31 +100,115 @@ struct ScreenFit : WindowGame
     boltworks::LevelManager& Level() { return *boltworks::LevelManager::Instance; }
     const platform::Camera& Camera() { return *platform::Camera::Main(*runtime->ActiveScene()); }
 
-    // Every bolt that still holds screws projects inside the room the interface leaves, the model
-    // turned a whole turn in steps.
-    void ExpectBoltsInTheRoom()
+    // The model turned a whole turn in steps from where it stands, `visit` called at each step with
+    // the degrees turned (0: the pose it starts in); it stands as before afterwards.
+    template <class Visit> void EachTurn(Visit&& visit)
     {
-        const auto room = Level().boardLayout();
-        ASSERT_TRUE(room);
         platform::Node& model = Level().modelManager->GetNode();
         const platform::Quat rest = model.Rotation();
         for (int degrees = 0; degrees < 360; degrees += 30)
         {
             model.SetRotation(platform::RotateAboutWorldAxis(rest, float(degrees), Vec3(0, 1, 0)));
-            for (const auto* bolt : runtime->ActiveScene()->FindAll<boltworks::BoltManager>())
-            {
-                if (bolt->Screws.empty() || !bolt->GetLastScrew()) continue;
-                const auto* box = bolt->GetNode().GetComponent<platform::BoxCollider>();
-                const Vec2 p(
-                    Camera().WorldToScreenPoint(bolt->GetNode().TransformPoint(box->center), Screen()));
-                SCOPED_TRACE(::testing::Message() << bolt->GetNode().Name() << " turned " << degrees);
-                EXPECT_GT(p.x, room->areaMin.x);
-                EXPECT_LT(p.x, room->areaMax.x);
-                EXPECT_GT(p.y, room->areaMin.y);
-                EXPECT_LT(p.y, room->areaMax.y);
-            }
+            visit(degrees);
         }
         model.SetRotation(rest);
+    }
+    // The bolts still holding screws, each with the screen point a tap on it uses.
+    std::vector<std::pair<const boltworks::BoltManager*, Vec2>> TapPoints()
+    {
+        std::vector<std::pair<const boltworks::BoltManager*, Vec2>> points;
+        for (const auto* bolt : runtime->ActiveScene()->FindAll<boltworks::BoltManager>())
+        {
+            if (bolt->Screws.empty() || !bolt->GetLastScrew()) continue;
+            const auto* box = bolt->GetNode().GetComponent<platform::BoxCollider>();
+            points.emplace_back(bolt, Vec2(Camera().WorldToScreenPoint(
+                                          bolt->GetNode().TransformPoint(box->center), Screen())));
+        }
+        return points;
+    }
+
+    // Every bolt that still holds screws projects inside the room the interface leaves.
+    void ExpectBoltsInTheRoom()
+    {
+        const auto room = Level().boardLayout();
+        ASSERT_TRUE(room);
+        EachTurn(
+            [&](int degrees)
+            {
+                for (const auto& [bolt, p] : TapPoints())
+                {
+                    SCOPED_TRACE(::testing::Message() << bolt->GetNode().Name() << " turned " << degrees);
+                    EXPECT_GT(p.x, room->areaMin.x);
+                    EXPECT_LT(p.x, room->areaMax.x);
+                    EXPECT_GT(p.y, room->areaMin.y);
+                    EXPECT_LT(p.y, room->areaMax.y);
+                }
+            });
+    }
+    // A finger can choose each bolt. At the start pose, where most taps are made, no two bolts a tap
+    // is offered are closer than a fingertip's spread; turned, two bolts may come close (a face seen
+    // from its side lines its bolts up), but each bolt offered at some step of the turn has a step
+    // where nothing else offered lies that close. A bolt is offered where a tap on its point reaches
+    // it (the ray meets it first, through the rails as a tap goes) and it faces the eye.
+    void ExpectBoltsApart(const Shape& shape, std::set<std::pair<std::string, std::string>>& knownSeen)
+    {
+        auto& scene = *runtime->ActiveScene();
+        auto* world = scene.Find<platform::PhysicsWorld>();
+        ASSERT_TRUE(world);
+        const auto known = [&](const boltworks::BoltManager* bolt)
+        {
+            for (const CloseBolt& entry : KnownCloseBolts)
+                if (scene.Name() == entry.level && bolt->GetNode().Name() == entry.bolt)
+                {
+                    knownSeen.emplace(entry.level, entry.bolt);
+                    return true;
+                }
+            return false;
+        };
+        const auto mask = platform::DefaultRaycastMask.Without(Level().railLayer);
+        const float least = float(shape.width) * FingerSpreadMm / shape.widthMm;
+        struct Clearance
+        {
+            float widest;
+            const boltworks::BoltManager* nearest;
+        };
+        std::map<const boltworks::BoltManager*, Clearance> best;
+        EachTurn(
+            [&](int degrees)
+            {
+                std::vector<std::pair<const boltworks::BoltManager*, Vec2>> offered;
+                for (const auto& [bolt, p] : TapPoints())
+                {
+                    const platform::Node& node = bolt->GetNode();
+                    const Vec3 toEye = glm::normalize(Camera().GetNode().Position() - node.Position());
+                    if (glm::dot(node.TransformDirection(Vec3(0, 0, 1)), toEye) < FacingAtLeast) continue;
+                    const auto hit = world->RaycastFromCamera(Camera(), Screen(), p,
+                                                              platform::PhysicsWorld::Infinity, mask);
+                    if (hit && hit->node == &node) offered.emplace_back(bolt, p);
+                }
+                for (std::size_t i = 0; i < offered.size(); ++i)
+                {
+                    Clearance here{1e9f, nullptr};
+                    for (std::size_t j = 0; j < offered.size(); ++j)
+                        if (const float apart = glm::distance(offered[i].second, offered[j].second);
+                            j != i && apart < here.widest)
+                            here = {apart, offered[j].first};
+                    if (auto [kept, fresh] = best.try_emplace(offered[i].first, here);
+                        !fresh && here.widest > kept->second.widest)
+                        kept->second = here;
+                    if (degrees != 0 || here.widest >= least) continue;
+                    const auto* other = here.nearest;
+                    if (known(offered[i].first) || known(other)) continue;
+                    ADD_FAILURE() << offered[i].first->GetNode().Name() << " and " << other->GetNode().Name()
+                                  << " lie " << here.widest << " px apart at the start (a finger needs "
+                                  << least << ")";
+                }
+            });
+        for (const auto& [bolt, kept] : best)
+            if (kept.widest < least && !known(bolt) && !known(kept.nearest))
+                ADD_FAILURE() << bolt->GetNode().Name() << " has " << kept.nearest->GetNode().Name()
+                              << " within " << kept.widest << " px at every step of the turn (a finger needs "
+                              << least << ")";
     }
     // The boxes and the wait slots lie whole on the screen, under the room.
     void ExpectRowsOnScreen()
@@ -126,6 +237,7 @@ struct ScreenFit : WindowGame
 
 TEST_F(ScreenFit, EveryLevelFitsEveryScreenShape)
 {
+    std::set<std::pair<std::string, std::string>> knownSeen;
     for (const Shape& shape : Shapes)
     {
         Resize(shape.width, shape.height, 1);
@@ -135,9 +247,14 @@ TEST_F(ScreenFit, EveryLevelFitsEveryScreenShape)
             ASSERT_TRUE(runtime->Scenes().LoadScene(level));
             Frames(3);
             ExpectBoltsInTheRoom();
+            if (shape.widthMm > 0) ExpectBoltsApart(shape, knownSeen);
             ExpectRowsOnScreen();
         }
     }
+    for (const CloseBolt& entry : KnownCloseBolts)
+        EXPECT_TRUE(knownSeen.contains({entry.level, entry.bolt}))
+            << entry.bolt << " of " << entry.level
+            << " lies clear of its neighbours now: take it off the list";
 }
 
 TEST_F(ScreenFit, AWindowResizedWhilePlayingFitsAgain)
