@@ -66,8 +66,6 @@ struct CloseBolt
     const char* bolt;
 };
 constexpr CloseBolt KnownCloseBolts[] = {
-    {"Level 26", "KeepLeft"},         {"Level 26", "KeepRight"},  {"Level 39", "HullFront2"},
-    {"Level 39", "Porthole2Front"},   {"Level 39", "HullFront3"}, {"Level 39", "Porthole3Front"},
     {"Level 40", "SternCastleFront"},
 };
 

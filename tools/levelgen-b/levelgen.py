@@ -582,8 +582,10 @@ def level39():
     lv.bolt(hull, "right", (0, None), 3)
     lv.bolt(hull, "left", (0, None), 3, layer=0)
     for i, x in enumerate((-0.24, 0.0, 0.24)):
-        ring = lv.part("Porthole%d" % (i + 1), "ring", [0.1, 0.1, 0.03], [x, -0.1, -0.29], SKY, innerRadius=0.02)
-        lv.bolt(ring, "front", (x - 0.037, None), 2)
+        # Rings wide enough that the porthole's bolt and the hull's, seen through the hole, are a
+        # finger's width apart on a phone.
+        ring = lv.part("Porthole%d" % (i + 1), "ring", [0.16, 0.16, 0.03], [x, -0.1, -0.29], SKY, innerRadius=0.03)
+        lv.bolt(ring, "front", (x - 0.058, None), 2)
         lv.bolt(hull, "front", (x, -0.1), 3)
         lv.bolt(hull, "back", (x, -0.1), 2, layer=0)
     lv.bolt(hull, "front", (-0.12, -0.1), 2, layer=0)
