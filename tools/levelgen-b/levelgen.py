@@ -41,6 +41,7 @@ PLUM = "#6D597A"
 BLACK = "#343A40"
 SAND = "#F4A261"
 GREEN_SNAIL = "#A7C957"
+DARKPINK = "#E5989B"
 
 
 def level27():
@@ -143,44 +144,41 @@ def cover(lv, name, shape, size, position, color, face="front", screws=2, rotati
 
 
 def level29():
-    """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
-    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
-    branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
-    body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
-    head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
-    for side, x in (("Left", -0.1), ("Right", 0.1)):
-        foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.4], [x, -0.36, -0.04], GOLD, edgeRadius=0.015)
-        lv.bolt(foot, "top", (x, -0.2), 1)
-    cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
-    for side, x in (("Left", -0.09), ("Right", 0.09)):
-        cover(lv, "Eye" + side, "cylinder", [0.13, 0.13, 0.03], [x, 0.22, -0.27], WHITE, screws=3)
-        wing_x = -0.35 if side == "Left" else 0.35
-        wing = lv.part("Wing" + side, "roundedBox", [0.04, 0.3, 0.22], [wing_x, -0.12, 0], BROWN,
-                       [0, 0, -12 if side == "Left" else 12], edgeRadius=0.015)
-        lv.bolt(wing, "front", (wing_x, -0.1), 2)
-        lv.bolt(wing, "back", (wing_x, -0.16), 1)
-        ear = lv.part("Ear" + side, "wedge", [0.08, 0.1, 0.1], [1.3 * x, 0.39, 0], BROWN)
-        lv.bolt(ear, "back", (1.3 * x, 0.37), 1)
-    cover(lv, "Beak", "sphere", [0.06, 0.08, 0.06], [0, 0.13, -0.18], GOLD, screws=1)
-    lv.bolt(branch, "left", (0, None), 2)
-    lv.bolt(branch, "right", (0, None), 2)
-    lv.bolt(branch, "front", (-0.24, None), 2)
-    lv.bolt(branch, "front", (0.24, None), 2)
-    lv.bolt(branch, "back", (0, None), 2)
-    lv.bolt(body, "front", (-0.06, -0.21), 3)
-    lv.bolt(body, "front", (0.06, -0.1), 3)
-    lv.bolt(body, "front", (-0.16, 0.0), 2, layer=0)
-    lv.bolt(body, "back", (-0.1, -0.12), 2, layer=0)
-    lv.bolt(body, "back", (0.1, -0.2), 2, layer=0)
-    lv.bolt(body, "left", (0.05, -0.2), 2)
-    lv.bolt(body, "right", (-0.05, -0.05), 2)
-    lv.bolt(head, "front", (-0.09, 0.22), 2)
-    lv.bolt(head, "front", (0.09, 0.22), 2)
-    lv.bolt(head, "top", (0, 0), 2, layer=0)
-    lv.bolt(head, "back", (-0.08, 0.2), 2, layer=0)
-    lv.bolt(head, "back", (0.08, 0.25), 1, layer=0)
-    lv.bolt(head, "left", (0, None), 1, layer=0)
-    lv.bolt(head, "right", (0, None), 1, layer=0)
+    """A pig standing on four legs, seen from its side: spots on both flanks, the head with its
+    snout, eyes and ears, a curly tail at the back."""
+    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=5, mix=0.1)
+    body = lv.part("Body", "roundedBox", [0.56, 0.32, 0.36], [0.05, -0.1, 0], PINK, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.26, 0.26, 0.28], [-0.36, -0.03, 0], PINK, layer=1, edgeRadius=0.08)
+    snout = lv.part("Snout", "cylinder", [0.14, 0.11, 0.06], [-0.52, -0.07, 0], DARKPINK, [0, 90, 0])
+    lv.bolt(snout, "left", (0, None), 2)
+    eyes = [lv.part("Eye" + side, "sphere", [0.05, 0.05, 0.03], [-0.36, 0.04, z], BLACK)
+            for side, z in (("Front", -0.155), ("Back", 0.155))]
+    lv.bolt([head, eyes[0]], "front", (-0.36, -0.07), 2)
+    lv.bolt([head, eyes[1]], "back", (-0.36, -0.07), 2)
+    lv.bolt(head, "top", (-0.36, 0), 2)
+    for side, z in (("Front", -0.08), ("Back", 0.08)):
+        ear = lv.part("Ear" + side, "wedge", [0.08, 0.08, 0.06], [-0.4, 0.14, z], DARKPINK, [0, 90, 0])
+        lv.bolt(ear, "right", (z, 0.15), 1)
+    # Spots float in front of the flanks, each over one of the body's bolts.
+    for face, z in (("front", -0.345), ("back", 0.345)):
+        for i, (x, y) in enumerate(((-0.07, -0.06), (0.18, -0.14))):
+            if face == "back" and i == 1:
+                break
+            cover(lv, "Spot%s%d" % (face.capitalize(), i + 1), "cylinder", [0.12, 0.1, 0.03], [x, y, z], DARKPINK,
+                  face=face, screws=2)
+            lv.bolt(body, face, (x, y), 3)
+    lv.bolt(body, "front", (0.18, 0.0), 2, layer=0)
+    lv.bolt(body, "back", (0.2, -0.12), 2, layer=0)
+    lv.bolt(body, "top", (-0.06, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.16, 0), 2, layer=0)
+    tail = lv.part("Tail", "ring", [0.08, 0.08, 0.025], [0.3425, -0.02, 0], DARKPINK, [0, 90, 0], innerRadius=0.018)
+    lv.bolt(tail, "right", (0, 0.009), 2)
+    lv.bolt(body, "right", (0, -0.14), 2, layer=0)
+    for i, (x, z) in enumerate(((-0.15, -0.1), (0.24, -0.1), (-0.15, 0.1), (0.24, 0.1))):
+        leg = lv.part("Leg%d" % (i + 1), "cylinder", [0.09, 0.09, 0.14], [x, -0.33, z], PINK, UP, layer=0)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.32), 2)
+        hoof = lv.part("Hoof%d" % (i + 1), "cylinder", [0.1, 0.1, 0.04], [x, -0.42, z], BROWN, UP)
+        lv.bolt([hoof, leg], "left" if x < 0 else "right", (z, None), 1)
     lv.deal_even(["Blue", "Yellow", "Pink", "Green", "Purple"])
     return lv
 
