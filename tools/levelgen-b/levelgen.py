@@ -42,6 +42,7 @@ BLACK = "#343A40"
 SAND = "#F4A261"
 GREEN_SNAIL = "#A7C957"
 DARKPINK = "#E5989B"
+BLUE = "#4C8BF5"
 
 
 def level27():
@@ -233,37 +234,39 @@ def level30():
 
 
 def level31():
-    """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
-    sandbags."""
+    """A parrot on its perch, seen from its side: head with beak and eye patches, wings held out on
+    both flanks, a long two-feather tail, the perch on a pole and a round foot."""
     lv = Level(31, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
-    env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
-    skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
-    burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
-    basket = lv.part("Basket", "roundedBox", [0.26, 0.16, 0.26], [0, -0.38, 0], WOOD, layer=1, edgeRadius=0.02)
-    lv.bolt(env, "front", (0, None), 3)
-    lv.bolt(env, "back", (0, None), 3)
-    lv.bolt(env, "left", (0, None), 3)
-    lv.bolt(env, "right", (0, None), 3)
-    lv.bolt(env, "top", (0, 0), 3, layer=0)
-    cover(lv, "BadgeFront", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, -0.435], GOLD, screws=3)
-    cover(lv, "BadgeBack", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, 0.435], GOLD, face="back", screws=3)
-    cover(lv, "BadgeLeft", "cylinder", [0.16, 0.16, 0.03], [-0.435, 0.14, 0], WHITE, face="left", screws=2,
-          rotation=(0, 90, 0))
-    cover(lv, "BadgeRight", "cylinder", [0.16, 0.16, 0.03], [0.435, 0.14, 0], WHITE, face="right", screws=2,
-          rotation=(0, 90, 0))
+    base = lv.part("Foot", "cylinder", [0.34, 0.34, 0.05], [0, -0.515, 0], WOOD, UP, layer=3)
+    pole = lv.part("Pole", "cylinder", [0.05, 0.05, 0.24], [0, -0.37, 0], BROWN, UP, layer=2)
+    perch = lv.part("Perch", "capsule", [0.06, 0.06, 0.6], [0, -0.22, 0], BROWN, [0, 90, 0], layer=2)
+    body = lv.part("Body", "roundedBox", [0.2, 0.3, 0.2], [0, -0.04, 0], RED, layer=1, edgeRadius=0.03)
+    head = lv.part("Head", "sphere", [0.2, 0.2, 0.2], [-0.02, 0.21, 0], RED, layer=1)
+    beak = lv.part("Beak", "sphere", [0.09, 0.12, 0.08], [-0.165, 0.17, 0], CREAM)
+    lv.bolt(beak, "left", (0, None), 2)
+    for face, z in (("front", -0.11), ("back", 0.11)):
+        patch = lv.part("EyePatch" + face.capitalize(), "cylinder", [0.08, 0.08, 0.02], [-0.02, 0.21, z], WHITE)
+        lv.bolt([patch, head], face, (-0.02, 0.21), 3)
+    lv.bolt(head, "top", (-0.02, 0), 3)
+    lv.bolt(head, "right", (0, 0.21), 2)
+    # The wings stand out from the flanks, each over one of the body's bolts.
+    for face, z in (("front", -0.235), ("back", 0.235)):
+        cover(lv, "Wing" + face.capitalize(), "roundedBox", [0.13, 0.24, 0.03], [0.04, 0.03, z], BLUE, face=face,
+              rotation=(0, 0, 25), edgeRadius=0.014)
+        lv.bolt(body, face, (0.04, 0.03), 2)
+        lv.bolt(body, face, (-0.02, -0.145), 2, layer=0)
+    lv.bolt(body, "left", (0, -0.02), 3, layer=0)
+    # The tail hangs down behind the perch, a gold feather behind the blue one.
+    tail = lv.part("Tail", "box", [0.07, 0.36, 0.04], [0.22, -0.31, 0.07], BLUE, [0, 0, 30])
+    lv.bolt(tail, "front", (0.22, -0.31), 2)
+    feather = lv.part("TailFeather", "box", [0.06, 0.26, 0.03], [0.21, -0.31, 0.105], GOLD, [0, 0, 40])
+    lv.bolt(feather, "back", (0.268, -0.379), 2)
+    lv.bolt(perch, "left", (0, None), 3)
+    lv.bolt(perch, "right", (0, None), 3)
+    lv.bolt(perch, "front", (0, None), 2)
+    lv.bolt(pole, "left", (0, -0.4), 3)
     for face in ("front", "back", "left", "right"):
-        lv.bolt(skirt, face, (0, None), 1)
-    lv.bolt(burner, "front", (0, None), 2)
-    lv.bolt(burner, "back", (0, None), 1)
-    lv.bolt(basket, "front", (-0.07, -0.38), 3)
-    lv.bolt(basket, "front", (0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "back", (-0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "back", (0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "left", (0, None), 2)
-    lv.bolt(basket, "right", (0, None), 2)
-    for side, x in (("Left", -0.27), ("Right", 0.27)):
-        bag = lv.part("Sandbag" + side, "sphere", [0.08, 0.1, 0.08], [x, -0.38, 0], SAND)
-        lv.bolt(bag, "front", (x, None), 2)
+        lv.bolt(base, face, (0, None), 2)
     lv.deal_even(["Yellow", "Blue", "Green", "Purple", "LightBlue", "Orange"])
     return lv
 
