@@ -448,44 +448,48 @@ def level35():
 
 
 def level36():
-    """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
-    six wheels."""
+    """A race car seen from its side: the long low body with its nose and front wing, the driver's
+    helmet, the engine cover with number roundels, the rear wing on its struts and four wheels."""
     lv = Level(36, wait_slots=7, max_zoom=0.3, seed=31, mix=0.2)
-    frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
-    boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
-    chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
-    dome = lv.part("Dome", "sphere", [0.1, 0.08, 0.1], [-0.08, 0.01, 0], GOLD)
-    cab = lv.part("Cab", "box", [0.3, 0.3, 0.3], [0.27, -0.1, 0], DARKRED, layer=1)
-    roof = lv.part("CabRoof", "roundedBox", [0.36, 0.04, 0.34], [0.27, 0.07, 0], BLACK, edgeRadius=0.015)
-    smoke = lv.part("SmokeboxDoor", "cylinder", [0.16, 0.16, 0.03], [-0.545, -0.14, 0], DARK, [0, 90, 0])
-    lv.bolt(smoke, "left", (0, None), 2)
-    catcher = lv.part("Cowcatcher", "wedge", [0.26, 0.08, 0.07], [-0.485, -0.27, 0], RED, [0, 90, 0])
-    lv.bolt(catcher, "front", (-0.5, -0.3), 1)
-    lv.bolt(catcher, "back", (-0.5, -0.3), 1)
-    for x in (-0.35, -0.15, 0.05):
-        lv.bolt(boiler, "front", (x, None), 2 if x != -0.15 else 3)
-        lv.bolt(boiler, "back", (x, None), 2, layer=0)
-    lv.bolt(boiler, "left", (0, None), 3)
-    lv.bolt(chimney, "top", (-0.32, 0), 2)
-    lv.bolt(chimney, "front", (-0.32, None), 1)
-    lv.bolt(dome, "top", (-0.08, 0), 2)
-    lv.bolt(cab, "front", (0.27, -0.05), 3)
-    lv.bolt(cab, "front", (0.27, -0.18), 2, layer=0)
-    lv.bolt(cab, "back", (0.27, -0.05), 3)
-    lv.bolt(cab, "right", (0, -0.1), 2, layer=0)
-    lv.bolt(roof, "top", (0.18, 0), 2)
-    lv.bolt(roof, "top", (0.36, 0), 2)
-    for face, z in (("front", -0.305), ("back", 0.305)):
-        window = lv.part("CabWindow" + face.capitalize(), "roundedBox", [0.12, 0.1, 0.03], [0.27, -0.05, z],
-                         GLASS, edgeRadius=0.01)
-        lv.bolt(window, face, (0.27, None), 2)
-    for i, x in enumerate((-0.3, -0.08, 0.14)):
-        for face, z in (("front", -0.17), ("back", 0.17)):
-            wheel = lv.part("Wheel%d%s" % (i + 1, face.capitalize()), "cylinder", [0.16, 0.16, 0.04], [x, -0.36, z],
-                            RED)
+    body = lv.part("Body", "roundedBox", [0.8, 0.1, 0.2], [0.05, -0.2, 0], RED, layer=2, edgeRadius=0.03)
+    nose = lv.part("Nose", "wedge", [0.14, 0.08, 0.2], [-0.45, -0.21, 0], RED, [0, 90, 0])
+    lv.bolt(nose, "front", (-0.38, -0.23), 2)
+    lv.bolt(nose, "back", (-0.38, -0.23), 2)
+    front_wing = lv.part("FrontWing", "box", [0.1, 0.02, 0.5], [-0.52, -0.26, 0], DARK)
+    lv.bolt(front_wing, "top", (-0.52, -0.17), 2)
+    lv.bolt(front_wing, "top", (-0.52, 0.17), 2)
+    cover_ = lv.part("EngineCover", "roundedBox", [0.36, 0.1, 0.18], [0.1, -0.1, 0], RED, layer=1, edgeRadius=0.03)
+    helmet = lv.part("Helmet", "sphere", [0.11, 0.11, 0.11], [-0.15, -0.095, 0], GOLD)
+    lv.bolt(helmet, "top", (-0.15, 0), 2)
+    lv.bolt(helmet, "front", (-0.15, -0.095), 1)
+    lv.bolt(helmet, "back", (-0.15, -0.095), 1)
+    lv.bolt(helmet, "left", (0, -0.095), 1)
+    airbox = lv.part("Airbox", "roundedBox", [0.08, 0.08, 0.1], [-0.02, -0.01, 0], DARK, edgeRadius=0.02)
+    lv.bolt(airbox, "top", (-0.02, 0), 2)
+    # Number roundels stand out from the engine cover's flanks, each over one of its bolts.
+    for face, z in (("front", -0.245), ("back", 0.245)):
+        cover(lv, "Number" + face.capitalize(), "cylinder", [0.1, 0.1, 0.03], [0.1, -0.1, z], WHITE, face=face)
+        lv.bolt(cover_, face, (0.1, -0.1), 3)
+    lv.bolt(cover_, "top", (0.1, 0), 2, layer=0)
+    lv.bolt(cover_, "top", (0.21, 0), 2, layer=0)
+    # The wing's inner bolts run down into the struts, which come down with them.
+    for z in (-0.06, 0.06):
+        lv.rail("WingStrut%s" % ("Front" if z < 0 else "Back"), "box", [0.03, 0.14, 0.03], [0.38, -0.08, z], DARK)
+    wing = lv.part("RearWing", "box", [0.14, 0.03, 0.46], [0.38, 0.005, 0], DARK)
+    for face, z in (("Front", -0.24), ("Back", 0.24)):
+        plate = lv.part("EndPlate" + face, "box", [0.16, 0.1, 0.02], [0.38, -0.02, z], RED)
+        lv.bolt([wing, plate], "top", (0.38, z * 0.75), 2)
+    lv.bolt(wing, "top", (0.38, -0.06), 2)
+    lv.bolt(wing, "top", (0.38, 0.06), 2)
+    for i, (x, d) in enumerate(((-0.25, 0.16), (0.3, 0.2))):
+        for face, z in (("front", -0.26), ("back", 0.26)):
+            wheel = lv.part("Wheel%s%d" % (face.capitalize(), i + 1), "cylinder", [d, d, 0.08],
+                            [x, -0.33 + d / 2, z], BLACK)
             lv.bolt(wheel, face, (x, None), 2)
-    lv.bolt(frame, "right", (0, None), 2)
-    lv.bolt(frame, "front", (0.34, None), 2, layer=0)
+            lv.bolt(body, face, (x, -0.2), 2)
+    lv.bolt(body, "front", (0.05, -0.2), 3, layer=0)
+    lv.bolt(body, "back", (0.05, -0.2), 3, layer=0)
+    lv.bolt(body, "right", (0, -0.2), 2, layer=0)
     lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
     return lv
 
