@@ -43,6 +43,8 @@ SAND = "#F4A261"
 GREEN_SNAIL = "#A7C957"
 DARKPINK = "#E5989B"
 BLUE = "#4C8BF5"
+GRASS = "#6A994E"
+PLANK = "#B07D4F"
 
 
 def level27():
@@ -361,55 +363,61 @@ def level33():
 
 
 def level34():
-    """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
-    archway, shields, battlements and a banner at the back."""
-    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
-    wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
-    keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
-    door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
-    lv.bolt(door, "front", (0, -0.4), 2)
-    arch = lv.part("Archway", "arch", [0.24, 0.12, 0.03], [0, -0.21, -0.3], WOOD, innerRadius=0.07)
-    lv.bolt(arch, "front", (-0.095, -0.25), 2)
-    lv.bolt(arch, "front", (0.095, -0.25), 2)
-    lv.bolt(wall, "front", (0, -0.38), 3)
-    lv.bolt(wall, "front", (-0.09, -0.24), 3)
-    lv.bolt(wall, "front", (0.09, -0.24), 3)
-    lv.bolt(wall, "front", (-0.22, -0.32), 2, layer=0)
-    lv.bolt(wall, "front", (0.22, -0.32), 2, layer=0)
-    lv.bolt(wall, "back", (-0.2, -0.3), 3)
-    lv.bolt(wall, "back", (0.2, -0.3), 3)
-    lv.bolt(wall, "back", (0, -0.36), 2, layer=0)
-    banner = lv.part("Banner", "roundedBox", [0.24, 0.22, 0.03], [0, -0.3, 0.255], RED, edgeRadius=0.01)
-    lv.bolt(banner, "back", (-0.06, -0.28), 2)
-    lv.bolt(banner, "back", (0.06, -0.32), 2)
-    window = lv.part("KeepWindow", "roundedBox", [0.12, 0.12, 0.03], [0, 0.02, -0.275], SKY, edgeRadius=0.01)
-    lv.bolt(window, "front", (0, None), 2)
-    lv.bolt(keep, "front", (0, 0.02), 3)
-    lv.bolt(keep, "front", (-0.12, -0.08), 2, layer=0)
-    lv.bolt(keep, "front", (0.12, -0.08), 2, layer=0)
-    lv.bolt(keep, "back", (-0.1, 0.0), 3, layer=0)
-    lv.bolt(keep, "back", (0.1, 0.0), 3, layer=0)
-    for x in (-0.12, 0.0, 0.12):
-        merlon = lv.part("KeepMerlon%d" % int(round(x * 100 + 12)), "box", [0.08, 0.06, 0.08], [x, 0.18, 0], STEEL)
-        lv.bolt(merlon, "top", (x, 0), 2)
-    for side, x in (("Left", -0.4), ("Right", 0.4)):
-        tower = lv.part("Tower" + side, "cylinder", [0.2, 0.2, 0.5], [x, -0.2, 0], STEEL, UP, layer=2)
-        roof = lv.part("Roof" + side, "sphere", [0.24, 0.18, 0.24], [x, 0.14, 0], RED)
-        lv.bolt(roof, "top", (x, 0), 3)
-        lv.bolt(roof, "front", (x, None), 2)
-        lv.bolt(roof, "back", (x, None), 2)
-        high = lv.part("Shield" + side, "cylinder", [0.11, 0.11, 0.03], [x, -0.05, -0.245], GOLD)
-        lv.bolt(high, "front", (x, None), 2)
-        low = lv.part("Window" + side, "roundedBox", [0.08, 0.1, 0.03], [x, -0.3, -0.3], SKY, edgeRadius=0.01)
-        lv.bolt(low, "front", (x, None), 2)
-        lv.bolt(tower, "front", (x, -0.05), 3)
-        lv.bolt(tower, "front", (x, -0.3), 3)
-        lv.bolt(tower, "back", (x, -0.1), 3, layer=0)
-        lv.bolt(tower, "back", (x, -0.3), 2, layer=0)
-        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.1), 3, layer=0)
-        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.32), 2, layer=0)
-        merlon = lv.part("WallMerlon" + side, "box", [0.08, 0.06, 0.08], [x * 0.6, -0.12, 0], STEEL)
-        lv.bolt(merlon, "top", (x * 0.6, 0), 2)
+    """A tree house: the hut with its door and windows under a gable roof, on a platform on the
+    trunk, the crown of leaves behind it and a leaf cluster at each end, a swing on two ropes and a
+    sign on the trunk, all on a patch of grass."""
+    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=5, mix=0.08)
+    ground = lv.part("Grass", "roundedBox", [0.84, 0.06, 0.4], [0, -0.52, 0], GRASS, layer=3, edgeRadius=0.02)
+    for x in (-0.25, 0.25):
+        lv.bolt(ground, "front", (x, None), 3)
+        lv.bolt(ground, "back", (x, None), 3)
+    lv.bolt(ground, "left", (0, None), 2)
+    lv.bolt(ground, "right", (0, None), 2)
+    trunk = lv.part("Trunk", "cylinder", [0.16, 0.16, 0.44], [0, -0.27, 0], BROWN, UP, layer=2)
+    sign = cover(lv, "Sign", "roundedBox", [0.14, 0.08, 0.03], [0, -0.2, -0.235], CREAM, edgeRadius=0.01)
+    lv.bolt(trunk, "front", (0, -0.2), 3)
+    lv.bolt(trunk, "front", (0, -0.39), 3, layer=0)
+    lv.bolt(trunk, "back", (0, -0.2), 3, layer=0)
+    lv.bolt(trunk, "back", (0, -0.36), 3, layer=0)
+    deck = lv.part("Platform", "box", [0.64, 0.04, 0.36], [0, -0.03, 0], PLANK, layer=2)
+    for x in (-0.2, 0.2):
+        lv.bolt(deck, "front", (x, None), 3, layer=1)
+        lv.bolt(deck, "back", (x, None), 3, layer=1)
+    lv.bolt(deck, "left", (0, None), 2, layer=1)
+    lv.bolt(deck, "right", (0, None), 2, layer=1)
+    # The swing hangs from the platform; the seat's bolts run up into its ropes.
+    for x in (-0.27, -0.15):
+        lv.rail("Rope%s" % ("Left" if x < -0.2 else "Right"), "cylinder", [0.012, 0.012, 0.22],
+                [x, -0.16, 0], CREAM, UP)
+    seat = lv.part("SwingSeat", "box", [0.18, 0.02, 0.08], [-0.21, -0.28, 0], DARKRED)
+    lv.bolt(seat, "bottom", (-0.27, 0), 2)
+    lv.bolt(seat, "bottom", (-0.15, 0), 2)
+    hut = lv.part("Hut", "box", [0.34, 0.24, 0.24], [-0.03, 0.11, 0], WOOD, layer=1)
+    cover(lv, "Window", "roundedBox", [0.09, 0.09, 0.03], [-0.12, 0.13, -0.265], SKY, edgeRadius=0.01)
+    cover(lv, "Door", "roundedBox", [0.09, 0.16, 0.03], [0.06, 0.07, -0.265], DARKRED, edgeRadius=0.01)
+    cover(lv, "RoundWindow", "cylinder", [0.1, 0.1, 0.03], [-0.03, 0.12, 0.265], SKY, face="back")
+    lv.bolt(hut, "front", (-0.12, 0.13), 3)
+    lv.bolt(hut, "front", (0.06, 0.07), 3)
+    lv.bolt(hut, "back", (-0.03, 0.12), 3)
+    lv.bolt(hut, "back", (0.09, 0.05), 3, layer=0)
+    lv.bolt(hut, "left", (0, 0.1), 3, layer=0)
+    lv.bolt(hut, "right", (0, 0.1), 3, layer=0)
+    for face, z, rot in (("Front", -0.075, (0, 0, 0)), ("Back", 0.075, (0, 180, 0))):
+        roof = lv.part("Roof" + face, "wedge", [0.42, 0.14, 0.15], [-0.03, 0.3, z], RED, rot)
+        lv.bolt(roof, "left", (z * 1.3, 0.26), 2)
+        lv.bolt(roof, "right", (z * 1.3, 0.26), 2)
+    crown = lv.part("Crown", "sphere", [0.66, 0.3, 0.4], [-0.03, 0.52, 0], LEAF)
+    lv.bolt(crown, "top", (-0.03, 0), 3)
+    lv.bolt(crown, "front", (-0.03, None), 3)
+    lv.bolt(crown, "back", (-0.03, None), 3)
+    lv.bolt(crown, "left", (0, None), 2)
+    lv.bolt(crown, "right", (0, None), 2)
+    # A leaf cluster at each end stands beside the hut's side bolt.
+    for side, x in (("Left", -0.45), ("Right", 0.45)):
+        leaves = lv.part("Leaves" + side, "sphere", [0.22, 0.26, 0.26], [x, 0.14, 0], GRASS)
+        lv.bolt(leaves, "front", (x, None), 2)
+        lv.bolt(leaves, "back", (x, None), 2)
+        lv.bolt(leaves, "left" if x < 0 else "right", (0, None), 2)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
