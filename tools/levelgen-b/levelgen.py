@@ -615,50 +615,60 @@ def level39():
 
 
 def level40():
-    """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
-    nest, cannons, a lifebuoy and the name board."""
+    """A bulldozer seen from its side: two tracks with their road wheels, the chassis, the engine
+    hood with its exhaust and grilles, the cab with windows and a beacon, the blade on two arms in
+    front and a ripper behind."""
     lv = Level(40, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
-    hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
-    bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
-    stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
-    lv.bolt(bow, "front", (-0.45, -0.36), 3)
-    lv.bolt(bow, "back", (-0.45, -0.36), 3)
-    for x in (-0.2, 0.08):
-        mast = "Fore" if x < 0 else "Main"
-        lv.rail(mast + "Mast", "cylinder", [0.04, 0.04, 0.5], [x, 0.05, 0], WOOD, UP)
-        high = lv.part(mast + "Topsail", "box", [0.22, 0.14, 0.02], [x, 0.18, -0.03], WHITE)
-        low = lv.part(mast + "Mainsail", "box", [0.24, 0.18, 0.02], [x, -0.05, -0.07], WHITE)
-        lv.bolt(high, "front", (x - 0.06, None), 2)
-        lv.bolt(high, "front", (x + 0.06, None), 2)
-        lv.bolt(low, "front", (x - 0.08, -0.02), 3)
-        lv.bolt(low, "front", (x + 0.08, -0.08), 3)
-    nest = lv.part("CrowsNest", "cylinder", [0.1, 0.1, 0.05], [-0.2, 0.325, 0], WOOD, UP)
-    lv.bolt(nest, "front", (-0.2, None), 3)
-    lv.bolt(nest, "top", (-0.2, 0.02), 3)
-    flag = lv.part("Flag", "box", [0.1, 0.06, 0.015], [0.14, 0.33, 0], BLACK)
-    lv.bolt(flag, "front", (0.15, None), 3)
-    for i, x in enumerate((-0.25, -0.02, 0.21)):
-        lv.bolt(hull, "front", (x, -0.26), 3)
-    for x in (-0.34, -0.2, -0.06, 0.08, 0.22, 0.34):
-        lv.bolt(hull, "back", (x, -0.3 + (0.05 if x in (-0.2, 0.08) else 0)), 3, layer=0)
-    lv.bolt(hull, "bottom", (-0.15, 0), 3, layer=0)
-    lv.bolt(hull, "bottom", (0.15, 0), 3, layer=0)
-    for i, x in enumerate((-0.135, 0.095)):
-        cannon = lv.part("Cannon%d" % (i + 1), "cylinder", [0.05, 0.05, 0.06], [x, -0.26, -0.18], BLACK)
-        lv.bolt(cannon, "front", (x, None), 3)
-    board = lv.part("NameBoard", "roundedBox", [0.54, 0.06, 0.03], [-0.02, -0.34, -0.3], GOLD, edgeRadius=0.012)
-    lv.bolt(board, "front", (-0.2, None), 2)
-    lv.bolt(board, "front", (0.16, None), 2)
-    lv.bolt(hull, "front", (-0.2, -0.34), 3)
-    lv.bolt(hull, "front", (0.16, -0.34), 3)
-    lv.bolt(hull, "right", (0, -0.3), 3, layer=0)
-    buoy = lv.part("Lifebuoy", "ring", [0.09, 0.09, 0.03], [0.3, -0.14, -0.29], RED, innerRadius=0.022)
-    lv.bolt(buoy, "front", (0.266, None), 3)
-    lv.bolt(stern, "front", (0.3, -0.14), 3)
-    lv.bolt(stern, "back", (0.3, -0.14), 3, layer=0)
-    lv.bolt(stern, "right", (0, -0.14), 2, layer=0)
-    lv.bolt(stern, "top", (0.36, 0.05), 2, layer=0)
-    lv.bolt(stern, "left", (0.05, -0.14), 3, layer=0)
+    for face, z in (("Front", -0.11), ("Back", 0.11)):
+        side = face.lower()
+        track = lv.part("Track" + face, "roundedBox", [0.66, 0.14, 0.12], [0.02, -0.42, z], BLACK, layer=3,
+                        edgeRadius=0.04)
+        for x in (-0.2, 0.02, 0.24):
+            wheel = lv.part("Wheel%s%d" % (face, int(round((x + 0.2) / 0.22)) + 1), "cylinder",
+                            [0.12, 0.12, 0.03], [x, -0.42, z * 1.68], STEEL)
+            lv.bolt(wheel, side, (x, None), 2)
+        lv.bolt(track, side, (-0.09, -0.42), 3)
+        lv.bolt(track, side, (0.13, -0.42), 3)
+        lv.bolt(track, "left", (z, None), 2, name="Track%sLeft" % face)
+    chassis = lv.part("Chassis", "box", [0.54, 0.12, 0.3], [0.02, -0.29, 0], DARK, layer=2)
+    for x in (-0.12, 0.16):
+        lv.bolt(chassis, "front", (x, None), 3)
+        lv.bolt(chassis, "back", (x, None), 3)
+    lv.bolt(chassis, "left", (0, None), 3, layer=1)
+    lv.bolt(chassis, "right", (0, -0.265), 3)
+    hood = lv.part("Hood", "roundedBox", [0.3, 0.14, 0.26], [-0.1, -0.16, 0], GOLD, layer=1, edgeRadius=0.03)
+    for face, z in (("front", -0.285), ("back", 0.285)):
+        cover(lv, "Grille" + face.capitalize(), "roundedBox", [0.14, 0.08, 0.03], [-0.1, -0.16, z], BLACK,
+              face=face, edgeRadius=0.01)
+        lv.bolt(hood, face, (-0.1, -0.16), 3)
+    lv.bolt(hood, "top", (-0.02, 0), 2, layer=0)
+    lv.bolt(hood, "left", (0, -0.16), 3, layer=0)
+    exhaust = lv.part("Exhaust", "cylinder", [0.04, 0.04, 0.12], [-0.16, -0.03, 0], BLACK, UP)
+    lv.bolt(exhaust, "top", (-0.16, 0), 2)
+    cab = lv.part("Cab", "roundedBox", [0.22, 0.26, 0.26], [0.17, -0.1, 0], GOLD, layer=1, edgeRadius=0.03)
+    for face, z in (("front", -0.285), ("back", 0.285)):
+        cover(lv, "CabWindow" + face.capitalize(), "roundedBox", [0.14, 0.12, 0.03], [0.17, -0.06, z], GLASS,
+              face=face, edgeRadius=0.01)
+        lv.bolt(cab, face, (0.17, -0.06), 3)
+    lv.bolt(cab, "front", (0.17, -0.185), 2, layer=0)
+    lv.bolt(cab, "right", (0, -0.1), 3, layer=0)
+    roof = lv.part("CabRoof", "roundedBox", [0.26, 0.03, 0.3], [0.17, 0.045, 0], DARK, edgeRadius=0.01)
+    lv.bolt(roof, "top", (0.22, -0.08), 2)
+    lv.bolt(roof, "top", (0.22, 0.08), 2)
+    beacon = lv.part("Beacon", "sphere", [0.05, 0.05, 0.05], [0.1, 0.085, 0], SAND)
+    lv.bolt(beacon, "top", (0.1, 0), 1)
+    # The blade's side bolts run back into its arms, which come down with them.
+    blade = lv.part("Blade", "roundedBox", [0.05, 0.26, 0.5], [-0.42, -0.34, 0], STEEL, edgeRadius=0.015)
+    for z in (-0.19, 0.19):
+        lv.rail("BladeArm%s" % ("Front" if z < 0 else "Back"), "box", [0.085, 0.03, 0.03], [-0.3525, -0.34, z],
+                DARK)
+        lv.bolt(blade, "left", (z, -0.34), 3)
+    lv.bolt(blade, "top", (-0.42, 0), 2)
+    lv.bolt(blade, "front", (-0.42, -0.3), 2)
+    lv.bolt(blade, "back", (-0.42, -0.3), 2)
+    ripper = lv.part("Ripper", "box", [0.04, 0.18, 0.04], [0.4, -0.4, 0], DARK)
+    lv.bolt(ripper, "right", (0, -0.36), 2)
+    lv.bolt(ripper, "right", (0, -0.45), 2)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "LightBlue", "Pink"])
     return lv
 
