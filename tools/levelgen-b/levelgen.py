@@ -349,7 +349,8 @@ def level33():
     lv.bolt(body, "back", (0, -0.25), 2, layer=0)
     lv.bolt(body, "left", (0, -0.05), 2, layer=0)
     lv.bolt(body, "right", (-0.05, -0.1), 2, layer=0)
-    lv.bolt(nose, "front", (0, None), 2)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(nose, face, (0, None), 2)
     lv.bolt(nose, "back", (0, None), 2)
     lv.bolt(nose, "left", (0, None), 1)
     lv.bolt(tip, "top", (0, 0), 2)
@@ -631,7 +632,7 @@ def level40():
         lv.bolt(track, side, (0.13, -0.42), 3)
         lv.bolt(track, "left", (z, None), 2, name="Track%sLeft" % face)
     chassis = lv.part("Chassis", "box", [0.54, 0.12, 0.3], [0.02, -0.29, 0], DARK, layer=2)
-    for x in (-0.12, 0.16):
+    for x in (-0.12, 0.02, 0.16):
         lv.bolt(chassis, "front", (x, None), 3)
         lv.bolt(chassis, "back", (x, None), 3)
     lv.bolt(chassis, "left", (0, None), 3, layer=1)
@@ -760,66 +761,50 @@ def level42():
 
 
 def level43():
-    """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
-    its fin and tail rotor, skids on struts."""
-    lv = Level(43, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
-    cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
-    boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
-    fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
-    rotor = lv.part("TailRotor", "cylinder", [0.14, 0.14, 0.02], [0.48, 0.1, -0.025], STEEL)
-    # The mast comes down with the hub's bolt, whose shaft runs down through it.
-    lv.rail("RotorMast", "cylinder", [0.04, 0.04, 0.06], [-0.1, 0.1, 0], DARK, UP)
-    hub = lv.part("RotorHub", "cylinder", [0.08, 0.08, 0.03], [-0.1, 0.145, 0], DARK, UP)
-    blades = [
-        lv.part("BladeLeft", "box", [0.31, 0.015, 0.06], [-0.295, 0.1675, 0], BLACK),
-        lv.part("BladeRight", "box", [0.31, 0.015, 0.06], [0.095, 0.1675, 0], BLACK),
-        lv.part("BladeFront", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, -0.195], BLACK),
-        lv.part("BladeBack", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, 0.195], BLACK),
-    ]
-    for b in blades[:2]:
-        x = b.position[0]
-        lv.bolt(b, "top", (x - 0.08, 0), 3)
-        lv.bolt(b, "top", (x + 0.08, 0), 3)
-    for b in blades[2:]:
-        z = b.position[2]
-        lv.bolt(b, "top", (-0.1, z - 0.08), 3)
-        lv.bolt(b, "top", (-0.1, z + 0.08), 3)
-    lv.bolt(hub, "top", (-0.1, 0), 3)
-    windscreen = lv.part("Windscreen", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, -0.29], GLASS, edgeRadius=0.012)
-    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0.0, -0.1, -0.29], DARKRED, edgeRadius=0.012)
-    back_window = lv.part("BackWindow", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, 0.29], GLASS,
-                          edgeRadius=0.012)
-    lv.bolt(windscreen, "front", (-0.24, 0.0), 2)
-    lv.bolt(windscreen, "front", (-0.16, -0.04), 2)
-    lv.bolt(door, "front", (0.0, -0.07), 2)
-    lv.bolt(back_window, "back", (-0.2, None), 2)
-    lv.bolt(cabin, "front", (-0.24, 0.0), 3)
-    lv.bolt(cabin, "front", (-0.16, -0.06), 3)
-    lv.bolt(cabin, "front", (0.0, -0.1), 3)
-    lv.bolt(cabin, "front", (-0.12, -0.18), 3, layer=1)
-    lv.bolt(cabin, "back", (-0.2, -0.02), 3)
-    lv.bolt(cabin, "back", (0.0, -0.1), 3, layer=1)
-    lv.bolt(cabin, "back", (-0.12, -0.18), 3, layer=1)
-    lv.bolt(cabin, "left", (0.0, -0.05), 3, layer=1)
-    lv.bolt(cabin, "left", (0.05, -0.15), 2, layer=1)
-    lv.bolt(cabin, "top", (-0.25, 0.09), 2, layer=1)
-    lv.bolt(cabin, "top", (-0.25, -0.09), 2, layer=1)
-    lv.bolt(boom, "front", (0.22, None), 3)
-    lv.bolt(boom, "front", (0.36, None), 3)
-    lv.bolt(boom, "back", (0.22, None), 3)
-    lv.bolt(boom, "back", (0.36, None), 3)
-    lv.bolt(boom, "bottom", (0.3, 0), 3)
-    lv.bolt(fin, "back", (0.48, 0.06), 2)
-    lv.bolt(fin, "top", (0.48, 0), 2)
-    lv.bolt(rotor, "front", (0.48, None), 3)
-    for face, z in (("front", -0.1), ("back", 0.1)):
-        skid = lv.part("Skid" + face.capitalize(), "capsule", [0.04, 0.04, 0.5], [-0.1, -0.35, z], DARK, [0, 90, 0])
-        lv.bolt(skid, face, (-0.26, None), 3)
-        lv.bolt(skid, face, (0.06, None), 3)
-        for x in (-0.25, 0.05):
-            strut = lv.part("Strut%s%d" % (face.capitalize(), 1 if x < 0 else 2), "box", [0.03, 0.1, 0.03],
-                            [x, -0.28, z], DARK)
-            lv.bolt(strut, face, (x, None), 1)
+    """A space station: the long core module with portholes and a docking ring, a tall module on
+    top with its dome and beacon mast, a docked capsule below, and at each end a truss carrying two
+    solar panels."""
+    lv = Level(43, wait_slots=7, max_zoom=0.2, seed=2, mix=0.15)
+    core = lv.part("Core", "cylinder", [0.2, 0.2, 0.44], [0, 0, 0], WHITE, [0, 90, 0], layer=2)
+    for x in (-0.15, 0.15):
+        cover(lv, "Porthole%s" % ("Left" if x < 0 else "Right"), "cylinder", [0.09, 0.09, 0.03], [x, 0, -0.245],
+              SKY)
+        lv.bolt(core, "front", (x, None), 3)
+        lv.bolt(core, "top", (x, 0), 2, layer=0)
+    ring = lv.part("DockingRing", "ring", [0.16, 0.16, 0.03], [0, 0, -0.245], GOLD, innerRadius=0.04)
+    lv.bolt(ring, "front", (-0.06, 0), 3)
+    lv.bolt(core, "front", (0, None), 3)
+    cover(lv, "PortholeBack", "cylinder", [0.09, 0.09, 0.03], [-0.15, 0, 0.245], SKY, face="back")
+    lv.bolt(core, "back", (-0.15, None), 3)
+    lv.bolt(core, "back", (0, None), 3, layer=0)
+    lv.bolt(core, "back", (0.15, None), 3, layer=0)
+    # Each truss comes down with its joint's bolt, whose shaft runs back into it.
+    for side, s in (("Left", -1), ("Right", 1)):
+        lv.rail("Truss" + side, "box", [0.16, 0.03, 0.03], [s * 0.3, 0, 0], STEEL)
+        joint = lv.part("Joint" + side, "box", [0.06, 0.06, 0.06], [s * 0.41, 0, 0], GOLD)
+        lv.bolt(joint, side.lower(), (0, None), 3)
+        for half, y in (("Upper", 0.18), ("Lower", -0.18)):
+            panel = lv.part("Panel%s%s" % (side, half), "box", [0.14, 0.3, 0.03], [s * 0.41, y, 0], NAVY)
+            lv.bolt(panel, "front", (s * 0.41, y - 0.08), 3)
+            lv.bolt(panel, "front", (s * 0.41, y + 0.08), 3)
+            lv.bolt(panel, "back", (s * 0.41, y), 3)
+    module = lv.part("Module", "cylinder", [0.16, 0.16, 0.22], [0, 0.21, 0], STEEL, UP, layer=1)
+    lv.bolt(module, "front", (0, 0.21), 3)
+    lv.bolt(module, "back", (0, 0.21), 3)
+    dome = lv.part("Dome", "sphere", [0.16, 0.08, 0.16], [0, 0.36, 0], GOLD)
+    lv.bolt(dome, "front", (0, None), 2)
+    lv.bolt(dome, "back", (0, None), 2)
+    lv.bolt(dome, "left", (0, None), 2)
+    lv.bolt(dome, "right", (0, None), 2)
+    lv.rail("Mast", "cylinder", [0.015, 0.015, 0.1], [0, 0.45, 0], DARK, UP)
+    beacon = lv.part("Beacon", "sphere", [0.05, 0.05, 0.05], [0, 0.525, 0], RED)
+    lv.bolt(beacon, "top", (0, 0), 1)
+    capsule = lv.part("Capsule", "cylinder", [0.14, 0.14, 0.14], [0, -0.17, 0], WHITE, UP)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(capsule, face, (0, -0.17), 2)
+    nose = lv.part("CapsuleNose", "sphere", [0.14, 0.08, 0.14], [0, -0.28, 0], RED)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(nose, face, (0, None), 2)
     lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange"])
     return lv
 
