@@ -349,8 +349,7 @@ def level33():
     lv.bolt(body, "back", (0, -0.25), 2, layer=0)
     lv.bolt(body, "left", (0, -0.05), 2, layer=0)
     lv.bolt(body, "right", (-0.05, -0.1), 2, layer=0)
-    for face in ("front", "back", "left", "right"):
-        lv.bolt(nose, face, (0, None), 2)
+    lv.bolt(nose, "front", (0, None), 2)
     lv.bolt(nose, "back", (0, None), 2)
     lv.bolt(nose, "left", (0, None), 1)
     lv.bolt(tip, "top", (0, 0), 2)
