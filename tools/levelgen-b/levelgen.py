@@ -41,6 +41,10 @@ PLUM = "#6D597A"
 BLACK = "#343A40"
 SAND = "#F4A261"
 GREEN_SNAIL = "#A7C957"
+DARKPINK = "#E5989B"
+BLUE = "#4C8BF5"
+GRASS = "#6A994E"
+PLANK = "#B07D4F"
 
 
 def level27():
@@ -143,44 +147,41 @@ def cover(lv, name, shape, size, position, color, face="front", screws=2, rotati
 
 
 def level29():
-    """An owl on a branch: eyes, beak and belly in front, ear tufts, wings held out at its sides."""
-    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=7, mix=0.15)
-    branch = lv.part("Branch", "capsule", [0.08, 0.08, 0.6], [0, -0.42, 0], BROWN, [0, 90, 0], layer=2)
-    body = lv.part("Body", "roundedBox", [0.44, 0.42, 0.34], [0, -0.13, 0], SAND, layer=1, edgeRadius=0.1)
-    head = lv.part("Head", "roundedBox", [0.4, 0.26, 0.3], [0, 0.21, 0], SAND, layer=1, edgeRadius=0.08)
-    for side, x in (("Left", -0.1), ("Right", 0.1)):
-        foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.4], [x, -0.36, -0.04], GOLD, edgeRadius=0.015)
-        lv.bolt(foot, "top", (x, -0.2), 1)
-    cover(lv, "Belly", "cylinder", [0.24, 0.26, 0.03], [0, -0.16, -0.31], CREAM)
-    for side, x in (("Left", -0.09), ("Right", 0.09)):
-        cover(lv, "Eye" + side, "cylinder", [0.13, 0.13, 0.03], [x, 0.22, -0.27], WHITE, screws=3)
-        wing_x = -0.35 if side == "Left" else 0.35
-        wing = lv.part("Wing" + side, "roundedBox", [0.04, 0.3, 0.22], [wing_x, -0.12, 0], BROWN,
-                       [0, 0, -12 if side == "Left" else 12], edgeRadius=0.015)
-        lv.bolt(wing, "front", (wing_x, -0.1), 2)
-        lv.bolt(wing, "back", (wing_x, -0.16), 1)
-        ear = lv.part("Ear" + side, "wedge", [0.08, 0.1, 0.1], [1.3 * x, 0.39, 0], BROWN)
-        lv.bolt(ear, "back", (1.3 * x, 0.37), 1)
-    cover(lv, "Beak", "sphere", [0.06, 0.08, 0.06], [0, 0.13, -0.18], GOLD, screws=1)
-    lv.bolt(branch, "left", (0, None), 2)
-    lv.bolt(branch, "right", (0, None), 2)
-    lv.bolt(branch, "front", (-0.24, None), 2)
-    lv.bolt(branch, "front", (0.24, None), 2)
-    lv.bolt(branch, "back", (0, None), 2)
-    lv.bolt(body, "front", (-0.06, -0.21), 3)
-    lv.bolt(body, "front", (0.06, -0.1), 3)
-    lv.bolt(body, "front", (-0.16, 0.0), 2, layer=0)
-    lv.bolt(body, "back", (-0.1, -0.12), 2, layer=0)
-    lv.bolt(body, "back", (0.1, -0.2), 2, layer=0)
-    lv.bolt(body, "left", (0.05, -0.2), 2)
-    lv.bolt(body, "right", (-0.05, -0.05), 2)
-    lv.bolt(head, "front", (-0.09, 0.22), 2)
-    lv.bolt(head, "front", (0.09, 0.22), 2)
-    lv.bolt(head, "top", (0, 0), 2, layer=0)
-    lv.bolt(head, "back", (-0.08, 0.2), 2, layer=0)
-    lv.bolt(head, "back", (0.08, 0.25), 1, layer=0)
-    lv.bolt(head, "left", (0, None), 1, layer=0)
-    lv.bolt(head, "right", (0, None), 1, layer=0)
+    """A pig standing on four legs, seen from its side: spots on both flanks, the head with its
+    snout, eyes and ears, a curly tail at the back."""
+    lv = Level(29, wait_slots=5, max_zoom=0.5, seed=5, mix=0.1)
+    body = lv.part("Body", "roundedBox", [0.56, 0.32, 0.36], [0.05, -0.1, 0], PINK, layer=1, edgeRadius=0.1)
+    head = lv.part("Head", "roundedBox", [0.26, 0.26, 0.28], [-0.36, -0.03, 0], PINK, layer=1, edgeRadius=0.08)
+    snout = lv.part("Snout", "cylinder", [0.14, 0.11, 0.06], [-0.52, -0.07, 0], DARKPINK, [0, 90, 0])
+    lv.bolt(snout, "left", (0, None), 2)
+    eyes = [lv.part("Eye" + side, "sphere", [0.05, 0.05, 0.03], [-0.36, 0.04, z], BLACK)
+            for side, z in (("Front", -0.155), ("Back", 0.155))]
+    lv.bolt([head, eyes[0]], "front", (-0.36, -0.07), 2)
+    lv.bolt([head, eyes[1]], "back", (-0.36, -0.07), 2)
+    lv.bolt(head, "top", (-0.36, 0), 2)
+    for side, z in (("Front", -0.08), ("Back", 0.08)):
+        ear = lv.part("Ear" + side, "wedge", [0.08, 0.08, 0.06], [-0.4, 0.14, z], DARKPINK, [0, 90, 0])
+        lv.bolt(ear, "right", (z, 0.15), 1)
+    # Spots float in front of the flanks, each over one of the body's bolts.
+    for face, z in (("front", -0.345), ("back", 0.345)):
+        for i, (x, y) in enumerate(((-0.07, -0.06), (0.18, -0.14))):
+            if face == "back" and i == 1:
+                break
+            cover(lv, "Spot%s%d" % (face.capitalize(), i + 1), "cylinder", [0.12, 0.1, 0.03], [x, y, z], DARKPINK,
+                  face=face, screws=2)
+            lv.bolt(body, face, (x, y), 3)
+    lv.bolt(body, "front", (0.18, 0.0), 2, layer=0)
+    lv.bolt(body, "back", (0.2, -0.12), 2, layer=0)
+    lv.bolt(body, "top", (-0.06, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.16, 0), 2, layer=0)
+    tail = lv.part("Tail", "ring", [0.08, 0.08, 0.025], [0.3425, -0.02, 0], DARKPINK, [0, 90, 0], innerRadius=0.018)
+    lv.bolt(tail, "right", (0, 0.009), 2)
+    lv.bolt(body, "right", (0, -0.14), 2, layer=0)
+    for i, (x, z) in enumerate(((-0.15, -0.1), (0.24, -0.1), (-0.15, 0.1), (0.24, 0.1))):
+        leg = lv.part("Leg%d" % (i + 1), "cylinder", [0.09, 0.09, 0.14], [x, -0.33, z], PINK, UP, layer=0)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.32), 2)
+        hoof = lv.part("Hoof%d" % (i + 1), "cylinder", [0.1, 0.1, 0.04], [x, -0.42, z], BROWN, UP)
+        lv.bolt([hoof, leg], "left" if x < 0 else "right", (z, None), 1)
     lv.deal_even(["Blue", "Yellow", "Pink", "Green", "Purple"])
     return lv
 
@@ -235,37 +236,39 @@ def level30():
 
 
 def level31():
-    """A hot-air balloon: the envelope with badges on four sides, the skirt, burner and basket, two
-    sandbags."""
+    """A parrot on its perch, seen from its side: head with beak and eye patches, wings held out on
+    both flanks, a long two-feather tail, the perch on a pole and a round foot."""
     lv = Level(31, wait_slots=7, max_zoom=0.5, seed=13, mix=0.2)
-    env = lv.part("Envelope", "sphere", [0.56, 0.56, 0.56], [0, 0.14, 0], RED, layer=1)
-    skirt = lv.part("Skirt", "cylinder", [0.22, 0.22, 0.08], [0, -0.18, 0], GOLD, UP)
-    burner = lv.part("Burner", "cylinder", [0.1, 0.1, 0.08], [0, -0.26, 0], STEEL, UP)
-    basket = lv.part("Basket", "roundedBox", [0.26, 0.16, 0.26], [0, -0.38, 0], WOOD, layer=1, edgeRadius=0.02)
-    lv.bolt(env, "front", (0, None), 3)
-    lv.bolt(env, "back", (0, None), 3)
-    lv.bolt(env, "left", (0, None), 3)
-    lv.bolt(env, "right", (0, None), 3)
-    lv.bolt(env, "top", (0, 0), 3, layer=0)
-    cover(lv, "BadgeFront", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, -0.435], GOLD, screws=3)
-    cover(lv, "BadgeBack", "cylinder", [0.16, 0.16, 0.03], [0, 0.14, 0.435], GOLD, face="back", screws=3)
-    cover(lv, "BadgeLeft", "cylinder", [0.16, 0.16, 0.03], [-0.435, 0.14, 0], WHITE, face="left", screws=2,
-          rotation=(0, 90, 0))
-    cover(lv, "BadgeRight", "cylinder", [0.16, 0.16, 0.03], [0.435, 0.14, 0], WHITE, face="right", screws=2,
-          rotation=(0, 90, 0))
+    base = lv.part("Foot", "cylinder", [0.34, 0.34, 0.05], [0, -0.515, 0], WOOD, UP, layer=3)
+    pole = lv.part("Pole", "cylinder", [0.05, 0.05, 0.24], [0, -0.37, 0], BROWN, UP, layer=2)
+    perch = lv.part("Perch", "capsule", [0.06, 0.06, 0.6], [0, -0.22, 0], BROWN, [0, 90, 0], layer=2)
+    body = lv.part("Body", "roundedBox", [0.2, 0.3, 0.2], [0, -0.04, 0], RED, layer=1, edgeRadius=0.03)
+    head = lv.part("Head", "sphere", [0.2, 0.2, 0.2], [-0.02, 0.21, 0], RED, layer=1)
+    beak = lv.part("Beak", "sphere", [0.09, 0.12, 0.08], [-0.165, 0.17, 0], CREAM)
+    lv.bolt(beak, "left", (0, None), 2)
+    for face, z in (("front", -0.11), ("back", 0.11)):
+        patch = lv.part("EyePatch" + face.capitalize(), "cylinder", [0.08, 0.08, 0.02], [-0.02, 0.21, z], WHITE)
+        lv.bolt([patch, head], face, (-0.02, 0.21), 3)
+    lv.bolt(head, "top", (-0.02, 0), 3)
+    lv.bolt(head, "right", (0, 0.21), 2)
+    # The wings stand out from the flanks, each over one of the body's bolts.
+    for face, z in (("front", -0.235), ("back", 0.235)):
+        cover(lv, "Wing" + face.capitalize(), "roundedBox", [0.13, 0.24, 0.03], [0.04, 0.03, z], BLUE, face=face,
+              rotation=(0, 0, 25), edgeRadius=0.014)
+        lv.bolt(body, face, (0.04, 0.03), 2)
+        lv.bolt(body, face, (-0.02, -0.145), 2, layer=0)
+    lv.bolt(body, "left", (0, -0.02), 3, layer=0)
+    # The tail hangs down behind the perch, a gold feather behind the blue one.
+    tail = lv.part("Tail", "box", [0.07, 0.36, 0.04], [0.22, -0.31, 0.07], BLUE, [0, 0, 30])
+    lv.bolt(tail, "front", (0.22, -0.31), 2)
+    feather = lv.part("TailFeather", "box", [0.06, 0.26, 0.03], [0.21, -0.31, 0.105], GOLD, [0, 0, 40])
+    lv.bolt(feather, "back", (0.268, -0.379), 2)
+    lv.bolt(perch, "left", (0, None), 3)
+    lv.bolt(perch, "right", (0, None), 3)
+    lv.bolt(perch, "front", (0, None), 2)
+    lv.bolt(pole, "left", (0, -0.4), 3)
     for face in ("front", "back", "left", "right"):
-        lv.bolt(skirt, face, (0, None), 1)
-    lv.bolt(burner, "front", (0, None), 2)
-    lv.bolt(burner, "back", (0, None), 1)
-    lv.bolt(basket, "front", (-0.07, -0.38), 3)
-    lv.bolt(basket, "front", (0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "back", (-0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "back", (0.07, -0.38), 2, layer=0)
-    lv.bolt(basket, "left", (0, None), 2)
-    lv.bolt(basket, "right", (0, None), 2)
-    for side, x in (("Left", -0.27), ("Right", 0.27)):
-        bag = lv.part("Sandbag" + side, "sphere", [0.08, 0.1, 0.08], [x, -0.38, 0], SAND)
-        lv.bolt(bag, "front", (x, None), 2)
+        lv.bolt(base, face, (0, None), 2)
     lv.deal_even(["Yellow", "Blue", "Green", "Purple", "LightBlue", "Orange"])
     return lv
 
@@ -360,55 +363,61 @@ def level33():
 
 
 def level34():
-    """A castle: a keep on the curtain wall between two round towers with domed roofs, a gate with its
-    archway, shields, battlements and a banner at the back."""
-    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=23, mix=0.08)
-    wall = lv.part("Wall", "box", [0.6, 0.3, 0.2], [0, -0.3, 0], STEEL, layer=2)
-    keep = lv.part("Keep", "box", [0.36, 0.3, 0.24], [0, 0.0, 0], STEEL, layer=2)
-    door = lv.part("Gate", "roundedBox", [0.14, 0.16, 0.03], [0, -0.37, -0.25], BROWN, edgeRadius=0.01)
-    lv.bolt(door, "front", (0, -0.4), 2)
-    arch = lv.part("Archway", "arch", [0.24, 0.12, 0.03], [0, -0.21, -0.3], WOOD, innerRadius=0.07)
-    lv.bolt(arch, "front", (-0.095, -0.25), 2)
-    lv.bolt(arch, "front", (0.095, -0.25), 2)
-    lv.bolt(wall, "front", (0, -0.38), 3)
-    lv.bolt(wall, "front", (-0.09, -0.24), 3)
-    lv.bolt(wall, "front", (0.09, -0.24), 3)
-    lv.bolt(wall, "front", (-0.22, -0.32), 2, layer=0)
-    lv.bolt(wall, "front", (0.22, -0.32), 2, layer=0)
-    lv.bolt(wall, "back", (-0.2, -0.3), 3)
-    lv.bolt(wall, "back", (0.2, -0.3), 3)
-    lv.bolt(wall, "back", (0, -0.36), 2, layer=0)
-    banner = lv.part("Banner", "roundedBox", [0.24, 0.22, 0.03], [0, -0.3, 0.255], RED, edgeRadius=0.01)
-    lv.bolt(banner, "back", (-0.06, -0.28), 2)
-    lv.bolt(banner, "back", (0.06, -0.32), 2)
-    window = lv.part("KeepWindow", "roundedBox", [0.12, 0.12, 0.03], [0, 0.02, -0.275], SKY, edgeRadius=0.01)
-    lv.bolt(window, "front", (0, None), 2)
-    lv.bolt(keep, "front", (0, 0.02), 3)
-    lv.bolt(keep, "front", (-0.12, -0.08), 2, layer=0)
-    lv.bolt(keep, "front", (0.12, -0.08), 2, layer=0)
-    lv.bolt(keep, "back", (-0.1, 0.0), 3, layer=0)
-    lv.bolt(keep, "back", (0.1, 0.0), 3, layer=0)
-    for x in (-0.12, 0.0, 0.12):
-        merlon = lv.part("KeepMerlon%d" % int(round(x * 100 + 12)), "box", [0.08, 0.06, 0.08], [x, 0.18, 0], STEEL)
-        lv.bolt(merlon, "top", (x, 0), 2)
-    for side, x in (("Left", -0.4), ("Right", 0.4)):
-        tower = lv.part("Tower" + side, "cylinder", [0.2, 0.2, 0.5], [x, -0.2, 0], STEEL, UP, layer=2)
-        roof = lv.part("Roof" + side, "sphere", [0.24, 0.18, 0.24], [x, 0.14, 0], RED)
-        lv.bolt(roof, "top", (x, 0), 3)
-        lv.bolt(roof, "front", (x, None), 2)
-        lv.bolt(roof, "back", (x, None), 2)
-        high = lv.part("Shield" + side, "cylinder", [0.11, 0.11, 0.03], [x, -0.05, -0.245], GOLD)
-        lv.bolt(high, "front", (x, None), 2)
-        low = lv.part("Window" + side, "roundedBox", [0.08, 0.1, 0.03], [x, -0.3, -0.3], SKY, edgeRadius=0.01)
-        lv.bolt(low, "front", (x, None), 2)
-        lv.bolt(tower, "front", (x, -0.05), 3)
-        lv.bolt(tower, "front", (x, -0.3), 3)
-        lv.bolt(tower, "back", (x, -0.1), 3, layer=0)
-        lv.bolt(tower, "back", (x, -0.3), 2, layer=0)
-        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.1), 3, layer=0)
-        lv.bolt(tower, "left" if x < 0 else "right", (0, -0.32), 2, layer=0)
-        merlon = lv.part("WallMerlon" + side, "box", [0.08, 0.06, 0.08], [x * 0.6, -0.12, 0], STEEL)
-        lv.bolt(merlon, "top", (x * 0.6, 0), 2)
+    """A tree house: the hut with its door and windows under a gable roof, on a platform on the
+    trunk, the crown of leaves behind it and a leaf cluster at each end, a swing on two ropes and a
+    sign on the trunk, all on a patch of grass."""
+    lv = Level(34, wait_slots=7, max_zoom=0.3, seed=5, mix=0.08)
+    ground = lv.part("Grass", "roundedBox", [0.84, 0.06, 0.4], [0, -0.52, 0], GRASS, layer=3, edgeRadius=0.02)
+    for x in (-0.25, 0.25):
+        lv.bolt(ground, "front", (x, None), 3)
+        lv.bolt(ground, "back", (x, None), 3)
+    lv.bolt(ground, "left", (0, None), 2)
+    lv.bolt(ground, "right", (0, None), 2)
+    trunk = lv.part("Trunk", "cylinder", [0.16, 0.16, 0.44], [0, -0.27, 0], BROWN, UP, layer=2)
+    sign = cover(lv, "Sign", "roundedBox", [0.14, 0.08, 0.03], [0, -0.2, -0.235], CREAM, edgeRadius=0.01)
+    lv.bolt(trunk, "front", (0, -0.2), 3)
+    lv.bolt(trunk, "front", (0, -0.39), 3, layer=0)
+    lv.bolt(trunk, "back", (0, -0.2), 3, layer=0)
+    lv.bolt(trunk, "back", (0, -0.36), 3, layer=0)
+    deck = lv.part("Platform", "box", [0.64, 0.04, 0.36], [0, -0.03, 0], PLANK, layer=2)
+    for x in (-0.2, 0.2):
+        lv.bolt(deck, "front", (x, None), 3, layer=1)
+        lv.bolt(deck, "back", (x, None), 3, layer=1)
+    lv.bolt(deck, "left", (0, None), 2, layer=1)
+    lv.bolt(deck, "right", (0, None), 2, layer=1)
+    # The swing hangs from the platform; the seat's bolts run up into its ropes.
+    for x in (-0.27, -0.15):
+        lv.rail("Rope%s" % ("Left" if x < -0.2 else "Right"), "cylinder", [0.012, 0.012, 0.22],
+                [x, -0.16, 0], CREAM, UP)
+    seat = lv.part("SwingSeat", "box", [0.18, 0.02, 0.08], [-0.21, -0.28, 0], DARKRED)
+    lv.bolt(seat, "bottom", (-0.27, 0), 2)
+    lv.bolt(seat, "bottom", (-0.15, 0), 2)
+    hut = lv.part("Hut", "box", [0.34, 0.24, 0.24], [-0.03, 0.11, 0], WOOD, layer=1)
+    cover(lv, "Window", "roundedBox", [0.09, 0.09, 0.03], [-0.12, 0.13, -0.265], SKY, edgeRadius=0.01)
+    cover(lv, "Door", "roundedBox", [0.09, 0.16, 0.03], [0.06, 0.07, -0.265], DARKRED, edgeRadius=0.01)
+    cover(lv, "RoundWindow", "cylinder", [0.1, 0.1, 0.03], [-0.03, 0.12, 0.265], SKY, face="back")
+    lv.bolt(hut, "front", (-0.12, 0.13), 3)
+    lv.bolt(hut, "front", (0.06, 0.07), 3)
+    lv.bolt(hut, "back", (-0.03, 0.12), 3)
+    lv.bolt(hut, "back", (0.09, 0.05), 3, layer=0)
+    lv.bolt(hut, "left", (0, 0.1), 3, layer=0)
+    lv.bolt(hut, "right", (0, 0.1), 3, layer=0)
+    for face, z, rot in (("Front", -0.075, (0, 0, 0)), ("Back", 0.075, (0, 180, 0))):
+        roof = lv.part("Roof" + face, "wedge", [0.42, 0.14, 0.15], [-0.03, 0.3, z], RED, rot)
+        lv.bolt(roof, "left", (z * 1.3, 0.26), 2)
+        lv.bolt(roof, "right", (z * 1.3, 0.26), 2)
+    crown = lv.part("Crown", "sphere", [0.66, 0.3, 0.4], [-0.03, 0.52, 0], LEAF)
+    lv.bolt(crown, "top", (-0.03, 0), 3)
+    lv.bolt(crown, "front", (-0.03, None), 3)
+    lv.bolt(crown, "back", (-0.03, None), 3)
+    lv.bolt(crown, "left", (0, None), 2)
+    lv.bolt(crown, "right", (0, None), 2)
+    # A leaf cluster at each end stands beside the hut's side bolt.
+    for side, x in (("Left", -0.45), ("Right", 0.45)):
+        leaves = lv.part("Leaves" + side, "sphere", [0.22, 0.26, 0.26], [x, 0.14, 0], GRASS)
+        lv.bolt(leaves, "front", (x, None), 2)
+        lv.bolt(leaves, "back", (x, None), 2)
+        lv.bolt(leaves, "left" if x < 0 else "right", (0, None), 2)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
@@ -447,44 +456,48 @@ def level35():
 
 
 def level36():
-    """A steam locomotive seen from its side: boiler, chimney, dome, cab with its roof, cowcatcher and
-    six wheels."""
+    """A race car seen from its side: the long low body with its nose and front wing, the driver's
+    helmet, the engine cover with number roundels, the rear wing on its struts and four wheels."""
     lv = Level(36, wait_slots=7, max_zoom=0.3, seed=31, mix=0.2)
-    frame = lv.part("Frame", "box", [0.9, 0.06, 0.3], [0, -0.28, 0], DARK, layer=2)
-    boiler = lv.part("Boiler", "cylinder", [0.22, 0.22, 0.5], [-0.15, -0.14, 0], TEAL, [0, 90, 0], layer=1)
-    chimney = lv.part("Chimney", "cylinder", [0.08, 0.08, 0.12], [-0.32, -0.03 + 0.06, 0], BLACK, UP)
-    dome = lv.part("Dome", "sphere", [0.1, 0.08, 0.1], [-0.08, 0.01, 0], GOLD)
-    cab = lv.part("Cab", "box", [0.3, 0.3, 0.3], [0.27, -0.1, 0], DARKRED, layer=1)
-    roof = lv.part("CabRoof", "roundedBox", [0.36, 0.04, 0.34], [0.27, 0.07, 0], BLACK, edgeRadius=0.015)
-    smoke = lv.part("SmokeboxDoor", "cylinder", [0.16, 0.16, 0.03], [-0.545, -0.14, 0], DARK, [0, 90, 0])
-    lv.bolt(smoke, "left", (0, None), 2)
-    catcher = lv.part("Cowcatcher", "wedge", [0.26, 0.08, 0.07], [-0.485, -0.27, 0], RED, [0, 90, 0])
-    lv.bolt(catcher, "front", (-0.5, -0.3), 1)
-    lv.bolt(catcher, "back", (-0.5, -0.3), 1)
-    for x in (-0.35, -0.15, 0.05):
-        lv.bolt(boiler, "front", (x, None), 2 if x != -0.15 else 3)
-        lv.bolt(boiler, "back", (x, None), 2, layer=0)
-    lv.bolt(boiler, "left", (0, None), 3)
-    lv.bolt(chimney, "top", (-0.32, 0), 2)
-    lv.bolt(chimney, "front", (-0.32, None), 1)
-    lv.bolt(dome, "top", (-0.08, 0), 2)
-    lv.bolt(cab, "front", (0.27, -0.05), 3)
-    lv.bolt(cab, "front", (0.27, -0.18), 2, layer=0)
-    lv.bolt(cab, "back", (0.27, -0.05), 3)
-    lv.bolt(cab, "right", (0, -0.1), 2, layer=0)
-    lv.bolt(roof, "top", (0.18, 0), 2)
-    lv.bolt(roof, "top", (0.36, 0), 2)
-    for face, z in (("front", -0.305), ("back", 0.305)):
-        window = lv.part("CabWindow" + face.capitalize(), "roundedBox", [0.12, 0.1, 0.03], [0.27, -0.05, z],
-                         GLASS, edgeRadius=0.01)
-        lv.bolt(window, face, (0.27, None), 2)
-    for i, x in enumerate((-0.3, -0.08, 0.14)):
-        for face, z in (("front", -0.17), ("back", 0.17)):
-            wheel = lv.part("Wheel%d%s" % (i + 1, face.capitalize()), "cylinder", [0.16, 0.16, 0.04], [x, -0.36, z],
-                            RED)
+    body = lv.part("Body", "roundedBox", [0.8, 0.1, 0.2], [0.05, -0.2, 0], RED, layer=2, edgeRadius=0.03)
+    nose = lv.part("Nose", "wedge", [0.14, 0.08, 0.2], [-0.45, -0.21, 0], RED, [0, 90, 0])
+    lv.bolt(nose, "front", (-0.38, -0.23), 2)
+    lv.bolt(nose, "back", (-0.38, -0.23), 2)
+    front_wing = lv.part("FrontWing", "box", [0.1, 0.02, 0.5], [-0.52, -0.26, 0], DARK)
+    lv.bolt(front_wing, "top", (-0.52, -0.17), 2)
+    lv.bolt(front_wing, "top", (-0.52, 0.17), 2)
+    cover_ = lv.part("EngineCover", "roundedBox", [0.36, 0.1, 0.18], [0.1, -0.1, 0], RED, layer=1, edgeRadius=0.03)
+    helmet = lv.part("Helmet", "sphere", [0.11, 0.11, 0.11], [-0.15, -0.095, 0], GOLD)
+    lv.bolt(helmet, "top", (-0.15, 0), 2)
+    lv.bolt(helmet, "front", (-0.15, -0.095), 1)
+    lv.bolt(helmet, "back", (-0.15, -0.095), 1)
+    lv.bolt(helmet, "left", (0, -0.095), 1)
+    airbox = lv.part("Airbox", "roundedBox", [0.08, 0.08, 0.1], [-0.02, -0.01, 0], DARK, edgeRadius=0.02)
+    lv.bolt(airbox, "top", (-0.02, 0), 2)
+    # Number roundels stand out from the engine cover's flanks, each over one of its bolts.
+    for face, z in (("front", -0.245), ("back", 0.245)):
+        cover(lv, "Number" + face.capitalize(), "cylinder", [0.1, 0.1, 0.03], [0.1, -0.1, z], WHITE, face=face)
+        lv.bolt(cover_, face, (0.1, -0.1), 3)
+    lv.bolt(cover_, "top", (0.1, 0), 2, layer=0)
+    lv.bolt(cover_, "top", (0.21, 0), 2, layer=0)
+    # The wing's inner bolts run down into the struts, which come down with them.
+    for z in (-0.06, 0.06):
+        lv.rail("WingStrut%s" % ("Front" if z < 0 else "Back"), "box", [0.03, 0.14, 0.03], [0.38, -0.08, z], DARK)
+    wing = lv.part("RearWing", "box", [0.14, 0.03, 0.46], [0.38, 0.005, 0], DARK)
+    for face, z in (("Front", -0.24), ("Back", 0.24)):
+        plate = lv.part("EndPlate" + face, "box", [0.16, 0.1, 0.02], [0.38, -0.02, z], RED)
+        lv.bolt([wing, plate], "top", (0.38, z * 0.75), 2)
+    lv.bolt(wing, "top", (0.38, -0.06), 2)
+    lv.bolt(wing, "top", (0.38, 0.06), 2)
+    for i, (x, d) in enumerate(((-0.25, 0.16), (0.3, 0.2))):
+        for face, z in (("front", -0.26), ("back", 0.26)):
+            wheel = lv.part("Wheel%s%d" % (face.capitalize(), i + 1), "cylinder", [d, d, 0.08],
+                            [x, -0.33 + d / 2, z], BLACK)
             lv.bolt(wheel, face, (x, None), 2)
-    lv.bolt(frame, "right", (0, None), 2)
-    lv.bolt(frame, "front", (0.34, None), 2, layer=0)
+            lv.bolt(body, face, (x, -0.2), 2)
+    lv.bolt(body, "front", (0.05, -0.2), 3, layer=0)
+    lv.bolt(body, "back", (0.05, -0.2), 3, layer=0)
+    lv.bolt(body, "right", (0, -0.2), 2, layer=0)
     lv.deal_even(["Yellow", "Red", "Blue", "Green", "Purple", "Orange", "Pink"])
     return lv
 
@@ -604,50 +617,60 @@ def level39():
 
 
 def level40():
-    """A pirate ship: the hull with its bow and stern castle, two masts with four sails, a crow's
-    nest, cannons, a lifebuoy and the name board."""
+    """A bulldozer seen from its side: two tracks with their road wheels, the chassis, the engine
+    hood with its exhaust and grilles, the cab with windows and a beacon, the blade on two arms in
+    front and a ripper behind."""
     lv = Level(40, wait_slots=5, max_zoom=0.3, seed=47, mix=0.3, window=8)
-    hull = lv.part("Hull", "box", [0.8, 0.2, 0.3], [0, -0.3, 0], BROWN, layer=2)
-    bow = lv.part("Bow", "wedge", [0.3, 0.2, 0.14], [-0.47, -0.3, 0], BROWN, [0, 90, 0])
-    stern = lv.part("SternCastle", "box", [0.2, 0.12, 0.3], [0.3, -0.14, 0], WOOD, layer=1)
-    lv.bolt(bow, "front", (-0.45, -0.36), 3)
-    lv.bolt(bow, "back", (-0.45, -0.36), 3)
-    for x in (-0.2, 0.08):
-        mast = "Fore" if x < 0 else "Main"
-        lv.rail(mast + "Mast", "cylinder", [0.04, 0.04, 0.5], [x, 0.05, 0], WOOD, UP)
-        high = lv.part(mast + "Topsail", "box", [0.22, 0.14, 0.02], [x, 0.18, -0.03], WHITE)
-        low = lv.part(mast + "Mainsail", "box", [0.24, 0.18, 0.02], [x, -0.05, -0.07], WHITE)
-        lv.bolt(high, "front", (x - 0.06, None), 2)
-        lv.bolt(high, "front", (x + 0.06, None), 2)
-        lv.bolt(low, "front", (x - 0.08, -0.02), 3)
-        lv.bolt(low, "front", (x + 0.08, -0.08), 3)
-    nest = lv.part("CrowsNest", "cylinder", [0.1, 0.1, 0.05], [-0.2, 0.325, 0], WOOD, UP)
-    lv.bolt(nest, "front", (-0.2, None), 3)
-    lv.bolt(nest, "top", (-0.2, 0.02), 3)
-    flag = lv.part("Flag", "box", [0.1, 0.06, 0.015], [0.14, 0.33, 0], BLACK)
-    lv.bolt(flag, "front", (0.15, None), 3)
-    for i, x in enumerate((-0.25, -0.02, 0.21)):
-        lv.bolt(hull, "front", (x, -0.26), 3)
-    for x in (-0.34, -0.2, -0.06, 0.08, 0.22, 0.34):
-        lv.bolt(hull, "back", (x, -0.3 + (0.05 if x in (-0.2, 0.08) else 0)), 3, layer=0)
-    lv.bolt(hull, "bottom", (-0.15, 0), 3, layer=0)
-    lv.bolt(hull, "bottom", (0.15, 0), 3, layer=0)
-    for i, x in enumerate((-0.135, 0.095)):
-        cannon = lv.part("Cannon%d" % (i + 1), "cylinder", [0.05, 0.05, 0.06], [x, -0.26, -0.18], BLACK)
-        lv.bolt(cannon, "front", (x, None), 3)
-    board = lv.part("NameBoard", "roundedBox", [0.54, 0.06, 0.03], [-0.02, -0.34, -0.3], GOLD, edgeRadius=0.012)
-    lv.bolt(board, "front", (-0.2, None), 2)
-    lv.bolt(board, "front", (0.16, None), 2)
-    lv.bolt(hull, "front", (-0.2, -0.34), 3)
-    lv.bolt(hull, "front", (0.16, -0.34), 3)
-    lv.bolt(hull, "right", (0, -0.3), 3, layer=0)
-    buoy = lv.part("Lifebuoy", "ring", [0.09, 0.09, 0.03], [0.3, -0.14, -0.29], RED, innerRadius=0.022)
-    lv.bolt(buoy, "front", (0.266, None), 3)
-    lv.bolt(stern, "front", (0.3, -0.14), 3)
-    lv.bolt(stern, "back", (0.3, -0.14), 3, layer=0)
-    lv.bolt(stern, "right", (0, -0.14), 2, layer=0)
-    lv.bolt(stern, "top", (0.36, 0.05), 2, layer=0)
-    lv.bolt(stern, "left", (0.05, -0.14), 3, layer=0)
+    for face, z in (("Front", -0.11), ("Back", 0.11)):
+        side = face.lower()
+        track = lv.part("Track" + face, "roundedBox", [0.66, 0.14, 0.12], [0.02, -0.42, z], BLACK, layer=3,
+                        edgeRadius=0.04)
+        for x in (-0.2, 0.02, 0.24):
+            wheel = lv.part("Wheel%s%d" % (face, int(round((x + 0.2) / 0.22)) + 1), "cylinder",
+                            [0.12, 0.12, 0.03], [x, -0.42, z * 1.68], STEEL)
+            lv.bolt(wheel, side, (x, None), 2)
+        lv.bolt(track, side, (-0.09, -0.42), 3)
+        lv.bolt(track, side, (0.13, -0.42), 3)
+        lv.bolt(track, "left", (z, None), 2, name="Track%sLeft" % face)
+    chassis = lv.part("Chassis", "box", [0.54, 0.12, 0.3], [0.02, -0.29, 0], DARK, layer=2)
+    for x in (-0.12, 0.02, 0.16):
+        lv.bolt(chassis, "front", (x, None), 3)
+        lv.bolt(chassis, "back", (x, None), 3)
+    lv.bolt(chassis, "left", (0, None), 3, layer=1)
+    lv.bolt(chassis, "right", (0, -0.265), 3)
+    hood = lv.part("Hood", "roundedBox", [0.3, 0.14, 0.26], [-0.1, -0.16, 0], GOLD, layer=1, edgeRadius=0.03)
+    for face, z in (("front", -0.285), ("back", 0.285)):
+        cover(lv, "Grille" + face.capitalize(), "roundedBox", [0.14, 0.08, 0.03], [-0.1, -0.16, z], BLACK,
+              face=face, edgeRadius=0.01)
+        lv.bolt(hood, face, (-0.1, -0.16), 3)
+    lv.bolt(hood, "top", (-0.02, 0), 2, layer=0)
+    lv.bolt(hood, "left", (0, -0.16), 3, layer=0)
+    exhaust = lv.part("Exhaust", "cylinder", [0.04, 0.04, 0.12], [-0.16, -0.03, 0], BLACK, UP)
+    lv.bolt(exhaust, "top", (-0.16, 0), 2)
+    cab = lv.part("Cab", "roundedBox", [0.22, 0.26, 0.26], [0.17, -0.1, 0], GOLD, layer=1, edgeRadius=0.03)
+    for face, z in (("front", -0.285), ("back", 0.285)):
+        cover(lv, "CabWindow" + face.capitalize(), "roundedBox", [0.14, 0.12, 0.03], [0.17, -0.06, z], GLASS,
+              face=face, edgeRadius=0.01)
+        lv.bolt(cab, face, (0.17, -0.06), 3)
+    lv.bolt(cab, "front", (0.17, -0.185), 2, layer=0)
+    lv.bolt(cab, "right", (0, -0.1), 3, layer=0)
+    roof = lv.part("CabRoof", "roundedBox", [0.26, 0.03, 0.3], [0.17, 0.045, 0], DARK, edgeRadius=0.01)
+    lv.bolt(roof, "top", (0.22, -0.08), 2)
+    lv.bolt(roof, "top", (0.22, 0.08), 2)
+    beacon = lv.part("Beacon", "sphere", [0.05, 0.05, 0.05], [0.1, 0.085, 0], SAND)
+    lv.bolt(beacon, "top", (0.1, 0), 1)
+    # The blade's side bolts run back into its arms, which come down with them.
+    blade = lv.part("Blade", "roundedBox", [0.05, 0.26, 0.5], [-0.42, -0.34, 0], STEEL, edgeRadius=0.015)
+    for z in (-0.19, 0.19):
+        lv.rail("BladeArm%s" % ("Front" if z < 0 else "Back"), "box", [0.085, 0.03, 0.03], [-0.3525, -0.34, z],
+                DARK)
+        lv.bolt(blade, "left", (z, -0.34), 3)
+    lv.bolt(blade, "top", (-0.42, 0), 2)
+    lv.bolt(blade, "front", (-0.42, -0.3), 2)
+    lv.bolt(blade, "back", (-0.42, -0.3), 2)
+    ripper = lv.part("Ripper", "box", [0.04, 0.18, 0.04], [0.4, -0.4, 0], DARK)
+    lv.bolt(ripper, "right", (0, -0.36), 2)
+    lv.bolt(ripper, "right", (0, -0.45), 2)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Purple", "Orange", "LightBlue", "Pink"])
     return lv
 
@@ -739,66 +762,50 @@ def level42():
 
 
 def level43():
-    """A helicopter: cabin with windscreen and door, four rotor blades on the hub, the tail boom with
-    its fin and tail rotor, skids on struts."""
-    lv = Level(43, wait_slots=7, max_zoom=0.3, seed=61, mix=0.15)
-    cabin = lv.part("Cabin", "roundedBox", [0.42, 0.3, 0.3], [-0.1, -0.08, 0], RED, layer=2, edgeRadius=0.1)
-    boom = lv.part("TailBoom", "box", [0.4, 0.08, 0.08], [0.31, -0.02, 0], RED, layer=1)
-    fin = lv.part("TailFin", "box", [0.06, 0.16, 0.03], [0.48, 0.1, 0], DARKRED)
-    rotor = lv.part("TailRotor", "cylinder", [0.14, 0.14, 0.02], [0.48, 0.1, -0.025], STEEL)
-    # The mast comes down with the hub's bolt, whose shaft runs down through it.
-    lv.rail("RotorMast", "cylinder", [0.04, 0.04, 0.06], [-0.1, 0.1, 0], DARK, UP)
-    hub = lv.part("RotorHub", "cylinder", [0.08, 0.08, 0.03], [-0.1, 0.145, 0], DARK, UP)
-    blades = [
-        lv.part("BladeLeft", "box", [0.31, 0.015, 0.06], [-0.295, 0.1675, 0], BLACK),
-        lv.part("BladeRight", "box", [0.31, 0.015, 0.06], [0.095, 0.1675, 0], BLACK),
-        lv.part("BladeFront", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, -0.195], BLACK),
-        lv.part("BladeBack", "box", [0.06, 0.015, 0.31], [-0.1, 0.1675, 0.195], BLACK),
-    ]
-    for b in blades[:2]:
-        x = b.position[0]
-        lv.bolt(b, "top", (x - 0.08, 0), 3)
-        lv.bolt(b, "top", (x + 0.08, 0), 3)
-    for b in blades[2:]:
-        z = b.position[2]
-        lv.bolt(b, "top", (-0.1, z - 0.08), 3)
-        lv.bolt(b, "top", (-0.1, z + 0.08), 3)
-    lv.bolt(hub, "top", (-0.1, 0), 3)
-    windscreen = lv.part("Windscreen", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, -0.29], GLASS, edgeRadius=0.012)
-    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0.0, -0.1, -0.29], DARKRED, edgeRadius=0.012)
-    back_window = lv.part("BackWindow", "roundedBox", [0.16, 0.14, 0.03], [-0.2, -0.02, 0.29], GLASS,
-                          edgeRadius=0.012)
-    lv.bolt(windscreen, "front", (-0.24, 0.0), 2)
-    lv.bolt(windscreen, "front", (-0.16, -0.04), 2)
-    lv.bolt(door, "front", (0.0, -0.07), 2)
-    lv.bolt(back_window, "back", (-0.2, None), 2)
-    lv.bolt(cabin, "front", (-0.24, 0.0), 3)
-    lv.bolt(cabin, "front", (-0.16, -0.06), 3)
-    lv.bolt(cabin, "front", (0.0, -0.1), 3)
-    lv.bolt(cabin, "front", (-0.12, -0.18), 3, layer=1)
-    lv.bolt(cabin, "back", (-0.2, -0.02), 3)
-    lv.bolt(cabin, "back", (0.0, -0.1), 3, layer=1)
-    lv.bolt(cabin, "back", (-0.12, -0.18), 3, layer=1)
-    lv.bolt(cabin, "left", (0.0, -0.05), 3, layer=1)
-    lv.bolt(cabin, "left", (0.05, -0.15), 2, layer=1)
-    lv.bolt(cabin, "top", (-0.25, 0.09), 2, layer=1)
-    lv.bolt(cabin, "top", (-0.25, -0.09), 2, layer=1)
-    lv.bolt(boom, "front", (0.22, None), 3)
-    lv.bolt(boom, "front", (0.36, None), 3)
-    lv.bolt(boom, "back", (0.22, None), 3)
-    lv.bolt(boom, "back", (0.36, None), 3)
-    lv.bolt(boom, "bottom", (0.3, 0), 3)
-    lv.bolt(fin, "back", (0.48, 0.06), 2)
-    lv.bolt(fin, "top", (0.48, 0), 2)
-    lv.bolt(rotor, "front", (0.48, None), 3)
-    for face, z in (("front", -0.1), ("back", 0.1)):
-        skid = lv.part("Skid" + face.capitalize(), "capsule", [0.04, 0.04, 0.5], [-0.1, -0.35, z], DARK, [0, 90, 0])
-        lv.bolt(skid, face, (-0.26, None), 3)
-        lv.bolt(skid, face, (0.06, None), 3)
-        for x in (-0.25, 0.05):
-            strut = lv.part("Strut%s%d" % (face.capitalize(), 1 if x < 0 else 2), "box", [0.03, 0.1, 0.03],
-                            [x, -0.28, z], DARK)
-            lv.bolt(strut, face, (x, None), 1)
+    """A space station: the long core module with portholes and a docking ring, a tall module on
+    top with its dome and beacon mast, a docked capsule below, and at each end a truss carrying two
+    solar panels."""
+    lv = Level(43, wait_slots=7, max_zoom=0.2, seed=2, mix=0.15)
+    core = lv.part("Core", "cylinder", [0.2, 0.2, 0.44], [0, 0, 0], WHITE, [0, 90, 0], layer=2)
+    for x in (-0.15, 0.15):
+        cover(lv, "Porthole%s" % ("Left" if x < 0 else "Right"), "cylinder", [0.09, 0.09, 0.03], [x, 0, -0.245],
+              SKY)
+        lv.bolt(core, "front", (x, None), 3)
+        lv.bolt(core, "top", (x, 0), 2, layer=0)
+    ring = lv.part("DockingRing", "ring", [0.16, 0.16, 0.03], [0, 0, -0.245], GOLD, innerRadius=0.04)
+    lv.bolt(ring, "front", (-0.06, 0), 3)
+    lv.bolt(core, "front", (0, None), 3)
+    cover(lv, "PortholeBack", "cylinder", [0.09, 0.09, 0.03], [-0.15, 0, 0.245], SKY, face="back")
+    lv.bolt(core, "back", (-0.15, None), 3)
+    lv.bolt(core, "back", (0, None), 3, layer=0)
+    lv.bolt(core, "back", (0.15, None), 3, layer=0)
+    # Each truss comes down with its joint's bolt, whose shaft runs back into it.
+    for side, s in (("Left", -1), ("Right", 1)):
+        lv.rail("Truss" + side, "box", [0.16, 0.03, 0.03], [s * 0.3, 0, 0], STEEL)
+        joint = lv.part("Joint" + side, "box", [0.06, 0.06, 0.06], [s * 0.41, 0, 0], GOLD)
+        lv.bolt(joint, side.lower(), (0, None), 3)
+        for half, y in (("Upper", 0.18), ("Lower", -0.18)):
+            panel = lv.part("Panel%s%s" % (side, half), "box", [0.14, 0.3, 0.03], [s * 0.41, y, 0], NAVY)
+            lv.bolt(panel, "front", (s * 0.41, y - 0.08), 3)
+            lv.bolt(panel, "front", (s * 0.41, y + 0.08), 3)
+            lv.bolt(panel, "back", (s * 0.41, y), 3)
+    module = lv.part("Module", "cylinder", [0.16, 0.16, 0.22], [0, 0.21, 0], STEEL, UP, layer=1)
+    lv.bolt(module, "front", (0, 0.21), 3)
+    lv.bolt(module, "back", (0, 0.21), 3)
+    dome = lv.part("Dome", "sphere", [0.16, 0.08, 0.16], [0, 0.36, 0], GOLD)
+    lv.bolt(dome, "front", (0, None), 2)
+    lv.bolt(dome, "back", (0, None), 2)
+    lv.bolt(dome, "left", (0, None), 2)
+    lv.bolt(dome, "right", (0, None), 2)
+    lv.rail("Mast", "cylinder", [0.015, 0.015, 0.1], [0, 0.45, 0], DARK, UP)
+    beacon = lv.part("Beacon", "sphere", [0.05, 0.05, 0.05], [0, 0.525, 0], RED)
+    lv.bolt(beacon, "top", (0, 0), 1)
+    capsule = lv.part("Capsule", "cylinder", [0.14, 0.14, 0.14], [0, -0.17, 0], WHITE, UP)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(capsule, face, (0, -0.17), 2)
+    nose = lv.part("CapsuleNose", "sphere", [0.14, 0.08, 0.14], [0, -0.28, 0], RED)
+    for face in ("front", "back", "left", "right"):
+        lv.bolt(nose, face, (0, None), 2)
     lv.deal_even(["Yellow", "Blue", "Green", "Red", "Purple", "Orange"])
     return lv
 
