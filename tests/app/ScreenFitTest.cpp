@@ -5,6 +5,7 @@
 // resized while playing fits again, and a landscape window draws the game in a
 // portrait column between plain bars.
 
+#include <array>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,9 +66,7 @@ struct CloseBolt
     const char* level;
     const char* bolt;
 };
-constexpr CloseBolt KnownCloseBolts[] = {
-    {"Level 40", "SternCastleFront"},
-};
+constexpr std::array<CloseBolt, 0> KnownCloseBolts{};
 
 template <class Visit> void EachVertex(const platform::Node& node, Visit&& visit)
 {
