@@ -58,7 +58,7 @@ def level27():
                           edgeRadius=0.015)
         lv.bolt(flipper, "left" if side == "Left" else "right", (0, -0.08), 2)
         lv.bolt(body, "left" if side == "Left" else "right", (0, -0.2), 2)
-    belly = cover(lv, "Belly", "roundedBox", [0.24, 0.3, 0.03], [0, -0.19, -0.295], WHITE, edgeRadius=0.012)
+    belly = cover(lv, "Belly", "cylinder", [0.26, 0.32, 0.03], [0, -0.19, -0.295], WHITE)
     lv.bolt(body, "front", (-0.07, -0.12), 3)
     lv.bolt(body, "front", (0.07, -0.26), 3)
     pack = lv.part("Backpack", "roundedBox", [0.2, 0.18, 0.06], [0, -0.11, 0.31], TEAL, edgeRadius=0.02)
@@ -306,7 +306,7 @@ def level32():
 
 
 def level33():
-    """A crane truck seen from its side: the cab with its window and beacon, the deck with the
+    """A crane truck seen from its side: the cab with its windows and beacon, the deck with the
     turntable, the crane house, the raised boom with its hook, four wheels."""
     lv = Level(33, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
     chassis = lv.part("Chassis", "box", [0.9, 0.07, 0.34], [0, -0.33, 0], DARK, layer=2)
@@ -331,7 +331,9 @@ def level33():
                    edgeRadius=0.01)
     lv.bolt(cab, "front", (-0.33, -0.1), 3)
     lv.bolt(cab, "front", (-0.33, -0.24), 2, layer=0)
-    lv.bolt(cab, "back", (-0.38, -0.12), 2, layer=0)
+    cover(lv, "CabBackWindow", "roundedBox", [0.16, 0.1, 0.03], [-0.33, -0.1, 0.315], GLASS, face="back",
+          edgeRadius=0.01)
+    lv.bolt(cab, "back", (-0.33, -0.1), 3)
     lv.bolt(cab, "back", (-0.28, -0.22), 2, layer=0)
     lv.bolt(cab, "left", (0.06, -0.15), 2, layer=0)
     lv.bolt(cab, "top", (-0.26, 0), 1, layer=0)
