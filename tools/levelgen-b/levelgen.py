@@ -48,89 +48,90 @@ PLANK = "#B07D4F"
 
 
 def level27():
-    """A lighthouse on its rock: door, window and lens in front, a sign at the back."""
+    """A penguin on an ice floe: belly and face in front, a backpack at the back, flippers, scarf."""
     lv = Level(27, wait_slots=5, max_zoom=0.5, seed=3, mix=0.15)
-    base = lv.part("Rock", "cylinder", [0.44, 0.44, 0.1], [0, -0.4, 0], BROWN, UP)
-    tower = lv.part("Tower", "cylinder", [0.3, 0.3, 0.44], [0, -0.13, 0], WHITE, UP, layer=1)
-    gallery = lv.part("Gallery", "cylinder", [0.42, 0.42, 0.05], [0, 0.115, 0], DARKRED, UP)
-    room = lv.part("LampRoom", "cylinder", [0.22, 0.22, 0.12], [0, 0.2, 0], GLASS, UP, layer=1)
-    roof = lv.part("Roof", "sphere", [0.28, 0.14, 0.28], [0, 0.33, 0], RED)
-    door = lv.part("Door", "roundedBox", [0.12, 0.16, 0.03], [0, -0.26, -0.29], BROWN, edgeRadius=0.01)
-    window = lv.part("Window", "roundedBox", [0.1, 0.1, 0.03], [0, -0.05, -0.33], SKY, edgeRadius=0.01)
-    lens = lv.part("Lens", "ring", [0.11, 0.11, 0.03], [0, 0.2, -0.25], GOLD, innerRadius=0.022)
-    sign = lv.part("Sign", "roundedBox", [0.16, 0.1, 0.03], [0, -0.12, 0.29], NAVY, edgeRadius=0.01)
+    floe = lv.part("IceFloe", "roundedBox", [0.56, 0.07, 0.44], [0, -0.435, 0], GLASS, layer=2, edgeRadius=0.025)
+    body = lv.part("Body", "roundedBox", [0.38, 0.44, 0.3], [0, -0.18, 0], BLACK, layer=1, edgeRadius=0.1)
+    scarf = lv.part("Scarf", "roundedBox", [0.32, 0.05, 0.26], [0, 0.065, 0], RED, edgeRadius=0.02)
+    head = lv.part("Head", "sphere", [0.3, 0.26, 0.28], [0, 0.22, 0], BLACK, layer=1)
+    for side, x in (("Left", -0.09), ("Right", 0.09)):
+        foot = lv.part("Foot" + side, "roundedBox", [0.1, 0.04, 0.08], [x, -0.38, -0.19], SAND, edgeRadius=0.015)
+        lv.bolt(foot, "front", (x, None), 2)
+        fx = -0.32 if side == "Left" else 0.32
+        flipper = lv.part("Flipper" + side, "roundedBox", [0.04, 0.26, 0.14], [fx, -0.17, 0], NAVY,
+                          edgeRadius=0.015)
+        lv.bolt(flipper, "left" if side == "Left" else "right", (0, -0.08), 2)
+        lv.bolt(body, "left" if side == "Left" else "right", (0, -0.2), 2)
+    belly = cover(lv, "Belly", "cylinder", [0.26, 0.32, 0.03], [0, -0.19, -0.295], WHITE)
+    lv.bolt(body, "front", (-0.07, -0.12), 3)
+    lv.bolt(body, "front", (0.07, -0.26), 3)
+    pack = lv.part("Backpack", "roundedBox", [0.2, 0.18, 0.06], [0, -0.11, 0.31], TEAL, edgeRadius=0.02)
+    lv.bolt(pack, "back", (-0.05, None), 2)
+    lv.bolt(pack, "back", (0.05, None), 2)
+    lv.bolt(body, "back", (0, -0.1), 3)
+    lv.bolt(body, "back", (0, -0.27), 2, layer=0)
     for face in ("front", "back", "left", "right"):
-        lv.bolt(base, face, (0, None), 2)
-    lv.bolt(tower, "front", (0, -0.26), 3)
-    lv.bolt(tower, "front", (0, -0.05), 3)
-    lv.bolt(tower, "back", (0, -0.12), 3)
-    lv.bolt(tower, "back", (0, 0.03), 2, layer=0)
-    lv.bolt(tower, "left", (0, -0.22), 2, layer=0)
-    lv.bolt(tower, "right", (0, -0.04), 2, layer=0)
-    for face in ("front", "back", "left", "right"):
-        lv.bolt(gallery, face, (0, None), 1)
-    lv.bolt(room, "front", (0, None), 3)
-    lv.bolt(room, "back", (0, None), 2, layer=0)
-    lv.bolt(roof, "top", (0, 0), 3)
-    lv.bolt(roof, "front", (0, None), 2)
-    lv.bolt(door, "front", (0, -0.28), 2)
-    lv.bolt(window, "front", (0, None), 2)
-    lv.bolt(lens, "front", (-0.041, None), 2)
-    lv.bolt(sign, "back", (0, None), 2)
+        lv.bolt(scarf, face, (0, None), 1)
+    # The face: a white patch with two eyes and the beak, all held by the patch's bolt.
+    face = lv.part("Face", "cylinder", [0.2, 0.15, 0.03], [0, 0.22, -0.255], WHITE)
+    eyes = [lv.part("Eye" + s, "sphere", [0.04, 0.05, 0.02], [x, 0.25, -0.28], BLACK)
+            for s, x in (("Left", -0.055), ("Right", 0.055))]
+    beak = lv.part("Beak", "sphere", [0.07, 0.05, 0.08], [0, 0.185, -0.31], SAND)
+    lv.bolt([face, beak] + eyes, "front", (0, 0.25), 2)
+    lv.bolt(head, "front", (0, None), 2)
+    lv.bolt(head, "back", (0, None), 2, layer=0)
+    lv.bolt(head, "left", (0, None), 1, layer=0)
+    lv.bolt(head, "right", (0, None), 1, layer=0)
+    lv.bolt(head, "top", (0, 0), 2, layer=0)
+    lv.bolt(floe, "front", (-0.16, None), 2)
+    lv.bolt(floe, "back", (0.16, None), 2)
+    lv.bolt(floe, "left", (0, None), 1)
+    lv.bolt(floe, "right", (0, None), 1)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange"])
     return lv
 
 
 def level28():
-    """A fire engine seen from its side: cab, equipment body, ladder, hose reel, four wheels."""
+    """A school bus seen from its side: a row of windows and the door, the stop sign on the far side,
+    the hood, roof lights, bumper and four wheels."""
     lv = Level(28, wait_slots=7, max_zoom=0.3, seed=5, mix=0.2)
-    chassis = lv.part("Chassis", "box", [0.92, 0.08, 0.4], [0, -0.33, 0], DARK, layer=2)
-    cab = lv.part("Cab", "roundedBox", [0.3, 0.3, 0.4], [-0.31, -0.14, 0], RED, layer=1, edgeRadius=0.04)
-    body = lv.part("Body", "box", [0.58, 0.24, 0.4], [0.16, -0.17, 0], RED, layer=1)
-    siren = lv.part("Siren", "sphere", [0.08, 0.06, 0.08], [-0.26, 0.04, 0], SKY)
-    bumper = lv.part("Bumper", "roundedBox", [0.06, 0.06, 0.36], [-0.49, -0.33, 0], STEEL, edgeRadius=0.02)
-    lamp = lv.part("Headlight", "sphere", [0.06, 0.06, 0.06], [-0.49, -0.2, -0.12], GOLD)
-    window = lv.part("CabWindow", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.06, -0.335], GLASS,
-                     edgeRadius=0.01)
-    door = lv.part("CabDoor", "roundedBox", [0.2, 0.1, 0.03], [-0.31, -0.19, -0.395], DARKRED, edgeRadius=0.01)
-    locker = lv.part("Locker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, -0.335], STEEL, edgeRadius=0.01)
-    reel = lv.part("HoseReel", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, -0.34], GOLD)
-    back1 = lv.part("BackLocker", "roundedBox", [0.14, 0.16, 0.03], [0.02, -0.17, 0.335], STEEL, edgeRadius=0.01)
-    back2 = lv.part("BackTank", "cylinder", [0.15, 0.15, 0.04], [0.3, -0.17, 0.34], WHITE)
+    chassis = lv.part("Chassis", "box", [0.9, 0.06, 0.36], [0.03, -0.32, 0], DARK, layer=2)
+    body = lv.part("Body", "roundedBox", [0.76, 0.3, 0.4], [0.1, -0.14, 0], GOLD, layer=1, edgeRadius=0.04)
+    hood = lv.part("Hood", "roundedBox", [0.18, 0.16, 0.36], [-0.37, -0.21, 0], GOLD, layer=1, edgeRadius=0.03)
+    roof = lv.part("Roof", "roundedBox", [0.78, 0.04, 0.42], [0.1, 0.03, 0], WHITE, edgeRadius=0.015)
+    for i, x in enumerate((-0.08, 0.08, 0.24, 0.4)):
+        cover(lv, "Window%d" % (i + 1), "roundedBox", [0.13, 0.09, 0.03], [x, -0.07, -0.345], GLASS,
+              screws=1, edgeRadius=0.01)
+        lv.bolt(body, "front", (x, -0.07), 3 if i % 2 == 0 else 2)
+    cover(lv, "Door", "roundedBox", [0.1, 0.22, 0.03], [-0.22, -0.15, -0.345], DARK, edgeRadius=0.01)
+    lv.bolt(body, "front", (-0.22, -0.15), 3)
+    lv.bolt(body, "front", (0.0, -0.22), 2, layer=0)
+    lv.bolt(body, "front", (0.32, -0.22), 2, layer=0)
+    for i, x in enumerate((0.02, 0.3)):
+        cover(lv, "BackWindow%d" % (i + 1), "roundedBox", [0.2, 0.09, 0.03], [x, -0.07, 0.345], GLASS,
+              face="back", screws=2, edgeRadius=0.01)
+        lv.bolt(body, "back", (x, -0.07), 3)
+    cover(lv, "StopSign", "cylinder", [0.1, 0.1, 0.03], [-0.18, -0.12, 0.345], RED, face="back")
+    lv.bolt(body, "back", (-0.18, -0.12), 2)
+    lv.bolt(body, "right", (0, -0.14), 2, layer=0)
+    lv.bolt(roof, "top", (-0.05, 0), 1)
+    lv.bolt(roof, "top", (0.25, 0), 1)
+    lv.bolt(roof, "front", (0.1, None), 1)
+    for side, x in (("Front", -0.24), ("Back", 0.44)):
+        light = lv.part("RoofLight" + side, "sphere", [0.05, 0.05, 0.05], [x, 0.075, 0], RED)
+        lv.bolt(light, "top", (x, 0), 1)
+    lv.bolt(hood, "front", (-0.37, -0.21), 3, layer=0)
+    lv.bolt(hood, "top", (-0.37, 0.0), 2, layer=0)
+    lv.bolt(hood, "left", (0.08, -0.2), 2, layer=0)
+    bumper = lv.part("Bumper", "roundedBox", [0.06, 0.06, 0.36], [-0.49, -0.32, 0], STEEL, edgeRadius=0.02)
+    lv.bolt(bumper, "left", (0.08, None), 2)
+    lamp = lv.part("Headlight", "sphere", [0.05, 0.05, 0.05], [-0.485, -0.2, -0.12], CREAM)
+    lv.bolt(lamp, "left", (-0.12, None), 1)
     for i, (x, z) in enumerate(((-0.3, -0.23), (0.3, -0.23), (-0.3, 0.23), (0.3, 0.23))):
         wheel = lv.part("Wheel%d" % (i + 1), "cylinder", [0.2, 0.2, 0.06], [x, -0.42, z], BLACK)
         lv.bolt(wheel, "front" if z < 0 else "back", (x, None), 2)
-    # The ladder lies on the body for the ride and comes down with it.
-    for z in (-0.06, 0.06):
-        lv.rail("LadderBeam%s" % ("Front" if z < 0 else "Back"), "box", [0.56, 0.025, 0.025],
-                [0.17, -0.0375, z], WOOD)
-    for i in range(5):
-        lv.rail("LadderRung%d" % (i + 1), "cylinder", [0.018, 0.018, 0.095], [-0.08 + i * 0.12, -0.0375, 0],
-                WOOD)
     lv.bolt(chassis, "back", (-0.1, None), 2)
     lv.bolt(chassis, "back", (0.1, None), 2)
-    lv.bolt(chassis, "right", (0, None), 2)
-    lv.bolt(cab, "front", (-0.31, -0.06), 3)
-    lv.bolt(cab, "front", (-0.31, -0.19), 3)
-    lv.bolt(cab, "back", (-0.36, -0.08), 2, layer=0)
-    lv.bolt(cab, "back", (-0.24, -0.2), 2, layer=0)
-    lv.bolt(cab, "left", (0.08, -0.08), 2, layer=0)
-    lv.bolt(cab, "top", (-0.38, 0.0), 2, layer=0)
-    lv.bolt(body, "front", (0.02, -0.17), 3)
-    lv.bolt(body, "front", (0.16, -0.1), 2, layer=0)
-    lv.bolt(body, "front", (0.3, -0.17), 3)
-    lv.bolt(body, "back", (0.02, -0.17), 3)
-    lv.bolt(body, "back", (0.3, -0.17), 3)
-    lv.bolt(body, "right", (0, -0.17), 2, layer=0)
-    lv.bolt(siren, "top", (-0.26, 0), 1)
-    lv.bolt(bumper, "left", (0.08, None), 2)
-    lv.bolt(lamp, "left", (-0.12, None), 1)
-    for p in (window, door, locker, reel):
-        lo, hi = p.aabb()
-        lv.bolt(p, "front", ((lo[0] + hi[0]) / 2, None), 2)
-    for p in (back1, back2):
-        lo, hi = p.aabb()
-        lv.bolt(p, "back", ((lo[0] + hi[0]) / 2, None), 2)
     lv.deal_even(["Red", "Yellow", "Blue", "Green", "LightBlue", "Orange"])
     return lv
 
@@ -187,50 +188,44 @@ def level29():
 
 
 def level30():
-    """A robot: visor and chest panel in front, a battery pack at the back, antenna, claws."""
+    """A dog seen from its side: spots on both flanks, floppy ears, the snout and nose, a name tag at
+    its chest, the tail, four legs and a bone on the ground."""
     lv = Level(30, wait_slots=5, max_zoom=0.5, seed=11, mix=0.45, window=10)
-    for side, x in (("Left", -0.1), ("Right", 0.1)):
-        foot = lv.part("Foot" + side, "roundedBox", [0.16, 0.06, 0.22], [x, -0.49, -0.02], DARK, edgeRadius=0.02)
-        lv.bolt(foot, "front", (x, None), 2)
-        leg = lv.part("Leg" + side, "box", [0.12, 0.26, 0.16], [x, -0.33, 0], STEEL, layer=0)
-        lv.bolt(leg, "front", (x, -0.3), 2)
-        lv.bolt(leg, "left" if x < 0 else "right", (0, -0.36), 2)
-        arm_x = 1.0 * (-0.28 if x < 0 else 0.28)
-        arm = lv.part("Arm" + side, "capsule", [0.1, 0.1, 0.3], [arm_x, -0.04, 0], STEEL, UP)
-        lv.bolt(arm, "front", (arm_x, -0.08), 2)
-        lv.bolt(arm, "left" if x < 0 else "right", (0, 0.02), 2)
-        lv.bolt(arm, "back", (arm_x, -0.04), 1)
-        hand = lv.part("Hand" + side, "sphere", [0.11, 0.11, 0.11], [arm_x, -0.245, 0], GOLD)
-        lv.bolt(hand, "front", (arm_x, None), 2)
-        ear = lv.part("Ear" + side, "cylinder", [0.08, 0.08, 0.04], [-0.17 if x < 0 else 0.17, 0.25, 0], RED,
-                      [0, 90, 0])
-        lv.bolt(ear, "left" if x < 0 else "right", (0, None), 2)
-    torso = lv.part("Torso", "roundedBox", [0.4, 0.34, 0.26], [0, -0.03, 0], NAVY, layer=1, edgeRadius=0.03)
-    head = lv.part("Head", "roundedBox", [0.3, 0.22, 0.24], [0, 0.25, 0], NAVY, layer=1, edgeRadius=0.04)
-    panel = lv.part("ChestPanel", "roundedBox", [0.24, 0.16, 0.03], [0, -0.02, -0.265], GOLD, edgeRadius=0.01)
-    visor = lv.part("Visor", "roundedBox", [0.24, 0.08, 0.03], [0, 0.27, -0.225], SKY, edgeRadius=0.012)
-    pack = lv.part("Battery", "roundedBox", [0.26, 0.22, 0.06], [0, -0.03, 0.3], TEAL, edgeRadius=0.02)
-    ball = lv.part("AntennaBall", "sphere", [0.06, 0.06, 0.06], [0, 0.49, 0], RED)
-    lv.rail("AntennaStem", "cylinder", [0.02, 0.02, 0.1], [0, 0.41, 0], STEEL, UP)
-    lv.bolt(ball, "top", (0, 0), 1)
-    lv.bolt(panel, "front", (-0.06, None), 2)
-    lv.bolt(panel, "front", (0.06, None), 2)
-    lv.bolt(visor, "front", (-0.06, None), 2)
-    lv.bolt(visor, "front", (0.06, None), 2)
-    lv.bolt(pack, "back", (-0.06, -0.03), 2)
-    lv.bolt(pack, "back", (0.06, -0.03), 2)
-    lv.bolt(torso, "front", (-0.07, -0.02), 3)
-    lv.bolt(torso, "front", (0.07, -0.02), 3)
-    lv.bolt(torso, "front", (0, -0.15), 2, layer=0)
-    lv.bolt(torso, "back", (-0.07, -0.03), 3)
-    lv.bolt(torso, "back", (0.07, -0.03), 3)
-    lv.bolt(torso, "front", (-0.14, -0.15), 1, layer=0)
-    lv.bolt(torso, "front", (0.14, -0.15), 1, layer=0)
-    lv.bolt(head, "front", (-0.07, 0.27), 2)
-    lv.bolt(head, "front", (0.07, 0.27), 2)
-    lv.bolt(head, "front", (0, 0.18), 2, layer=0)
-    lv.bolt(head, "back", (0, None), 2, layer=0)
-    lv.bolt(head, "top", (-0.08, 0), 1, layer=0)
+    body = lv.part("Body", "roundedBox", [0.5, 0.24, 0.26], [0.05, -0.08, 0], WOOD, layer=1, edgeRadius=0.06)
+    head = lv.part("Head", "roundedBox", [0.22, 0.22, 0.22], [-0.31, 0.15, 0], WOOD, layer=1, edgeRadius=0.06)
+    for i, (x, z) in enumerate(((-0.11, -0.075), (0.21, -0.075), (-0.11, 0.075), (0.21, 0.075))):
+        leg = lv.part("Leg%d" % (i + 1), "roundedBox", [0.08, 0.24, 0.08], [x, -0.32, z], WOOD, edgeRadius=0.02)
+        lv.bolt(leg, "front" if z < 0 else "back", (x, -0.36), 3)
+        lv.bolt(leg, "left" if x < 0 else "right", (z, -0.28), 1)
+    snout = lv.part("Snout", "roundedBox", [0.12, 0.1, 0.14], [-0.48, 0.1, 0], CREAM, edgeRadius=0.03)
+    # The nose sits on the snout's tip and comes off with it.
+    nose = lv.part("Nose", "sphere", [0.04, 0.035, 0.04], [-0.51, 0.1675, 0], BLACK)
+    lv.bolt([snout, nose], "left", (0, None), 2)
+    lv.bolt(snout, "front", (-0.48, None), 2)
+    for side, z in (("Front", -0.125), ("Back", 0.125)):
+        ear = lv.part("Ear" + side, "roundedBox", [0.08, 0.17, 0.03], [-0.27, 0.145, z], BROWN, edgeRadius=0.012)
+        lv.bolt(ear, side.lower(), (-0.27, 0.19), 2)
+        eye = lv.part("Eye" + side, "sphere", [0.04, 0.04, 0.02], [-0.35, 0.2, 0.12 if z > 0 else -0.12], BLACK)
+        lv.bolt([head, eye], side.lower(), (-0.35, 0.1), 3)
+    lv.bolt(head, "top", (-0.31, 0), 2, layer=0)
+    lv.bolt(head, "left", (0, 0.215), 2, layer=0)
+    cover(lv, "SpotFront", "cylinder", [0.14, 0.1, 0.03], [0.12, -0.08, -0.275], BROWN)
+    lv.bolt(body, "front", (0.12, -0.08), 3)
+    lv.bolt(body, "front", (-0.1, -0.08), 3, layer=0)
+    cover(lv, "SpotBack", "cylinder", [0.14, 0.1, 0.03], [0.0, -0.08, 0.275], BROWN, face="back")
+    lv.bolt(body, "back", (0.0, -0.08), 3)
+    lv.bolt(body, "back", (0.2, -0.08), 2, layer=0)
+    cover(lv, "Tag", "cylinder", [0.08, 0.08, 0.03], [-0.315, -0.1, 0], GOLD, face="left", rotation=(0, 90, 0))
+    lv.bolt(body, "left", (0, -0.1), 2)
+    lv.bolt(body, "top", (0.0, 0), 2, layer=0)
+    lv.bolt(body, "top", (0.2, 0), 2, layer=0)
+    lv.bolt(body, "right", (0, -0.1), 2, layer=0)
+    tail = lv.part("Tail", "roundedBox", [0.05, 0.18, 0.05], [0.34, 0.13, 0], BROWN, [0, 0, -30], edgeRadius=0.02)
+    lv.bolt(tail, "back", (0.35, 0.14), 2)
+    bone = lv.part("Bone", "capsule", [0.05, 0.05, 0.2], [0.05, -0.42, -0.33], WHITE, [0, 90, 0])
+    knobs = [lv.part("BoneEnd" + s, "sphere", [0.06, 0.06, 0.06], [0.05 + d * 0.13, -0.42, -0.33], WHITE)
+             for s, d in (("Left", -1), ("Right", 1))]
+    lv.bolt([bone] + knobs, "front", (0.05, None), 2)
     lv.deal_even(["Red", "Blue", "Yellow", "Green", "Orange", "Pink", "Purple"])
     return lv
 
@@ -274,90 +269,98 @@ def level31():
 
 
 def level32():
-    """An upright piano with its stool: lid, music stand, keys, candle holders, pedal."""
+    """A teapot with two cups on saucers on a tray: lid and knob, spout and handle, a flower on the
+    pot's front and a heart on its back, two sugar cubes."""
     lv = Level(32, wait_slots=7, max_zoom=0.4, seed=17, mix=0.2)
-    case = lv.part("Case", "box", [0.72, 0.5, 0.26], [0, -0.025, 0], BROWN, layer=2)
-    lid = lv.part("Lid", "roundedBox", [0.76, 0.04, 0.3], [0, 0.245, 0], DARKRED, edgeRadius=0.015)
-    keys = lv.part("Keys", "box", [0.66, 0.05, 0.16], [0, -0.05, -0.21], WHITE, layer=1)
-    black = lv.part("BlackKeys", "box", [0.48, 0.02, 0.05], [0, -0.015, -0.175], BLACK)
-    stand = cover(lv, "MusicStand", "roundedBox", [0.34, 0.14, 0.03], [0, 0.1, -0.315], WOOD, screws=2,
-                  edgeRadius=0.01)
-    lv.bolt(stand, "front", (-0.12, None), 2)
-    lv.bolt(stand, "front", (0.12, None), 1)
-    for side, x in (("Left", -0.3), ("Right", 0.3)):
-        leg = lv.part("Leg" + side, "box", [0.06, 0.2, 0.06], [x, -0.175, -0.26], BROWN)
-        lv.bolt(leg, "front", (x, -0.2), 2)
-        candle = lv.part("Candle" + side, "sphere", [0.06, 0.06, 0.06], [x * 1.0, 0.17, -0.16], GOLD)
-        lv.bolt(candle, "front", (x, None), 1)
-        lv.bolt(case, "left" if x < 0 else "right", (-0.05, 0.05), 3)
-        lv.bolt(case, "left" if x < 0 else "right", (0.07, -0.15), 2)
-    cover(lv, "Pedal", "roundedBox", [0.14, 0.03, 0.08], [0, -0.26, -0.17], GOLD, face="front", screws=1,
-                  edgeRadius=0.01)
-    seat = lv.part("StoolSeat", "cylinder", [0.26, 0.26, 0.05], [0, -0.2, -0.55], DARKRED, UP)
-    # The post comes down with the seat's top bolts, whose shafts reach into it.
-    lv.rail("StoolPost", "cylinder", [0.05, 0.05, 0.1], [0, -0.275, -0.55], STEEL, UP)
-    lv.bolt(seat, "top", (-0.06, -0.55), 2)
-    lv.bolt(seat, "top", (0.06, -0.55), 2)
-    lv.bolt(seat, "front", (0, None), 2)
-    lv.bolt(case, "front", (-0.11, 0.1), 3)
-    lv.bolt(case, "front", (0.11, 0.1), 3)
-    lv.bolt(case, "front", (-0.14, -0.2), 3)
-    lv.bolt(case, "front", (0.14, -0.2), 3)
-    lv.bolt(case, "back", (-0.2, 0.05), 2, layer=0)
-    lv.bolt(case, "back", (0.2, 0.05), 2, layer=0)
-    lv.bolt(case, "back", (0, -0.12), 3, layer=0)
-    lv.bolt(lid, "top", (-0.25, 0), 2)
-    lv.bolt(lid, "top", (0.25, 0), 2)
-    lv.bolt(lid, "front", (0, None), 1)
-    for x in (-0.22, 0.0, 0.22):
-        lv.bolt(keys, "top", (x, -0.235), 2, layer=0)
-    lv.bolt(keys, "front", (-0.12, None), 1, layer=0)
-    lv.bolt(keys, "front", (0.12, None), 1, layer=0)
-    lv.bolt(black, "top", (-0.12, -0.175), 1)
-    lv.bolt(black, "top", (0.12, -0.175), 1)
+    tray = lv.part("Tray", "roundedBox", [0.9, 0.05, 0.44], [0, -0.4, 0], WOOD, layer=2, edgeRadius=0.015)
+    pot = lv.part("Pot", "cylinder", [0.36, 0.32, 0.24], [0, -0.255, 0], TEAL, UP, layer=1, edgeRadius=0.06)
+    lid = lv.part("Lid", "sphere", [0.28, 0.1, 0.26], [0, -0.085, 0], TEAL)
+    knob = lv.part("Knob", "sphere", [0.06, 0.06, 0.06], [0, -0.005, 0], GOLD)
+    spout = lv.part("Spout", "roundedBox", [0.05, 0.2, 0.06], [0.265, -0.21, 0], TEAL, [0, 0, -40], edgeRadius=0.02)
+    handle = lv.part("Handle", "arch", [0.18, 0.09, 0.04], [-0.225, -0.255, 0], TEAL, [0, 0, 90],
+                     innerRadius=0.055)
+    lv.bolt(knob, "top", (0, 0), 2)
+    lv.bolt(lid, "front", (0, None), 2)
+    for face in ("back", "left", "right"):
+        lv.bolt(lid, face, (0, None), 1)
+    lv.bolt(spout, "front", (0.265, -0.21), 2)
+    lv.bolt(handle, "left", (0, None), 2)
+    cover(lv, "Flower", "cylinder", [0.12, 0.12, 0.03], [0, -0.255, -0.305], PINK)
+    cover(lv, "Heart", "cylinder", [0.12, 0.12, 0.03], [0, -0.255, 0.305], DARKRED, face="back")
+    for face in ("front", "back"):
+        lv.bolt(pot, face, (0.0, -0.2), 3)
+        lv.bolt(pot, face, (0.0, -0.31), 2)
+    for side, x in (("Left", -0.34), ("Right", 0.34)):
+        saucer = lv.part("Saucer" + side, "cylinder", [0.2, 0.18, 0.02], [x, -0.365, -0.12], WHITE, UP)
+        cup = lv.part("Cup" + side, "cylinder", [0.12, 0.12, 0.1], [x, -0.305, -0.12], WHITE, UP)
+        lv.bolt([cup, saucer], "front", (x, None), 3)
+        lv.bolt(cup, "left" if x < 0 else "right", (-0.12, None), 2)
+        cube = lv.part("Sugar" + side, "roundedBox", [0.06, 0.06, 0.06], [x * 0.9, -0.345, 0.12], WHITE,
+                       edgeRadius=0.01)
+        lv.bolt(cube, "top", (x * 0.9, 0.12), 3)
+    for x, n in ((-0.2, 3), (0.0, 3), (0.2, 2)):
+        lv.bolt(tray, "front", (x, None), n)
+    lv.bolt(tray, "back", (-0.15, None), 3)
+    lv.bolt(tray, "back", (0.15, None), 3)
+    lv.bolt(tray, "left", (0, None), 2)
+    lv.bolt(tray, "right", (0, None), 2)
     lv.deal_even(["Red", "Yellow", "Blue", "Green", "Pink", "LightBlue"])
     return lv
 
 
 def level33():
-    """A rocket on its launch pad: fins, portholes, a dome nose, the service tower and a fuel tank."""
+    """A crane truck seen from its side: the cab with its windows and beacon, the deck with the
+    turntable, the crane house, the raised boom with its hook, four wheels."""
     lv = Level(33, wait_slots=7, max_zoom=0.4, seed=19, mix=0.25)
-    pad = lv.part("Pad", "box", [0.84, 0.08, 0.4], [0, -0.42, 0], DARK, layer=2)
-    body = lv.part("Hull", "cylinder", [0.26, 0.26, 0.46], [0, -0.15, 0], WHITE, UP, layer=1)
-    nose = lv.part("Nose", "sphere", [0.26, 0.24, 0.26], [0, 0.2, 0], RED)
-    tip = lv.part("Tip", "sphere", [0.06, 0.06, 0.06], [0, 0.35, 0], GOLD)
-    for side, x, rot in (("Left", -0.2, [0, 90, 0]), ("Right", 0.2, [0, 270, 0])):
-        fin = lv.part("Fin" + side, "wedge", [0.06, 0.2, 0.14], [x, -0.28, 0], RED, rot)
-        lv.bolt(fin, "front", (x * 0.85, -0.34), 2)
-    cover(lv, "PortholeHigh", "ring", [0.1, 0.1, 0.03], [0, 0.0, -0.25], SKY, innerRadius=0.02)
-    low = lv.part("Hatch", "roundedBox", [0.1, 0.12, 0.03], [0, -0.22, -0.3], STEEL, edgeRadius=0.01)
-    lv.bolt(low, "front", (0, -0.2), 2)
-    tower = lv.part("Tower", "box", [0.08, 0.72, 0.08], [0.36, -0.02, 0.1], GOLD, layer=1)
-    tank = lv.part("FuelTank", "cylinder", [0.12, 0.12, 0.2], [-0.34, -0.28, 0.06], SKY, UP)
-    lv.bolt(tank, "front", (-0.34, -0.24), 2)
-    lv.bolt(tank, "top", (-0.34, 0.06), 2)
-    lv.bolt(tank, "left", (0.06, None), 2)
-    for y in (-0.25, 0.0, 0.25):
-        lv.bolt(tower, "front", (0.36, y), 2, layer=0)
-    lv.bolt(tower, "right", (0.1, -0.1), 2, layer=0)
-    lv.bolt(tower, "right", (0.1, 0.15), 2, layer=0)
-    lv.bolt(tower, "back", (0.36, 0.0), 2, layer=0)
-    lv.bolt(tower, "top", (0.36, 0.1), 1, layer=0)
-    lv.bolt(body, "front", (0, 0.0), 2)
-    lv.bolt(body, "front", (0, -0.2), 3)
-    lv.bolt(body, "back", (0, -0.05), 3, layer=0)
-    lv.bolt(body, "back", (0, -0.25), 2, layer=0)
-    lv.bolt(body, "left", (0, -0.05), 2, layer=0)
-    lv.bolt(body, "right", (-0.05, -0.1), 2, layer=0)
-    lv.bolt(nose, "front", (0, None), 2)
-    lv.bolt(nose, "back", (0, None), 2)
-    lv.bolt(nose, "left", (0, None), 1)
-    lv.bolt(tip, "top", (0, 0), 2)
-    lv.bolt(pad, "front", (-0.3, None), 3)
-    lv.bolt(pad, "front", (0.0, None), 3)
-    lv.bolt(pad, "front", (0.3, None), 3)
-    lv.bolt(pad, "back", (-0.2, None), 2)
-    lv.bolt(pad, "left", (0, None), 2)
+    chassis = lv.part("Chassis", "box", [0.9, 0.07, 0.34], [0, -0.33, 0], DARK, layer=2)
+    cab = lv.part("Cab", "roundedBox", [0.24, 0.26, 0.34], [-0.33, -0.165, 0], SAND, layer=1, edgeRadius=0.03)
+    deck = lv.part("Deck", "box", [0.6, 0.06, 0.34], [0.15, -0.265, 0], STEEL, layer=1)
+    turntable = lv.part("Turntable", "cylinder", [0.2, 0.2, 0.06], [0.05, -0.205, 0], DARK, UP)
+    house = lv.part("CraneHouse", "roundedBox", [0.16, 0.12, 0.2], [0.05, -0.115, 0], GOLD, edgeRadius=0.02)
+    # The boom rises to the right from the crane house; the hook hangs below its tip.
+    angle = 30
+    cx, cy, half = 0.27, 0.1, 0.25
+    boom = lv.part("Boom", "box", [2 * half, 0.07, 0.08], [cx, cy, 0], GOLD, [0, 0, angle])
+    c, s = math.cos(math.radians(angle)), math.sin(math.radians(angle))
+    for t in (-0.13, 0.13):
+        lv.bolt(boom, "front", (cx + t * c, cy + t * s), 2)
+    lv.bolt(boom, "back", (cx, cy), 1)
+    hook = lv.part("HookBlock", "roundedBox", [0.06, 0.06, 0.05], [0.535, 0.03, 0], DARK, edgeRadius=0.012)
+    claw = lv.part("Hook", "arch", [0.06, 0.03, 0.02], [0.535, -0.015, 0], STEEL, [0, 0, 180], innerRadius=0.018)
+    lv.bolt([hook, claw], "front", (0.535, 0.03), 2)
+    # The cable hangs behind the block, across its bolt's shaft: it comes down with the hook.
+    lv.rail("Cable", "cylinder", [0.012, 0.012, 0.2], [0.535, 0.125, 0.034], DARK, UP)
+    window = cover(lv, "CabWindow", "roundedBox", [0.16, 0.1, 0.03], [-0.33, -0.1, -0.315], GLASS, screws=2,
+                   edgeRadius=0.01)
+    lv.bolt(cab, "front", (-0.33, -0.1), 3)
+    lv.bolt(cab, "front", (-0.33, -0.24), 2, layer=0)
+    cover(lv, "CabBackWindow", "roundedBox", [0.16, 0.1, 0.03], [-0.33, -0.1, 0.315], GLASS, face="back",
+          edgeRadius=0.01)
+    lv.bolt(cab, "back", (-0.33, -0.1), 3)
+    lv.bolt(cab, "back", (-0.28, -0.22), 2, layer=0)
+    lv.bolt(cab, "left", (0.06, -0.15), 2, layer=0)
+    lv.bolt(cab, "top", (-0.26, 0), 1, layer=0)
+    beacon = lv.part("Beacon", "sphere", [0.06, 0.05, 0.06], [-0.38, -0.01, 0], SAND)
+    lv.bolt(beacon, "top", (-0.38, 0), 1)
+    bumper = lv.part("Bumper", "roundedBox", [0.05, 0.06, 0.3], [-0.475, -0.33, 0], STEEL, edgeRadius=0.015)
+    lv.bolt(bumper, "left", (0.08, None), 2)
+    lv.bolt(deck, "front", (0.0, None), 2, layer=0)
+    lv.bolt(deck, "front", (0.3, None), 2, layer=0)
+    lv.bolt(deck, "back", (0.0, None), 2, layer=0)
+    lv.bolt(deck, "back", (0.3, None), 2, layer=0)
+    lv.bolt(deck, "right", (0, None), 2, layer=0)
+    lv.bolt(turntable, "front", (0.05, None), 1)
+    lv.bolt(turntable, "back", (0.05, None), 1)
+    lv.bolt(house, "front", (0.05, None), 2)
+    lv.bolt(house, "back", (0.05, None), 2)
+    lv.bolt(house, "top", (0.0, 0), 1)
+    for i, (x, z) in enumerate(((-0.28, -0.2), (0.28, -0.2), (-0.28, 0.2), (0.28, 0.2))):
+        wheel = lv.part("Wheel%d" % (i + 1), "cylinder", [0.2, 0.2, 0.06], [x, -0.42, z], BLACK)
+        lv.bolt(wheel, "front" if z < 0 else "back", (x, None), 2)
+    lv.bolt(chassis, "front", (0.0, None), 3)
+    lv.bolt(chassis, "back", (-0.1, None), 2)
+    lv.bolt(chassis, "back", (0.1, None), 2)
+    lv.bolt(chassis, "right", (0, None), 2)
     lv.deal_even(["Blue", "Red", "Yellow", "Green", "Purple", "Orange"])
     return lv
 
@@ -811,48 +814,54 @@ def level43():
 
 
 def level44():
-    """An armchair with its cushion and pillow, a footstool with a book, and a floor lamp beside it."""
+    """An alarm clock on its stand: the dial with hour marks and hands at ten past ten, two bells
+    and the hammer on top, the battery lid and the winding key at the back, two feet."""
     lv = Level(44, wait_slots=7, max_zoom=0.4, seed=67, mix=0.2)
-    base = lv.part("Base", "box", [0.5, 0.1, 0.4], [-0.1, -0.36, 0], BROWN, layer=2)
-    seat = lv.part("Seat", "roundedBox", [0.42, 0.12, 0.3], [-0.1, -0.25, -0.05], TEAL, layer=1, edgeRadius=0.03)
-    back = lv.part("Backrest", "roundedBox", [0.5, 0.36, 0.1], [-0.1, -0.13, 0.15], TEAL, layer=1, edgeRadius=0.04)
-    for side, x in (("Left", -0.39), ("Right", 0.19)):
-        arm = lv.part("Arm" + side, "roundedBox", [0.08, 0.2, 0.3], [x, -0.21, -0.05], TEAL, edgeRadius=0.03)
-        lv.bolt(arm, "front", (x, -0.17), 2)
-        lv.bolt(arm, "top", (x, -0.05), 2)
-        lv.bolt(arm, "left" if x < 0 else "right", (-0.05, -0.21), 2)
-    cushion = lv.part("Cushion", "roundedBox", [0.3, 0.06, 0.22], [-0.1, -0.16, -0.09], CREAM, edgeRadius=0.02)
-    lv.bolt(cushion, "top", (-0.2, -0.09), 2)
-    lv.bolt(cushion, "top", (0.0, -0.09), 2)
-    pillow = lv.part("Pillow", "roundedBox", [0.2, 0.14, 0.05], [-0.1, -0.02, 0.075], PINK, edgeRadius=0.02)
-    lv.bolt(pillow, "front", (-0.15, None), 2)
-    lv.bolt(pillow, "front", (-0.05, None), 1)
-    lv.bolt(seat, "front", (-0.2, None), 3)
-    lv.bolt(seat, "front", (0.0, None), 3)
-    lv.bolt(back, "back", (-0.25, -0.05), 3, layer=0)
-    lv.bolt(back, "back", (0.05, -0.05), 3, layer=0)
-    lv.bolt(back, "back", (-0.1, -0.2), 2, layer=0)
-    lv.bolt(back, "top", (-0.25, 0.15), 2, layer=0)
-    lv.bolt(back, "top", (0.05, 0.15), 2, layer=0)
-    lv.bolt(base, "front", (-0.2, None), 3)
-    lv.bolt(base, "front", (0.0, None), 3)
-    lv.bolt(base, "back", (-0.1, None), 2, layer=0)
-    stool = lv.part("Footstool", "roundedBox", [0.28, 0.1, 0.16], [-0.1, -0.36, -0.42], DARKRED, edgeRadius=0.03)
-    lv.bolt(stool, "front", (-0.18, None), 2)
-    lv.bolt(stool, "front", (-0.02, None), 2)
-    book = lv.part("Book", "box", [0.12, 0.03, 0.09], [-0.1, -0.295, -0.42], NAVY)
-    lv.bolt(book, "top", (-0.1, -0.42), 2)
-    lamp_base = lv.part("LampFoot", "cylinder", [0.16, 0.16, 0.03], [0.42, -0.395, 0], DARK, UP)
-    pole = lv.part("LampPole", "cylinder", [0.03, 0.03, 0.46], [0.42, -0.15, 0], GOLD, UP)
-    shade = lv.part("LampShade", "cylinder", [0.2, 0.2, 0.14], [0.42, 0.15, 0], CREAM, UP)
-    lv.bolt(lamp_base, "front", (0.42, None), 2)
-    lv.bolt(lamp_base, "right", (0, None), 2)
-    lv.bolt(pole, "front", (0.42, -0.25), 1)
-    lv.bolt(pole, "front", (0.42, -0.05), 1)
-    lv.bolt(shade, "front", (0.42, None), 2)
-    lv.bolt(shade, "back", (0.42, None), 2)
-    lv.bolt(shade, "right", (0, None), 2)
-    lv.bolt(shade, "top", (0.42, 0.0), 3)
+    cy = -0.1
+    stand = lv.part("Stand", "roundedBox", [0.44, 0.05, 0.26], [0, -0.435, 0], WOOD, layer=2, edgeRadius=0.015)
+    body = lv.part("Case", "cylinder", [0.46, 0.46, 0.18], [0, cy, 0], RED, layer=1, edgeRadius=0.03)
+    dial = lv.part("Dial", "cylinder", [0.4, 0.4, 0.02], [0, cy, -0.1], CREAM, layer=1)
+    # Hour marks on the dial, clear of the hands (which point to ten and two).
+    for hour, n in ((12, 3), (3, 3), (6, 3), (9, 3), (4, 2), (8, 2), (11, 1), (1, 1)):
+        a = math.radians(90 - 30 * hour)
+        r = 0.16
+        y = cy + r * math.sin(a)
+        lv.bolt(dial, "front", (r * math.cos(a), y), n, layer=0, name="Hour%d" % hour)
+    hands = []
+    for name, length, turn in (("HourHand", 0.08, 60), ("MinuteHand", 0.12, -60)):
+        d = 0.02 + length / 2
+        a = math.radians(turn)
+        hands.append(lv.part(name, "box", [0.02, length, 0.01], [-d * math.sin(a), cy + d * math.cos(a), -0.115],
+                             BLACK, [0, 0, turn]))
+    cap = lv.part("HandCap", "cylinder", [0.05, 0.05, 0.02], [0, cy, -0.13], GOLD)
+    lv.bolt([cap] + hands, "front", (0, cy), 2)
+    top = cy + 0.23
+    for side, x in (("Left", -0.1), ("Right", 0.1)):
+        bell = lv.part("Bell" + side, "sphere", [0.15, 0.12, 0.14], [x, top + 0.06, 0], GOLD)
+        lv.bolt(bell, "top", (x, 0), 2)
+        lv.bolt(bell, "front", (x, None), 1)
+        lv.bolt(bell, "left" if x < 0 else "right", (0, None), 1)
+        foot = lv.part("Foot" + side, "sphere", [0.08, 0.08, 0.08], [x, -0.37, 0], DARK)
+        lv.bolt(foot, "left" if x < 0 else "right", (0, None), 2)
+    ball = lv.part("Hammer", "sphere", [0.04, 0.04, 0.04], [0, top + 0.085, 0], STEEL)
+    arm = lv.part("HammerArm", "box", [0.016, 0.065, 0.016], [0, top + 0.0325, 0], STEEL)
+    lv.bolt([ball, arm], "front", (0, None), 1)
+    lv.bolt(body, "left", (0, cy), 3)
+    lv.bolt(body, "right", (0, cy), 3)
+    lv.bolt(body, "back", (-0.14, cy), 3, layer=0)
+    lv.bolt(body, "back", (0.14, cy), 3, layer=0)
+    lv.bolt(body, "back", (0, cy + 0.15), 2, layer=0)
+    cover(lv, "BatteryLid", "roundedBox", [0.16, 0.08, 0.03], [0, cy - 0.15, 0.235], STEEL, face="back",
+          edgeRadius=0.01)
+    lv.bolt(body, "back", (0, cy - 0.15), 3)
+    stem = lv.part("KeyStem", "cylinder", [0.03, 0.03, 0.05], [0, cy, 0.115], GOLD)
+    wing = lv.part("KeyWing", "roundedBox", [0.14, 0.06, 0.02], [0, cy, 0.15], GOLD, edgeRadius=0.008)
+    lv.bolt([wing, stem], "back", (0, cy), 2)
+    for face, a, b in (("front", -0.12, 0.12), ("back", -0.12, 0.12)):
+        lv.bolt(stand, face, (a, None), 3)
+        lv.bolt(stand, face, (b, None), 2)
+    lv.bolt(stand, "left", (0, None), 2)
+    lv.bolt(stand, "right", (0, None), 2)
     lv.deal_even(["Orange", "Blue", "Yellow", "Green", "Purple", "Red"])
     return lv
 
