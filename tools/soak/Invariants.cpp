@@ -163,7 +163,11 @@ std::string CheckCoins(const Json& before, const Json& after, const Json& comman
         ++events.wins;
         return "";
     }
-    if (rest == -RevivePrice && sameLevel && was["endScreen"] == "loss" && is["endScreen"].is_null())
+    // A revive closes the loss screen; it comes straight back when the box it opened cannot take
+    // enough of the waiting screws (screws that came off after the row filled take the room it frees).
+    const bool reviveOpenedABox = LockedBoxes(is) == LockedBoxes(was) - 1;
+    if (rest == -RevivePrice && sameLevel && was["endScreen"] == "loss" &&
+        (is["endScreen"].is_null() || reviveOpenedABox))
     {
         ++events.revives;
         return "";
@@ -187,7 +191,7 @@ std::string CheckCoins(const Json& before, const Json& after, const Json& comman
     return "the coins went from " + Str(from) + " to " + Str(to) + " with " + Str(paid) +
            " paid by the level: " + Str(rest) +
            " is no price the game charges here (300, 450, 600 with a booster's stock up by one; 600 with a "
-           "locked box opened; 800 as the loss screen closes)";
+           "locked box opened; 800 as the loss screen closes or a revive opens a box)";
 }
 
 } // namespace soak

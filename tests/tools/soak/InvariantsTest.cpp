@@ -147,6 +147,28 @@ TEST(SoakChecks, CoinsMoveOnlyByWhatTheGamePaysOrCharges)
              coins(a, 100);
          },
          true},
+        {"a revive whose box cannot save the level: lost again at once",
+         [&](Json& b, Json& a)
+         {
+             coins(b, 900);
+             b["level"]["endScreen"] = "loss";
+             b["level"]["boxes"][1]["block"] = true;
+             a["level"]["endScreen"] = "loss";
+             a["level"]["boxes"][1]["block"] = false;
+             coins(a, 100);
+         },
+         true},
+        {"the revive's price at a loss that stays, with no box opened",
+         [&](Json& b, Json& a)
+         {
+             coins(b, 900);
+             b["level"]["endScreen"] = "loss";
+             b["level"]["boxes"][1]["block"] = true;
+             a["level"]["endScreen"] = "loss";
+             a["level"]["boxes"][1]["block"] = true;
+             coins(a, 100);
+         },
+         false},
         {"the revive's price with no loss screen",
          [&](Json& b, Json& a)
          {
