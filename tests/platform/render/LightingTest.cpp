@@ -73,6 +73,33 @@ protected:
         return material;
     }
 
+    // A box floating over a floor, seen from above and in front, the key light from the upper left.
+    struct BoxOverFloor
+    {
+        MeshRenderer &floor, &box;
+        Vec3 boxAt;
+        float floorTop;
+        // Where the light through the box's centre meets the floor.
+        Vec3 under;
+    };
+    BoxOverFloor AddBoxOverFloor()
+    {
+        Node& eye = camera->GetNode();
+        eye.SetPosition({0.0f, 4.0f, -7.0f});
+        eye.SetEuler({30.0f, 0.0f, 0.0f});
+        RenderStyle& style = Renderer().style;
+        style.light.keyDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
+        const float floorTop = -1.0f;
+        MeshRenderer& floor =
+            Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
+                Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f));
+        const Vec3 boxAt(0.0f, 0.5f, 0.0f);
+        MeshRenderer& box =
+            Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
+        const Vec3 key = style.light.keyDirection;
+        return {floor, box, boxAt, floorTop, boxAt - key * ((boxAt.y - floorTop) / key.y)};
+    }
+
     // The pixels inside a circle on the screen.
     template <typename Visit> void ForDisc(Vec2 centre, float radius, Visit visit) const
     {
@@ -151,21 +178,11 @@ TEST_F(Lighting, PolishedMetalHighlightsAreBrighterAndNarrowerThanPlastic)
 // A box floats over a floor; the key light comes from the upper left, in front.
 TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
 {
-    Node& eye = camera->GetNode();
-    eye.SetPosition({0.0f, 4.0f, -7.0f});
-    eye.SetEuler({30.0f, 0.0f, 0.0f});
+    const BoxOverFloor scene = AddBoxOverFloor();
     RenderStyle& style = Renderer().style;
-    style.light.keyDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
-    const float floorTop = -1.0f;
-    Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
-        Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f));
-    const Vec3 boxAt(0.0f, 0.5f, 0.0f);
-    MeshRenderer& box =
-        Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
-    // Where the light through the box's centre meets the floor, and a spot of floor in the open.
-    const Vec3 key = style.light.keyDirection;
-    const Vec3 under = boxAt - key * ((boxAt.y - floorTop) / key.y);
-    const Vec3 open(-1.3f, floorTop, -1.3f);
+    const Vec3 boxAt = scene.boxAt, under = scene.under;
+    // A spot of floor in the open.
+    const Vec3 open(-1.3f, scene.floorTop, -1.3f);
 
     const Image shadowed = Draw();
     style.light.shadows = false;
@@ -181,7 +198,7 @@ TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
         << "the box's lit face does not shadow itself";
 
     style.light.shadows = true;
-    box.castsShadows = false;
+    scene.box.castsShadows = false;
     EXPECT_TRUE(Near(PixelAt(Draw(), Projected(under)), PixelAt(unshadowed, Projected(under)), 1.5f / 255.0f))
         << "a renderer that casts no shadow leaves the floor lit";
 }
@@ -190,20 +207,12 @@ TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
 // shadow can reach reads none: both must look as they would read at every pixel.
 TEST_F(Lighting, SmallObjectsInAShadowDarkenLikeTheFloorAndObjectsOutOfItsReachDoNot)
 {
-    Node& eye = camera->GetNode();
-    eye.SetPosition({0.0f, 4.0f, -7.0f});
-    eye.SetEuler({30.0f, 0.0f, 0.0f});
+    const BoxOverFloor scene = AddBoxOverFloor();
     RenderStyle& style = Renderer().style;
-    style.light.keyDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
-    const float floorTop = -1.0f;
-    Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
-        Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f))
-        .castsShadows = false;
     // The only caster: the shadow map holds the box alone.
-    const Vec3 boxAt(0.0f, 0.5f, 0.0f);
-    Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
-    const Vec3 key = style.light.keyDirection;
-    const Vec3 under = boxAt - key * ((boxAt.y - floorTop) / key.y);
+    scene.floor.castsShadows = false;
+    const Vec3 under = scene.under;
+    const float floorTop = scene.floorTop;
     const float radius = 0.12f;
     const MaterialPtr white = Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f);
     const Vec3 shaded = under + Vec3(0.0f, radius, 0.0f);
