@@ -411,6 +411,7 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     state.counters["scene_only_ms"] = Median(sceneTimes.wallMs);
     state.counters["scene_only_x_cubes"] = Median(sceneTimes.wallMs) / floorCubes;
     state.counters["draws"] = gl.renderer->DrawCalls();
+    state.counters["shadow_draws"] = gl.renderer->ShadowDrawCalls();
     state.counters["triangles"] = double(triangles);
     state.counters["coverage"] = coverage;
     state.counters["cubes_coverage"] = Coverage(*gl.renderer, screen, cubes);

@@ -32,6 +32,19 @@ constexpr GLuint FirstInstanceAttribute = 3;
 constexpr GLuint InstanceColumns = 7;
 // The shadow map's texture unit; the interface's images use unit 0.
 constexpr GLint ShadowUnit = 1;
+// A mesh whose triangles span at most this many pixels on the screen reads the shadow at its
+// corners: the pixels between them would read nearly the same, at many times the cost.
+constexpr float CornerShadowPixels = 8.0f;
+
+// Where a lit draw reads the shadow map: nowhere (no shadow can reach it), at the corners, at
+// every pixel. The programs' order.
+enum class ShadowRead
+{
+    None,
+    PerCorner,
+    PerPixel
+};
+constexpr std::size_t ShadowReads = 3;
 
 // Colours are authored as they look; light adds up in linear values.
 float ToLinear(float c)
@@ -70,7 +83,8 @@ std::array<Vec4, 6> FrustumPlanes(const Mat4& m)
 std::vector<const char*> GlScenePass::ShaderSources()
 {
     using namespace scene_shaders;
-    return {LitVertex, LitFragment, ShadowVertex, ShadowFragment, BackgroundVertex, BackgroundFragment};
+    return {ShadowPerCorner, ShadowPerPixel, LitVertex,        LitFragment,
+            ShadowVertex,    ShadowFragment, BackgroundVertex, BackgroundFragment};
 }
 
 struct GlScenePass::Impl
@@ -83,6 +97,8 @@ struct GlScenePass::Impl
         Vec3 centre{0.0f};
         // The farthest corner from the centre: the mesh's bounding sphere.
         float radius = 0.0f;
+        // The longest edge of its triangles.
+        float longestEdge = 0.0f;
     };
     // One object seen through one of its materials this frame.
     struct DrawItem
@@ -96,6 +112,10 @@ struct GlScenePass::Impl
         bool mirrored;
         bool castsShadow;
         int batch;
+        // The bounding sphere in the world (centre, radius), and the most pixels one edge of
+        // its triangles spans on the screen.
+        Vec4 sphere{0.0f};
+        float edgePixels = 0.0f;
     };
     // Items drawn with one instanced call: the same mesh, material, winding and shadow casting.
     struct Batch
@@ -105,6 +125,7 @@ struct GlScenePass::Impl
         bool mirrored;
         bool castsShadow;
         std::size_t first, count;
+        ShadowRead read = ShadowRead::PerPixel;
     };
     struct BatchKey
     {
@@ -124,13 +145,28 @@ struct GlScenePass::Impl
         }
     };
 
-    GLuint litProgram = 0;
-    struct
+    // One lit program for each way of reading the shadow map.
+    struct LitProgram
     {
+        GLuint program = 0;
         GLint viewProjection, shadowMatrix, shadowOffset, baseColor, vertexColors, cameraPosition,
             cameraForward, orthographic, surface, keyPosition, keyColor, keySoftness, fillDirection,
             fillColor, sky, ground, reflection, shadowStrength, shadowMap;
-    } lit{};
+        // Whether it holds this frame's light and camera, and the material it was last given.
+        bool current = false;
+        const Material* material = nullptr;
+    };
+    std::array<LitProgram, ShadowReads> lits{};
+    const LitProgram* usedLit = nullptr;
+    // The light and camera of the frame, given to each lit program when it is first used.
+    struct FrameUniforms
+    {
+        Mat4 viewProjection{1.0f}, shadowMatrix{1.0f};
+        float shadowOffset = 0.0f, shadowStrength = 0.0f, orthographic = 0.0f, keySoftness = 0.0f,
+              reflection = 0.0f;
+        Vec3 cameraPosition{0.0f}, cameraForward{0.0f, 0.0f, 1.0f}, keyPosition{0.0f}, keyColor{0.0f},
+            fillDirection{0.0f}, fillColor{0.0f}, sky{0.0f}, ground{0.0f};
+    } frame;
     GLuint shadowProgram = 0;
     GLint shadowViewProjection = -1;
     GLuint backgroundProgram = 0;
@@ -155,7 +191,6 @@ struct GlScenePass::Impl
     std::vector<Batch> batches;
     std::unordered_map<BatchKey, int, BatchKeyHash> batchOf;
     std::vector<float> instances;
-    const Material* lastMaterial = nullptr;
     int drawCalls = 0;
     int shadowDrawCalls = 0;
 
@@ -167,7 +202,8 @@ struct GlScenePass::Impl
         glDeleteTextures(1, &shadowMap);
         glDeleteBuffers(1, &instanceBuffer);
         square.Release();
-        glDeleteProgram(litProgram);
+        for (const LitProgram& lit : lits)
+            glDeleteProgram(lit.program);
         glDeleteProgram(shadowProgram);
         glDeleteProgram(backgroundProgram);
     }
@@ -182,34 +218,46 @@ struct GlScenePass::Impl
     bool Build(const ProgramLinker& link, std::string& error)
     {
         using namespace scene_shaders;
-        litProgram = link("scene", LitVertex, LitFragment, error);
-        shadowProgram = litProgram ? link("shadow", ShadowVertex, ShadowFragment, error) : 0;
+        const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+        const std::array<std::pair<const char*, const char*>, ShadowReads> variants{
+            {{"scene", ""},
+             {"scene shadowed at corners", ShadowPerCorner},
+             {"scene shadowed", ShadowPerPixel}}};
+        for (std::size_t i = 0; i < ShadowReads; ++i)
+        {
+            const std::string vertex = std::string(variants[i].second) + LitVertex;
+            const std::string fragment = std::string(variants[i].second) + LitFragment;
+            LitProgram& lit = lits[i];
+            lit.program = link(variants[i].first, vertex.c_str(), fragment.c_str(), error);
+            if (!lit.program) return false;
+            const GLuint program = lit.program;
+            lit.viewProjection = at(program, "uViewProjection");
+            lit.shadowMatrix = at(program, "uShadowMatrix");
+            lit.shadowOffset = at(program, "uShadowOffset");
+            lit.baseColor = at(program, "uBaseColor");
+            lit.vertexColors = at(program, "uVertexColors");
+            lit.cameraPosition = at(program, "uCameraPosition");
+            lit.cameraForward = at(program, "uCameraForward");
+            lit.orthographic = at(program, "uOrthographic");
+            lit.surface = at(program, "uSurface");
+            lit.keyPosition = at(program, "uKeyPosition");
+            lit.keyColor = at(program, "uKeyColor");
+            lit.keySoftness = at(program, "uKeySoftness");
+            lit.fillDirection = at(program, "uFillDirection");
+            lit.fillColor = at(program, "uFillColor");
+            lit.sky = at(program, "uSky");
+            lit.ground = at(program, "uGround");
+            lit.reflection = at(program, "uReflection");
+            lit.shadowStrength = at(program, "uShadowStrength");
+            lit.shadowMap = at(program, "uShadowMap");
+            glUseProgram(program);
+            glUniform1i(lit.shadowMap, ShadowUnit);
+        }
+        shadowProgram = link("shadow", ShadowVertex, ShadowFragment, error);
         backgroundProgram =
             shadowProgram ? link("background", BackgroundVertex, BackgroundFragment, error) : 0;
-        if (!litProgram || !shadowProgram || !backgroundProgram) return false;
+        if (!shadowProgram || !backgroundProgram) return false;
 
-        const auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-        lit.viewProjection = at(litProgram, "uViewProjection");
-        lit.shadowMatrix = at(litProgram, "uShadowMatrix");
-        lit.shadowOffset = at(litProgram, "uShadowOffset");
-        lit.baseColor = at(litProgram, "uBaseColor");
-        lit.vertexColors = at(litProgram, "uVertexColors");
-        lit.cameraPosition = at(litProgram, "uCameraPosition");
-        lit.cameraForward = at(litProgram, "uCameraForward");
-        lit.orthographic = at(litProgram, "uOrthographic");
-        lit.surface = at(litProgram, "uSurface");
-        lit.keyPosition = at(litProgram, "uKeyPosition");
-        lit.keyColor = at(litProgram, "uKeyColor");
-        lit.keySoftness = at(litProgram, "uKeySoftness");
-        lit.fillDirection = at(litProgram, "uFillDirection");
-        lit.fillColor = at(litProgram, "uFillColor");
-        lit.sky = at(litProgram, "uSky");
-        lit.ground = at(litProgram, "uGround");
-        lit.reflection = at(litProgram, "uReflection");
-        lit.shadowStrength = at(litProgram, "uShadowStrength");
-        lit.shadowMap = at(litProgram, "uShadowMap");
-        glUseProgram(litProgram);
-        glUniform1i(lit.shadowMap, ShadowUnit);
         shadowViewProjection = at(shadowProgram, "uLightViewProjection");
         background.bottom = at(backgroundProgram, "uBottom");
         background.top = at(backgroundProgram, "uTop");
@@ -351,10 +399,18 @@ struct GlScenePass::Impl
         gpu.centre = (mesh->BoundsMin() + mesh->BoundsMax()) * 0.5f;
         for (const Vec3& p : mesh->positions)
             gpu.radius = std::max(gpu.radius, glm::length(p - gpu.centre));
+        for (std::size_t t = 0; t < mesh->indices.size(); t += 3)
+            for (std::size_t k = 0; k < 3; ++k)
+                gpu.longestEdge =
+                    std::max(gpu.longestEdge, glm::length(mesh->positions[mesh->indices[t + k]] -
+                                                          mesh->positions[mesh->indices[t + (k + 1) % 3]]));
         return gpu;
     }
 
-    void Collect(const Scene& scene, const Mat4& view, const Mat4& viewProjection)
+    // `pixelsPerUnit`: pixels on the screen a unit spans at distance 1 (perspective) or at any
+    // distance (orthographic).
+    void Collect(const Scene& scene, const Mat4& view, const Mat4& viewProjection, float pixelsPerUnit,
+                 bool orthographic)
     {
         opaque.clear();
         transparent.clear();
@@ -377,13 +433,29 @@ struct GlScenePass::Impl
             const glm::mat3 normal = glm::transpose(glm::inverse(linear));
             const Vec4 centre = model * Vec4(mesh.centre, 1.0f);
             const float depth = (view * centre).z;
+            const float scale =
+                std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+            const float radius = mesh.radius * scale;
+            // At the sphere's nearest point; one that reaches the camera counts as huge.
+            const float distance =
+                orthographic ? 1.0f : std::max((viewProjection * centre).w - radius, 1e-4f);
+            const float edgePixels = mesh.longestEdge * scale * pixelsPerUnit / distance;
             bool castsShadow = false;
             // Every material draws the whole mesh: the meshes have a single part.
             for (const MaterialPtr& material : renderer->materials)
             {
                 if (!material) continue;
                 const float alpha = material->GetColor(Material::BaseColor).a;
-                DrawItem item{&mesh, material.get(), model, normal, depth, determinant < 0.0f, false, 0};
+                DrawItem item{&mesh,
+                              material.get(),
+                              model,
+                              normal,
+                              depth,
+                              determinant < 0.0f,
+                              false,
+                              0,
+                              Vec4(Vec3(centre), radius),
+                              edgePixels};
                 if (!material->IsTransparent() && alpha >= 1.0f)
                 {
                     item.castsShadow = renderer->castsShadows;
@@ -394,9 +466,6 @@ struct GlScenePass::Impl
                     transparent.push_back(item);
             }
             if (!castsShadow) continue;
-            const float scale =
-                std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-            const float radius = mesh.radius * scale;
             const bool inView = std::all_of(
                 frustum.begin(), frustum.end(),
                 [&](const Vec4& plane) { return glm::dot(Vec3(plane), Vec3(centre)) + plane.w >= -radius; });
@@ -579,15 +648,46 @@ struct GlScenePass::Impl
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     }
 
-    void Draw(const Batch& batch)
+    // The lit program that reads the shadow map so, given the frame's light and camera the
+    // first time it is used in a frame.
+    LitProgram& UseLit(ShadowRead read)
     {
-        if (batch.material != lastMaterial)
+        LitProgram& lit = lits[std::size_t(read)];
+        if (usedLit == &lit) return lit;
+        glUseProgram(lit.program);
+        usedLit = &lit;
+        if (lit.current) return lit;
+        const FrameUniforms& f = frame;
+        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(f.shadowMatrix));
+        glUniform1f(lit.shadowOffset, f.shadowOffset);
+        glUniform1f(lit.shadowStrength, f.shadowStrength);
+        SetVector(lit.cameraPosition, f.cameraPosition);
+        SetVector(lit.cameraForward, f.cameraForward);
+        glUniform1f(lit.orthographic, f.orthographic);
+        SetVector(lit.keyPosition, f.keyPosition);
+        SetVector(lit.keyColor, f.keyColor);
+        glUniform1f(lit.keySoftness, f.keySoftness);
+        SetVector(lit.fillDirection, f.fillDirection);
+        SetVector(lit.fillColor, f.fillColor);
+        SetVector(lit.sky, f.sky);
+        SetVector(lit.ground, f.ground);
+        glUniform1f(lit.reflection, f.reflection);
+        lit.current = true;
+        lit.material = nullptr;
+        return lit;
+    }
+
+    void Draw(const Batch& batch, ShadowRead read)
+    {
+        LitProgram& lit = UseLit(read);
+        if (batch.material != lit.material)
         {
             const Vec4 color = ToLinear(batch.material->GetColor(Material::BaseColor));
             glUniform4f(lit.baseColor, color.r, color.g, color.b, color.a);
             glUniform1f(lit.vertexColors, batch.material->UsesVertexColors() ? 1.0f : 0.0f);
             glUniform2f(lit.surface, batch.material->Roughness(), batch.material->Metalness());
-            lastMaterial = batch.material;
+            lit.material = batch.material;
         }
         glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
         BindInstances(batch);
@@ -626,8 +726,10 @@ struct GlScenePass::Impl
         const Camera* camera = Camera::Main(scene);
         if (!camera) return;
         const Mat4 view = camera->ViewMatrix();
-        const Mat4 viewProjection = camera->ProjectionMatrix(screen.Aspect()) * view;
-        Collect(scene, view, viewProjection);
+        const Mat4 projection = camera->ProjectionMatrix(screen.Aspect());
+        const Mat4 viewProjection = projection * view;
+        Collect(scene, view, viewProjection, 0.5f * float(screen.Height()) * std::abs(projection[1][1]),
+                camera->orthographic);
         particles.BeginScene(scene, *camera, viewProjection);
         Arrange();
         if (batches.empty())
@@ -654,34 +756,73 @@ struct GlScenePass::Impl
             }
         }
 
-        glUseProgram(litProgram);
-        glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.first));
-        glUniform1f(lit.shadowOffset, shadow.second * 1.5f);
-        glUniform1f(lit.shadowStrength, shadowed ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f);
+        const float strength = shadowed ? std::clamp(light.shadowStrength, 0.0f, 1.0f) : 0.0f;
+        FrameUniforms& f = frame;
+        f.viewProjection = viewProjection;
+        f.shadowMatrix = shadow.first;
+        f.shadowOffset = shadow.second * 1.5f;
+        f.shadowStrength = strength;
+        f.cameraPosition = camera->GetNode().Position();
+        f.cameraForward = camera->GetNode().Forward();
+        f.orthographic = camera->orthographic ? 1.0f : 0.0f;
+        f.keyPosition = KeyPosition(key, light.keyDistance);
+        f.keyColor = ToLinear(light.keyColor) * light.keyIntensity;
+        f.keySoftness = std::clamp(light.keySoftness, 0.0f, 1.0f);
+        f.fillDirection = glm::normalize(light.fillDirection);
+        f.fillColor = ToLinear(light.fillColor) * light.fillIntensity;
+        f.sky = ToLinear(light.skyColor) * light.skyIntensity;
+        f.ground = ToLinear(light.groundColor) * light.groundIntensity;
+        f.reflection = light.reflectionIntensity;
+        for (Batch& batch : batches)
+            batch.read = strength > 0.0f ? ShadowReadOf(batch) : ShadowRead::None;
         glActiveTexture(GL_TEXTURE0 + ShadowUnit);
         glBindTexture(GL_TEXTURE_2D, shadowMap);
         glActiveTexture(GL_TEXTURE0);
-        const Vec3 position = camera->GetNode().Position(), forward = camera->GetNode().Forward();
-        SetVector(lit.cameraPosition, position);
-        SetVector(lit.cameraForward, forward);
-        glUniform1f(lit.orthographic, camera->orthographic ? 1.0f : 0.0f);
-        SetVector(lit.keyPosition, KeyPosition(key, light.keyDistance));
-        SetVector(lit.keyColor, ToLinear(light.keyColor) * light.keyIntensity);
-        glUniform1f(lit.keySoftness, std::clamp(light.keySoftness, 0.0f, 1.0f));
-        SetVector(lit.fillDirection, glm::normalize(light.fillDirection));
-        SetVector(lit.fillColor, ToLinear(light.fillColor) * light.fillIntensity);
-        SetVector(lit.sky, ToLinear(light.skyColor) * light.skyIntensity);
-        SetVector(lit.ground, ToLinear(light.groundColor) * light.groundIntensity);
-        glUniform1f(lit.reflection, light.reflectionIntensity);
         DrawBatches(particles);
+    }
+
+    // The item drawn by one instance of the frame's instance buffer.
+    const DrawItem& ItemOf(std::size_t instance) const
+    {
+        return instance < opaque.size() ? opaque[instance] : transparent[instance - opaque.size()];
+    }
+
+    // How a batch reads the shadow map: not at all when each of its objects lies wholly outside
+    // the map's box or nearer the light than all of it (the map's rim is empty: it reads as lit
+    // there anyway), at the corners when their triangles are small on the screen, else at
+    // every pixel.
+    ShadowRead ShadowReadOf(const Batch& batch) const
+    {
+        const Mat4& toMap = shadow.first;
+        // Map units across a unit of the world, across and in depth (the map's box is square).
+        const float across = glm::length(Vec3(toMap[0][0], toMap[1][0], toMap[2][0]));
+        const float deep = glm::length(Vec3(toMap[0][2], toMap[1][2], toMap[2][2]));
+        bool reached = false;
+        float edgePixels = 0.0f;
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+        {
+            const DrawItem& item = ItemOf(i);
+            // Grown by the offset the lookup is made at.
+            const float radius = item.sphere.w + frame.shadowOffset;
+            const Vec3 c(toMap * Vec4(Vec3(item.sphere), 1.0f));
+            const float r = radius * across, rz = radius * deep;
+            const bool outside =
+                c.x + r < 0.0f || c.x - r > 1.0f || c.y + r < 0.0f || c.y - r > 1.0f || c.z + rz < 0.0f;
+            if (outside) continue;
+            reached = true;
+            edgePixels = std::max(edgePixels, item.edgePixels);
+        }
+        if (!reached) return ShadowRead::None;
+        return edgePixels <= CornerShadowPixels ? ShadowRead::PerCorner : ShadowRead::PerPixel;
     }
 
     // The batches Arrange made: the opaque ones, then each see-through one twice, with the
     // scene's particle emitters in their places among them by depth.
     void DrawBatches(GlParticles& particles)
     {
-        lastMaterial = nullptr;
+        for (LitProgram& lit : lits)
+            lit.current = false;
+        usedLit = nullptr;
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         glEnable(GL_DEPTH_TEST);
@@ -690,7 +831,7 @@ struct GlScenePass::Impl
         glDisable(GL_BLEND);
         const std::size_t opaqueBatches = batches.size() - transparent.size();
         for (std::size_t i = 0; i < opaqueBatches; ++i)
-            Draw(batches[i]);
+            Draw(batches[i], batches[i].read);
 
         // Each see-through object first lays down its depth, so only its nearest surface
         // blends (not its far inner faces as well), then over what is already drawn behind it.
@@ -699,12 +840,15 @@ struct GlScenePass::Impl
         for (std::size_t i = opaqueBatches; i < batches.size(); ++i)
         {
             drawCalls += particles.DrawFartherThan(transparent[i - opaqueBatches].depth);
+            // The emitters may have used a program of their own.
+            usedLit = nullptr;
+            // Depth only: the cheapest program.
             glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
             glDepthMask(GL_TRUE);
-            Draw(batches[i]);
+            Draw(batches[i], ShadowRead::None);
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
             glDepthMask(GL_FALSE);
-            Draw(batches[i]);
+            Draw(batches[i], batches[i].read);
         }
         drawCalls += particles.DrawRemaining();
         glDepthMask(GL_TRUE);
@@ -764,14 +908,19 @@ void GlScenePass::WarmUp(GlParticles& particles)
     const auto shadow = p.FitShadow(LightRig{}.keyDirection, p.shadowMapSize);
     p.DrawShadowMap(shadow.first);
     p.shadowValid = false;
-    glUseProgram(p.litProgram);
-    glUniformMatrix4fv(p.lit.viewProjection, 1, GL_FALSE, glm::value_ptr(Mat4(1.0f)));
-    glUniformMatrix4fv(p.lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadow.first));
-    glUniform1f(p.lit.shadowStrength, 1.0f);
+    p.frame = {};
+    p.frame.shadowMatrix = shadow.first;
+    p.frame.shadowStrength = 1.0f;
     glActiveTexture(GL_TEXTURE0 + ShadowUnit);
     glBindTexture(GL_TEXTURE_2D, p.shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    p.DrawBatches(particles);
+    // Each way of reading the shadow map once.
+    for (std::size_t read = 0; read < ShadowReads; ++read)
+    {
+        for (Impl::Batch& batch : p.batches)
+            batch.read = ShadowRead(read);
+        p.DrawBatches(particles);
+    }
     glBindVertexArray(0);
     p.opaque.clear();
     p.transparent.clear();

@@ -6,13 +6,20 @@ namespace platform::scene_shaders
 // Colours arrive linear (the pass converts what was authored in sRGB); the light is summed
 // linear and the sum written in sRGB. Lit at the corners: the software rasterisers the game
 // must run on pay for every instruction per pixel, and the meshes' corners are close enough
-// (with the key light at a distance, even a flat face shades across). Each corner carries two
-// colours, with and without the key light, and the pixel picks between them by the shadow.
+// (with the key light at a distance, even a flat face shades across). The shadow is read in
+// one of three ways, chosen per draw by a line put before the body: SHADOW_PER_PIXEL, where
+// each corner carries two colours, with and without the key light, and the pixel picks between
+// them by the shadow; SHADOW_PER_CORNER, where the corner reads the shadow and blends the two
+// itself (for meshes whose triangles are a few pixels across); neither, for what no shadow can
+// reach.
 //
 // A key light, a fill light, sky and ground light; the highlights are the microfacet model's
 // (GGX distribution, Schlick's Fresnel, a fast Smith visibility), with the diffuse light's
 // 1/pi folded into the lights' intensities. Metals take their colour from what they mirror:
 // the sky above the horizon, the ground below it.
+const char* const ShadowPerPixel = "#define SHADOW_PER_PIXEL\n";
+const char* const ShadowPerCorner = "#define SHADOW_PER_CORNER\n";
+
 const char* const LitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -36,10 +43,18 @@ uniform vec3 uFillColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uReflection;
+#if defined(SHADOW_PER_PIXEL)
 out vec3 vLit;
 out vec3 vUnlit;
-out float vAlpha;
 out vec3 vShadow;
+#else
+out vec3 vColor;
+#endif
+out float vAlpha;
+#if defined(SHADOW_PER_CORNER)
+uniform float uShadowStrength;
+uniform mediump sampler2DShadow uShadowMap;
+#endif
 
 float Pow5(float x)
 {
@@ -93,12 +108,23 @@ void main()
     float gloss = 1.0 - roughness;
     sheen *= mix(gloss * gloss, 1.0, metalness);
     vec3 unlit = fill + ambient + sheen * mirrored;
+    vAlpha = albedo.a;
+    gl_Position = uViewProjection * world;
+#if defined(SHADOW_PER_PIXEL) || defined(SHADOW_PER_CORNER)
+    // Looked up a little off the surface, along its normal, so that it does not shadow itself.
+    vec3 shadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
+#endif
+#if defined(SHADOW_PER_PIXEL)
     vLit = ToSrgb(unlit + key);
     vUnlit = ToSrgb(unlit);
-    vAlpha = albedo.a;
-    // Looked up a little off the surface, along its normal, so that it does not shadow itself.
-    vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowOffset, 1.0)).xyz;
-    gl_Position = uViewProjection * world;
+    vShadow = shadow;
+#elif defined(SHADOW_PER_CORNER)
+    // The same blend of the two colours a pixel would make, once at the corner.
+    float keyShare = 1.0 - uShadowStrength * (1.0 - texture(uShadowMap, shadow));
+    vColor = mix(ToSrgb(unlit), ToSrgb(unlit + key), keyShare);
+#else
+    vColor = ToSrgb(unlit + key);
+#endif
 }
 )";
 
@@ -106,9 +132,10 @@ void main()
 // map (it compares and blends the four texels around the point: a soft edge a texel wide),
 // between the corners' two colours. One read: each costs the software rasterisers dearly.
 const char* const LitFragment = R"(
+in float vAlpha;
+#if defined(SHADOW_PER_PIXEL)
 in vec3 vLit;
 in vec3 vUnlit;
-in float vAlpha;
 in vec3 vShadow;
 // How much of the key light a shadow takes away (0: no shadows).
 uniform float uShadowStrength;
@@ -124,6 +151,15 @@ void main()
 {
     fragColor = vec4(mix(vUnlit, vLit, KeyLight()), vAlpha);
 }
+#else
+in vec3 vColor;
+layout(location = 0) out vec4 fragColor;
+
+void main()
+{
+    fragColor = vec4(vColor, vAlpha);
+}
+#endif
 )";
 
 const char* const ShadowVertex = R"(

@@ -5,7 +5,11 @@
 namespace platform::scene_shaders
 {
 
-/// Objects, drawn instanced: model and normal matrices per instance; lit per pixel.
+/// Objects, drawn instanced: model and normal matrices per instance; lit at the corners. Put
+/// before both bodies, one of these lines chooses where the shadow map is read: at each pixel
+/// or at each corner; with neither, it is not read at all.
+extern const char* const ShadowPerPixel;
+extern const char* const ShadowPerCorner;
 extern const char* const LitVertex;
 extern const char* const LitFragment;
 /// The key light's depth map: positions only, no colour.

@@ -73,6 +73,33 @@ protected:
         return material;
     }
 
+    // A box floating over a floor, seen from above and in front, the key light from the upper left.
+    struct BoxOverFloor
+    {
+        MeshRenderer &floor, &box;
+        Vec3 boxAt;
+        float floorTop;
+        // Where the light through the box's centre meets the floor.
+        Vec3 under;
+    };
+    BoxOverFloor AddBoxOverFloor()
+    {
+        Node& eye = camera->GetNode();
+        eye.SetPosition({0.0f, 4.0f, -7.0f});
+        eye.SetEuler({30.0f, 0.0f, 0.0f});
+        RenderStyle& style = Renderer().style;
+        style.light.keyDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
+        const float floorTop = -1.0f;
+        MeshRenderer& floor =
+            Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
+                Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f));
+        const Vec3 boxAt(0.0f, 0.5f, 0.0f);
+        MeshRenderer& box =
+            Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
+        const Vec3 key = style.light.keyDirection;
+        return {floor, box, boxAt, floorTop, boxAt - key * ((boxAt.y - floorTop) / key.y)};
+    }
+
     // The pixels inside a circle on the screen.
     template <typename Visit> void ForDisc(Vec2 centre, float radius, Visit visit) const
     {
@@ -151,21 +178,11 @@ TEST_F(Lighting, PolishedMetalHighlightsAreBrighterAndNarrowerThanPlastic)
 // A box floats over a floor; the key light comes from the upper left, in front.
 TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
 {
-    Node& eye = camera->GetNode();
-    eye.SetPosition({0.0f, 4.0f, -7.0f});
-    eye.SetEuler({30.0f, 0.0f, 0.0f});
+    const BoxOverFloor scene = AddBoxOverFloor();
     RenderStyle& style = Renderer().style;
-    style.light.keyDirection = glm::normalize(Vec3(-0.4f, 1.0f, -0.3f));
-    const float floorTop = -1.0f;
-    Add(MakeBoxMesh(Vec3(8.0f, 0.2f, 8.0f), "floor"), Vec3(0.0f, floorTop - 0.1f, 0.0f),
-        Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f));
-    const Vec3 boxAt(0.0f, 0.5f, 0.0f);
-    MeshRenderer& box =
-        Add(MakeBoxMesh(Vec3(1.0f), "box"), boxAt, Surface(Vec4(0.9f, 0.3f, 0.2f, 1.0f), 0.5f, 0.0f));
-    // Where the light through the box's centre meets the floor, and a spot of floor in the open.
-    const Vec3 key = style.light.keyDirection;
-    const Vec3 under = boxAt - key * ((boxAt.y - floorTop) / key.y);
-    const Vec3 open(-1.3f, floorTop, -1.3f);
+    const Vec3 boxAt = scene.boxAt, under = scene.under;
+    // A spot of floor in the open.
+    const Vec3 open(-1.3f, scene.floorTop, -1.3f);
 
     const Image shadowed = Draw();
     style.light.shadows = false;
@@ -181,9 +198,46 @@ TEST_F(Lighting, TheKeyLightsShadowDarkensTheFloorUnderTheModelOnly)
         << "the box's lit face does not shadow itself";
 
     style.light.shadows = true;
-    box.castsShadows = false;
+    scene.box.castsShadows = false;
     EXPECT_TRUE(Near(PixelAt(Draw(), Projected(under)), PixelAt(unshadowed, Projected(under)), 1.5f / 255.0f))
         << "a renderer that casts no shadow leaves the floor lit";
+}
+
+// Small, finely made objects (a screw's size) read the shadow at their corners and what no
+// shadow can reach reads none: both must look as they would read at every pixel.
+TEST_F(Lighting, SmallObjectsInAShadowDarkenLikeTheFloorAndObjectsOutOfItsReachDoNot)
+{
+    const BoxOverFloor scene = AddBoxOverFloor();
+    RenderStyle& style = Renderer().style;
+    // The only caster: the shadow map holds the box alone.
+    scene.floor.castsShadows = false;
+    const Vec3 under = scene.under;
+    const float floorTop = scene.floorTop;
+    const float radius = 0.12f;
+    const MaterialPtr white = Surface(Vec4(0.9f, 0.9f, 0.9f, 1.0f), 0.7f, 0.0f);
+    const Vec3 shaded = under + Vec3(0.0f, radius, 0.0f);
+    // In front of the box, on the side of the light: outside the map's box.
+    const Vec3 open(-1.8f, floorTop + radius, -1.3f);
+    Add(Sphere(radius, 8, 12), shaded, white).castsShadows = false;
+    Add(Sphere(radius, 8, 12), open, white).castsShadows = false;
+    // The spheres' tops, seen from the camera.
+    const Vec3 top(0.0f, radius * 0.7f, -radius * 0.7f);
+
+    // The floor in the shadow, beside the sphere.
+    const Vec3 floor = under + Vec3(0.3f, 0.0f, 0.0f);
+
+    const Image shadowed = Draw();
+    style.light.shadows = false;
+    const Image unshadowed = Draw();
+    const float floorDrop =
+        Brightness(PixelAt(unshadowed, Projected(floor))) - Brightness(PixelAt(shadowed, Projected(floor)));
+    const float sphereDrop = Brightness(PixelAt(unshadowed, Projected(shaded + top))) -
+                             Brightness(PixelAt(shadowed, Projected(shaded + top)));
+    ASSERT_GT(floorDrop, 0.15f) << "the floor under the box is in its shadow";
+    EXPECT_GT(sphereDrop, floorDrop * 0.6f) << "the sphere in the shadow darkens as the floor does";
+    EXPECT_TRUE(Near(PixelAt(shadowed, Projected(open + top)), PixelAt(unshadowed, Projected(open + top)),
+                     1.5f / 255.0f))
+        << "the sphere in the open is untouched";
 }
 
 // The shadow map is drawn again only when something that casts a shadow moves.
