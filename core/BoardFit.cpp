@@ -145,22 +145,27 @@ std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bound
             for (float height : {band.bottom, band.top})
                 circles.push_back({height - middle, band.radius * grow});
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
+    // The circles' points around the middle, worked out once for every distance the search tries.
+    std::vector<Vec3> points;
+    points.reserve(circles.size() * CirclePoints);
+    for (const Circle& circle : circles)
+        for (int i = 0; i < CirclePoints; ++i)
+        {
+            const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
+            points.emplace_back(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
+        }
     // The picture at `distance`, by the circles: the nearest points of each are the largest, and a side
     // line of the picture runs between two of them.
     const auto fits = [&](float distance)
     {
         const Vec3 centre = view.position + direction * distance;
-        for (const Circle& circle : circles)
-            for (int i = 0; i < CirclePoints; ++i)
-            {
-                const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
-                const Vec3 point =
-                    centre + Vec3(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
-                const Vec3 pixel = view.Project(point);
-                if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
-                    pixel.y > high.y)
-                    return false;
-            }
+        for (const Vec3& offset : points)
+        {
+            const Vec3 pixel = view.Project(centre + offset);
+            if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
+                pixel.y > high.y)
+                return false;
+        }
         return true;
     };
     float near = view.nearClip + bounds.radius * grow + halfHeight, far = near;
