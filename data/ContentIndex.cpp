@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/JsonFields.h"
+#include "data/LevelList.h"
 
 namespace boltworks
 {
@@ -196,6 +197,7 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
             continue;
         }
         index.names_.push_back(name.Value());
+        index.hashes_.emplace(name.Value(), ContentHash(text.Value()));
     }
     return index;
 }
@@ -212,6 +214,12 @@ platform::Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view
             Escaped("no level is named \"" + std::string(sceneName) + "\" in " +
                     (directory_ / "levels").generic_string()));
     return it->second;
+}
+
+std::string ContentIndex::FileHash(std::string_view sceneName) const
+{
+    const auto it = hashes_.find(sceneName);
+    return it == hashes_.end() ? std::string() : it->second;
 }
 
 platform::Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) const
