@@ -51,15 +51,35 @@ float HalfHeight(const CameraView& view)
 {
     return std::tan(glm::radians(view.fieldOfView) * 0.5f);
 }
+
+// A view's projection with what does not depend on the point worked out once, for the many points
+// a fit measures.
+class Projection
+{
+public:
+    explicit Projection(const CameraView& view)
+        : position_(view.position), screen_(view.screen), inverse_(glm::inverse(view.rotation)),
+          extent_(HalfHeight(view) * view.screen.x / view.screen.y, HalfHeight(view))
+    {
+    }
+    Vec3 operator()(const Vec3& world) const
+    {
+        const Vec3 local = inverse_ * (world - position_);
+        const Vec2 ndc = Vec2(local) / (extent_ * local.z);
+        return Vec3((ndc + 1.0f) * 0.5f * screen_, local.z);
+    }
+
+private:
+    Vec3 position_;
+    Vec2 screen_;
+    platform::Quat inverse_;
+    Vec2 extent_;
+};
 } // namespace
 
 Vec3 CameraView::Project(const Vec3& world) const
 {
-    const Vec3 local = glm::inverse(rotation) * (world - position);
-    const float half = HalfHeight(*this);
-    const Vec2 extent(half * screen.x / screen.y, half);
-    const Vec2 ndc = Vec2(local) / (extent * local.z);
-    return Vec3((ndc + 1.0f) * 0.5f * screen, local.z);
+    return Projection(*this)(world);
 }
 
 Vec3 CameraView::Unproject(const Vec2& pixel, float depth) const
@@ -145,22 +165,28 @@ std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bound
             for (float height : {band.bottom, band.top})
                 circles.push_back({height - middle, band.radius * grow});
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
+    // The circles' points around the middle, worked out once for every distance the search tries.
+    std::vector<Vec3> points;
+    points.reserve(circles.size() * CirclePoints);
+    for (const Circle& circle : circles)
+        for (int i = 0; i < CirclePoints; ++i)
+        {
+            const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
+            points.emplace_back(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
+        }
     // The picture at `distance`, by the circles: the nearest points of each are the largest, and a side
     // line of the picture runs between two of them.
+    const Projection project(view);
     const auto fits = [&](float distance)
     {
         const Vec3 centre = view.position + direction * distance;
-        for (const Circle& circle : circles)
-            for (int i = 0; i < CirclePoints; ++i)
-            {
-                const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
-                const Vec3 point =
-                    centre + Vec3(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
-                const Vec3 pixel = view.Project(point);
-                if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
-                    pixel.y > high.y)
-                    return false;
-            }
+        for (const Vec3& offset : points)
+        {
+            const Vec3 pixel = project(centre + offset);
+            if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
+                pixel.y > high.y)
+                return false;
+        }
         return true;
     };
     float near = view.nearClip + bounds.radius * grow + halfHeight, far = near;
@@ -173,6 +199,8 @@ std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bound
     for (int step = 0; step < SearchSteps; ++step)
     {
         const float mid = (near + far) * 0.5f;
+        // Settled to the last bit: the steps left could not move either end.
+        if (mid == near || mid == far) break;
         (fits(mid) ? far : near) = mid;
     }
     return far;

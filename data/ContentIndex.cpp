@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
 #include "data/JsonFields.h"
+#include "data/LevelList.h"
 
 namespace boltworks
 {
@@ -23,11 +25,77 @@ std::string ReadNameOnly(const Json& root)
     return text;
 }
 
+// Reads events until the top level's "name" holds a plain value (level files begin with it) and
+// stops there, without building anything else of the file. It gives up, leaving `name` empty, on a
+// name that holds an object or an array, on nesting deeper than any file may, and on bad JSON: the
+// careful read below then says what is wrong.
+class FirstName final : public nlohmann::json_sax<Json>
+{
+public:
+    std::optional<Json> name;
+
+    bool null() override { return Value(nullptr); }
+    bool boolean(bool value) override { return Value(value); }
+    bool number_integer(number_integer_t value) override { return Value(value); }
+    bool number_unsigned(number_unsigned_t value) override { return Value(value); }
+    bool number_float(number_float_t value, const string_t&) override { return Value(value); }
+    bool string(string_t& value) override { return Value(value); }
+    bool binary(binary_t&) override { return false; }
+    bool start_object(std::size_t) override { return Open(); }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override { return Close(); }
+    bool key(string_t& key) override
+    {
+        if (depth_ == 1) inName_ = key == "name";
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
+    {
+        return false;
+    }
+
+private:
+    int depth_ = 0;
+    bool inName_ = false;
+
+    bool Value(Json value)
+    {
+        if (depth_ != 1 || !inName_) return true;
+        name = std::move(value);
+        return false;
+    }
+    bool Open()
+    {
+        if (depth_ == 1 && inName_) return false;
+        return ++depth_ <= static_cast<int>(MaxNesting);
+    }
+    bool Close()
+    {
+        --depth_;
+        return true;
+    }
+};
+
 // Only the name is read here: the parse stops once the top level's "name" is complete (level files
 // begin with it), and nothing else of the file is kept. The whole file is validated when the level
 // is loaded.
 platform::Result<std::string> ReadName(const std::string& text, const std::string& source)
 {
+    FirstName first;
+    Json::sax_parse(text, &first);
+    if (first.name)
+    {
+        try
+        {
+            return platform::Result<std::string>(
+                ReadNameOnly(Json::object({{"name", std::move(*first.name)}})));
+        }
+        catch (const FieldError& e)
+        {
+            return platform::Result<std::string>::Failure(Format(source, e));
+        }
+    }
     struct NameRead
     {
     };
@@ -129,6 +197,7 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
             continue;
         }
         index.names_.push_back(name.Value());
+        index.hashes_.emplace(name.Value(), ContentHash(text.Value()));
     }
     return index;
 }
@@ -145,6 +214,12 @@ platform::Result<std::filesystem::path> ContentIndex::LevelPath(std::string_view
             Escaped("no level is named \"" + std::string(sceneName) + "\" in " +
                     (directory_ / "levels").generic_string()));
     return it->second;
+}
+
+std::string ContentIndex::FileHash(std::string_view sceneName) const
+{
+    const auto it = hashes_.find(sceneName);
+    return it == hashes_.end() ? std::string() : it->second;
 }
 
 platform::Result<LevelFile> ContentIndex::LoadLevel(std::string_view sceneName) const

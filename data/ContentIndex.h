@@ -33,6 +33,9 @@ public:
     platform::Result<LevelFile> LoadLevel(std::string_view sceneName) const;
     /// Whether a level of that scene name exists.
     bool HasLevel(std::string_view sceneName) const;
+    /// The fingerprint (ContentHash) of the scene's level file as the scan read it, so the file
+    /// need not be read again to check what was drawn from it; empty for no such scene.
+    std::string FileHash(std::string_view sceneName) const;
 
     /// The scene names found, in file-name order.
     const std::vector<std::string>& SceneNames() const { return names_; }
@@ -44,6 +47,7 @@ public:
 private:
     std::filesystem::path directory_;
     std::map<std::string, std::filesystem::path, std::less<>> levels_;
+    std::map<std::string, std::string, std::less<>> hashes_;
     std::vector<std::string> names_;
     std::vector<std::string> problems_;
 };

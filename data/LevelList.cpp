@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "data/JsonFields.h"
-#include "platform/base/FileRead.h"
 
 namespace boltworks
 {
@@ -121,7 +120,8 @@ void CheckIcons(LevelList& list, const ContentIndex& index)
     const std::filesystem::path sourcesFile = folder / IconSourcesFile;
     std::map<std::string, std::string> sources;
     bool sourcesRead = false;
-    if (auto read = LoadGuarded<std::map<std::string, std::string>>(sourcesFile, MaxLevelListBytes, ReadSources))
+    if (auto read =
+            LoadGuarded<std::map<std::string, std::string>>(sourcesFile, MaxLevelListBytes, ReadSources))
     {
         sources = std::move(read).Value();
         sourcesRead = true;
@@ -142,9 +142,9 @@ void CheckIcons(LevelList& list, const ContentIndex& index)
         }
         if (!sourcesRead) continue;
         const std::filesystem::path levelFile = index.LevelPath(row.Scene).Value();
-        const platform::Result<std::string> bytes = platform::ReadFile(levelFile);
+        const std::string hash = index.FileHash(row.Scene);
         const auto recorded = sources.find(row.Icon);
-        if (!bytes || recorded == sources.end() || recorded->second != ContentHash(bytes.Value()))
+        if (hash.empty() || recorded == sources.end() || recorded->second != hash)
             list.Warnings.push_back(icon.generic_string() + ": not drawn from the current " +
                                     levelFile.generic_string() + "; draw the icons again (tools/icongen)");
     }
@@ -168,7 +168,8 @@ std::string ContentHash(std::string_view bytes)
     return out;
 }
 
-platform::Result<LevelList> ParseLevelList(std::string_view text, std::string_view source, const ContentIndex& index)
+platform::Result<LevelList> ParseLevelList(std::string_view text, std::string_view source,
+                                           const ContentIndex& index)
 {
     return ParseGuarded<LevelList>(text, source, MaxLevelListBytes,
                                    [&index](const Json& root) { return ReadList(root, index); });
@@ -182,14 +183,16 @@ platform::Result<LevelList> LoadLevelList(const ContentIndex& index)
     {
         LevelList list;
         for (const std::string& name : index.SceneNames())
-            list.Levels.push_back(LevelListRow{name, index.LevelPath(name).Value().filename().generic_string(), "",
+            list.Levels.push_back(LevelListRow{name,
+                                               index.LevelPath(name).Value().filename().generic_string(), "",
                                                false, false, false, false});
         if (!list.Levels.empty())
             list.Warnings.push_back(file.generic_string() +
                                     ": missing; the levels play in file-name order, none hard, no boosters");
         return list;
     }
-    auto list = LoadGuarded<LevelList>(file, MaxLevelListBytes, [&index](const Json& root) { return ReadList(root, index); });
+    auto list = LoadGuarded<LevelList>(file, MaxLevelListBytes,
+                                       [&index](const Json& root) { return ReadList(root, index); });
     if (list) CheckIcons(list.Value(), index);
     return list;
 }

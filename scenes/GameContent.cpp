@@ -47,6 +47,36 @@ platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::st
     return std::make_shared<const platform::AudioClip>(std::move(*wav.clip));
 }
 
+// A level's icon: its size from the file's header now, its pixels decoded and shrunk to
+// IconPixels the first time they are read (the level strip drawing it), so a run that never shows
+// the strip decodes none. A file that fails to decode then shows as a clear picture of its size,
+// with one line on stderr.
+platform::ImagePtr IconFrom(const std::filesystem::path& file, const LevelListRow& row, std::string& error)
+{
+    const std::optional<platform::PictureSize> size = platform::ReadPngSize(file, error);
+    if (!size) return nullptr;
+    auto icon = std::make_shared<platform::Image>();
+    icon->name = row.Icon;
+    icon->width = size->width;
+    icon->height = size->height;
+    platform::paint::ShrunkSize(icon->width, icon->height, IconPixels);
+    icon->rgba = platform::Pixels::MadeLater(
+        [file, scene = row.Scene, width = icon->width, height = icon->height]
+        {
+            std::string error;
+            if (std::optional<platform::Image> full = platform::LoadPng(file, error))
+            {
+                platform::Image shrunk = platform::paint::ShrunkToFit(*full, IconPixels);
+                if (shrunk.width == width && shrunk.height == height) return std::move(shrunk.rgba.Write());
+                error = "changed size while the game ran";
+            }
+            std::cerr << "boltworks: " << file.generic_string() << ": " << error << "; \"" << scene
+                      << "\" shows no picture\n";
+            return platform::Pixels::Bytes(std::size_t(width) * std::size_t(height) * 4, 0);
+        });
+    return icon;
+}
+
 // The level sequence from the list, each level with its icon; an icon that cannot be read is a warning.
 std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::path& iconFolder,
                                   std::vector<std::string>& warnings)
@@ -65,12 +95,8 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
         if (!row.Icon.empty() && std::filesystem::is_regular_file(file, ec))
         {
             std::string error;
-            if (auto icon = platform::LoadPng(file, error))
-            {
-                icon->name = row.Icon;
-                level.Icon =
-                    std::make_shared<const platform::Image>(platform::paint::ShrunkToFit(*icon, IconPixels));
-            }
+            if (platform::ImagePtr icon = IconFrom(file, row, error))
+                level.Icon = std::move(icon);
             else
                 warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +
                                    "\" shows no picture");

@@ -46,8 +46,9 @@ struct LevelSprites
     platform::ImagePtr previewGlow;
 };
 
-/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
-/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+/// The pictures at `density` screen pixels per canvas unit, made at the first call for
+/// that density and each painted when first drawn (see paintkit::PaintedAt); 1 makes them at
+/// their size in canvas units.
 const LevelSprites& Level(float density = 1.0f);
 
 } // namespace boltworks::sprites

@@ -27,20 +27,15 @@ void detail::SetSheetDensity(float density)
     sheetDensity = density;
 }
 
-Painter Sheet(int width, int height)
+platform::ImagePtr Painted(std::string name, int width, int height, std::function<void(Painter&)> draw)
 {
-    return Painter(width, height, sheetDensity);
+    return PaintedLater(width, height, sheetDensity, std::move(name), std::move(draw));
 }
 
 Vec4 Hex(unsigned rgb, float alpha)
 {
     return Vec4(float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f,
                 float(rgb & 0xFF) / 255.0f, alpha);
-}
-
-platform::ImagePtr Done(const Painter& p, const char* name)
-{
-    return std::make_shared<platform::Image>(p.Take(name));
 }
 
 void Shadow(Painter& p, const Shape& shape, float drop, float blur, float alpha)
@@ -68,27 +63,31 @@ Fill Gradient(unsigned bottom, float y0, unsigned top, float y1)
 platform::ImagePtr RoundButton(const char* name, unsigned bottom, unsigned top, unsigned rim,
                                const Shape& glyph)
 {
-    Painter p = Sheet(160, 160);
-    const Vec2 c = p.Centre();
-    Shadow(p, Circle(c, 70), 6, 5);
-    p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
-    p.Draw(Circle(c, 72), Gradient(bottom, 8, top, 152));
-    p.Draw(Capsule(c + Vec2(-34, 40), c + Vec2(-10, 54), 7), Vec4(1, 1, 1, 0.35f));
-    p.Draw(Moved(glyph, Vec2(0, -3)), Vec4(0.05f, 0.1f, 0.35f, 0.3f));
-    p.Draw(glyph, Vec4(1.0f));
-    return Done(p, name);
+    return Painted(name, 160, 160,
+                   [=](Painter& p)
+                   {
+                       const Vec2 c = p.Centre();
+                       Shadow(p, Circle(c, 70), 6, 5);
+                       p.Draw(Circle(c - Vec2(0, 5), 72), Hex(rim));
+                       p.Draw(Circle(c, 72), Gradient(bottom, 8, top, 152));
+                       p.Draw(Capsule(c + Vec2(-34, 40), c + Vec2(-10, 54), 7), Vec4(1, 1, 1, 0.35f));
+                       p.Draw(Moved(glyph, Vec2(0, -3)), Vec4(0.05f, 0.1f, 0.35f, 0.3f));
+                       p.Draw(glyph, Vec4(1.0f));
+                   });
 }
 
 platform::ImagePtr WideButton(const char* name, unsigned lip, unsigned bottom, unsigned top)
 {
-    Painter p = Sheet(340, 120);
-    const Vec2 c = p.Centre() + Vec2(0, 4);
-    const Vec2 size(320, 96);
-    Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);
-    p.Draw(RoundedBox(c - Vec2(0, 8), size, 48), Hex(lip));
-    p.Draw(RoundedBox(c, size, 48), Gradient(bottom, c.y - 48, top, c.y + 48));
-    p.Draw(RoundedBox(c + Vec2(0, 22), Vec2(280, 34), 17), Vec4(1, 1, 1, 0.22f));
-    return Done(p, name);
+    return Painted(name, 340, 120,
+                   [=](Painter& p)
+                   {
+                       const Vec2 c = p.Centre() + Vec2(0, 4);
+                       const Vec2 size(320, 96);
+                       Shadow(p, RoundedBox(c - Vec2(0, 6), size, 48), 6, 6);
+                       p.Draw(RoundedBox(c - Vec2(0, 8), size, 48), Hex(lip));
+                       p.Draw(RoundedBox(c, size, 48), Gradient(bottom, c.y - 48, top, c.y + 48));
+                       p.Draw(RoundedBox(c + Vec2(0, 22), Vec2(280, 34), 17), Vec4(1, 1, 1, 0.22f));
+                   });
 }
 
 } // namespace boltworks::paintkit

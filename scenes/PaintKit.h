@@ -2,9 +2,13 @@
 // The few painting habits every interface picture shares: colours from hex,
 // soft shadows, vertical gradients, the round glossy button and the wide
 // capsule button; and the density pictures are painted at, so each is painted
-// once at the size it is shown on this screen and shared by every scene.
+// once at the size it is shown on this screen and shared by every scene. A set
+// holds its pictures' sizes at once and each picture is painted the first time
+// it is drawn (or its pixels are read): a run without a window paints none.
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/paint/Painter.h"
 #include "platform/render/Image.h"
@@ -15,17 +19,20 @@ namespace boltworks::paintkit
 /// Pictures are drawn in canvas units; a set is painted at `density` screen pixels per unit,
 /// rounded up to an eighth (so nearby window sizes share one set) within [1/4, 4].
 float PaintDensity(float density);
-/// A painter of `width` x `height` canvas units at the density of the set being painted.
-platform::paint::Painter Sheet(int width, int height);
+/// A picture called `name` of `width` x `height` canvas units at the density of the set being
+/// made, that `draw` paints the first time it is drawn or its pixels are read.
+platform::ImagePtr Painted(std::string name, int width, int height,
+                           std::function<void(platform::paint::Painter&)> draw);
 
 namespace detail
 {
-/// The density Sheet paints at while a set is painted (1 otherwise).
+/// The density Painted pictures are made at while a set is made (1 otherwise).
 void SetSheetDensity(float density);
 } // namespace detail
 
-/// The set `paint` makes at `density`, painted at the first call for that density and kept
-/// until another density is asked for (the scenes' widgets keep the pictures they show).
+/// The set `paint` makes at `density`, made at the first call for that density and kept until
+/// another density is asked for (the scenes' widgets keep the pictures they show); its pictures
+/// are painted when first drawn.
 template <class Set> const Set& PaintedAt(float density, Set (*paint)())
 {
     struct Kept
@@ -47,8 +54,6 @@ template <class Set> const Set& PaintedAt(float density, Set (*paint)())
 
 /// A colour from 0xRRGGBB.
 platform::Vec4 Hex(unsigned rgb, float alpha = 1.0f);
-/// The painted picture, called `name`.
-platform::ImagePtr Done(const platform::paint::Painter& p, const char* name);
 /// A soft shadow under a shape.
 void Shadow(platform::paint::Painter& p, const platform::paint::Shape& shape, float drop, float blur,
             float alpha = 0.28f);

@@ -39,12 +39,15 @@ platform::ImagePtr Piece(const char* name, int sideX, int sideY)
     const float depth = PanelShadowReach + PanelRadius;
     const int width = int(sideX == 0 ? Strip : depth);
     const int height = int(sideY == 0 ? Strip : depth);
-    Painter p = Sheet(width, height);
-    Vec2 centre, size;
-    Axis(sideX, centre.x, size.x);
-    Axis(sideY, centre.y, size.y);
-    p.Draw(RoundedBox(centre, size, PanelRadius), Fill::Solid(ShadowColor, PanelShadowBlur));
-    return Done(p, name);
+    return Painted(name, width, height,
+                   [=](Painter& p)
+                   {
+                       Vec2 centre, size;
+                       Axis(sideX, centre.x, size.x);
+                       Axis(sideY, centre.y, size.y);
+                       p.Draw(RoundedBox(centre, size, PanelRadius),
+                              Fill::Solid(ShadowColor, PanelShadowBlur));
+                   });
 }
 
 PanelSprites Paint()

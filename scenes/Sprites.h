@@ -54,8 +54,9 @@ struct InterfaceSprites
     std::map<std::string, platform::ImagePtr> screws;
 };
 
-/// The pictures at `density` screen pixels per canvas unit, painted at the first call for
-/// that density (see paintkit::PaintedAt); 1 paints them at their size in canvas units.
+/// The pictures at `density` screen pixels per canvas unit, made at the first call for
+/// that density and each painted when first drawn (see paintkit::PaintedAt); 1 makes them at
+/// their size in canvas units.
 const InterfaceSprites& Interface(float density = 1.0f);
 
 } // namespace boltworks::sprites

@@ -12,13 +12,16 @@ namespace
 {
 platform::ImagePtr Paint()
 {
-    Painter p(96, 96);
-    const platform::Vec4 ink = Hex(0x34437A);
-    // A circle, a triangle and a square, as the mode draws them on a row of screw heads.
-    p.Draw(Circle({24, 64}, 15), ink);
-    p.Draw(Triangle({72, 82}, {55, 50}, {89, 50}), ink);
-    p.Draw(RoundedBox({48, 24}, {28, 28}, 3), ink);
-    return Done(p, "colorBlind");
+    return PaintedLater(96, 96, 1.0f, "colorBlind",
+                        [](Painter& p)
+                        {
+                            const platform::Vec4 ink = Hex(0x34437A);
+                            // A circle, a triangle and a square, as the mode draws them on a row of
+                            // screw heads.
+                            p.Draw(Circle({24, 64}, 15), ink);
+                            p.Draw(Triangle({72, 82}, {55, 50}, {89, 50}), ink);
+                            p.Draw(RoundedBox({48, 24}, {28, 28}, 3), ink);
+                        });
 }
 } // namespace
 

@@ -183,11 +183,22 @@ Shape Intersect(Shape a, Shape b)
                  glm::max(a.min, b.min), glm::min(a.max, b.max)};
 }
 
+namespace
+{
+float SaneScale(float scale)
+{
+    return std::isfinite(scale) && scale > 0.0f ? scale : 1.0f;
+}
+} // namespace
+
+int Painter::PixelsAlong(int units, float scale)
+{
+    return std::max(1, int(std::lround(float(std::max(units, 1)) * SaneScale(scale))));
+}
+
 Painter::Painter(int width, int height, float scale)
-    : width_(std::max(width, 1)), height_(std::max(height, 1)),
-      scale_(std::isfinite(scale) && scale > 0.0f ? scale : 1.0f),
-      pixelWidth_(std::max(1, int(std::lround(float(width_) * scale_)))),
-      pixelHeight_(std::max(1, int(std::lround(float(height_) * scale_)))),
+    : width_(std::max(width, 1)), height_(std::max(height, 1)), scale_(SaneScale(scale)),
+      pixelWidth_(PixelsAlong(width_, scale_)), pixelHeight_(PixelsAlong(height_, scale_)),
       pixels_(std::size_t(pixelWidth_) * pixelHeight_, Vec4(0.0f))
 {
 }
@@ -243,21 +254,44 @@ void Painter::Draw(const Shape& shape, const Fill& fill)
         }
 }
 
+std::vector<std::uint8_t> Painter::Bytes() const
+{
+    std::vector<std::uint8_t> bytes(pixels_.size() * 4);
+    for (int y = 0; y < pixelHeight_; ++y)
+        for (int x = 0; x < pixelWidth_; ++x)
+        {
+            const Vec4& p = pixels_[std::size_t(pixelHeight_ - 1 - y) * pixelWidth_ + x];
+            std::uint8_t* out = &bytes[(std::size_t(y) * pixelWidth_ + x) * 4];
+            for (int c = 0; c < 4; ++c)
+                out[c] = std::uint8_t(std::clamp(p[c], 0.0f, 1.0f) * 255.0f + 0.5f);
+        }
+    return bytes;
+}
+
 Image Painter::Take(std::string name) const
 {
     Image image;
     image.width = pixelWidth_;
     image.height = pixelHeight_;
     image.name = std::move(name);
-    image.rgba.resize(pixels_.size() * 4);
-    for (int y = 0; y < pixelHeight_; ++y)
-        for (int x = 0; x < pixelWidth_; ++x)
+    image.rgba = Bytes();
+    return image;
+}
+
+ImagePtr PaintedLater(int width, int height, float scale, std::string name,
+                      std::function<void(Painter&)> draw)
+{
+    auto image = std::make_shared<Image>();
+    image->width = Painter::PixelsAlong(width, scale);
+    image->height = Painter::PixelsAlong(height, scale);
+    image->name = std::move(name);
+    image->rgba = Pixels::MadeLater(
+        [width, height, scale, draw = std::move(draw)]
         {
-            const Vec4& p = pixels_[std::size_t(pixelHeight_ - 1 - y) * pixelWidth_ + x];
-            std::uint8_t* out = &image.rgba[(std::size_t(y) * pixelWidth_ + x) * 4];
-            for (int c = 0; c < 4; ++c)
-                out[c] = std::uint8_t(std::clamp(p[c], 0.0f, 1.0f) * 255.0f + 0.5f);
-        }
+            Painter painter(width, height, scale);
+            draw(painter);
+            return painter.Bytes();
+        });
     return image;
 }
 

@@ -7,7 +7,9 @@
 // corner and y up, as on screen; a painter made with a scale lays that many
 // pixels on each unit, so one drawing is crisp at any screen density.
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +112,11 @@ public:
 
     /// The picture as 8-bit RGBA (rows from the top), called `name`.
     Image Take(std::string name) const;
+    /// Its pixels alone, as Take lays them out.
+    std::vector<std::uint8_t> Bytes() const;
+
+    /// Pixels along a side of `units` units at `scale` pixels to the unit, as a painter makes it.
+    static int PixelsAlong(int units, float scale);
 
 private:
     int width_;
@@ -120,5 +127,11 @@ private:
     /// Straight (not premultiplied) colour, rows from the bottom.
     std::vector<Vec4> pixels_;
 };
+
+/// A picture of `width` x `height` units at `scale` pixels to the unit, called `name`, that
+/// `draw` paints on a fresh painter the first time its pixels are read. Its size is known at
+/// once; a picture nothing reads is never painted.
+ImagePtr PaintedLater(int width, int height, float scale, std::string name,
+                      std::function<void(Painter&)> draw);
 
 } // namespace platform::paint

@@ -33,17 +33,26 @@ std::vector<Span> Spans(int from, int to)
 }
 } // namespace
 
+void ShrunkSize(int& width, int& height, int longestSide)
+{
+    const int longest = std::max(width, height);
+    if (longestSide < 1 || longest <= longestSide) return;
+    const double k = double(longestSide) / double(longest);
+    width = std::max(1, int(std::lround(width * k)));
+    height = std::max(1, int(std::lround(height * k)));
+}
+
 Image ShrunkToFit(const Image& image, int longestSide)
 {
     const int longest = std::max(image.width, image.height);
     if (longestSide < 1 || longest <= longestSide ||
         image.rgba.size() != std::size_t(image.width) * image.height * 4)
         return image;
-    const double k = double(longestSide) / double(longest);
     Image out;
     out.name = image.name;
-    out.width = std::max(1, int(std::lround(image.width * k)));
-    out.height = std::max(1, int(std::lround(image.height * k)));
+    out.width = image.width;
+    out.height = image.height;
+    ShrunkSize(out.width, out.height, longestSide);
     out.rgba.resize(std::size_t(out.width) * out.height * 4);
     const std::vector<Span> columns = Spans(image.width, out.width);
     const std::vector<Span> rows = Spans(image.height, out.height);

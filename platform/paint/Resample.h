@@ -11,5 +11,7 @@ namespace platform::paint
 /// `image` scaled down so that neither side exceeds `longestSide` pixels, keeping its shape and
 /// name; an image that fits already comes back as it is.
 Image ShrunkToFit(const Image& image, int longestSide);
+/// The width and height ShrunkToFit gives a picture of `width` x `height` pixels.
+void ShrunkSize(int& width, int& height, int longestSide);
 
 } // namespace platform::paint

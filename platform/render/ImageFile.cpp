@@ -20,46 +20,94 @@ bool SavePng(const Image& image, const std::filesystem::path& path)
                           image.width * 4) != 0;
 }
 
-std::optional<Image> LoadPng(const std::filesystem::path& path, std::string& error)
+namespace
 {
-    // 4096 x 4096 RGBA is 64 MB decoded; a compressed file that large is not a picture of ours.
-    constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+// 4096 x 4096 RGBA is 64 MB decoded; a compressed file that large is not a picture of ours.
+constexpr std::uintmax_t MaxFileBytes = 64u << 20;
+constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The signature and the header chunk, which holds the picture's size.
+constexpr std::size_t HeaderBytes = 33;
+
+// Whether the file's size can be read and is not too large for a picture of ours.
+bool FileFits(const std::filesystem::path& path, std::string& error)
+{
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
     if (ec)
     {
         error = "cannot be read (" + ec.message() + ")";
-        return std::nullopt;
+        return false;
     }
     if (bytes > MaxFileBytes)
     {
         error = "is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
+        return false;
+    }
+    return true;
+}
+
+// The size the PNG data at `data` declares, checked against what LoadPng accepts.
+std::optional<PictureSize> SizeOf(const std::vector<unsigned char>& data, std::string& error)
+{
+    PictureSize size;
+    int channels = 0;
+    if (data.size() < sizeof Signature || !std::equal(Signature, Signature + 8, data.begin()) ||
+        !stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &size.width, &size.height,
+                               &channels))
+    {
+        error = "is not a PNG file";
         return std::nullopt;
     }
+    if (size.width <= 0 || size.height <= 0 || size.width > MaxPngSide || size.height > MaxPngSide)
+    {
+        error = "is " + std::to_string(size.width) + "x" + std::to_string(size.height) + " pixels; at most " +
+                std::to_string(MaxPngSide) + " on a side is read";
+        return std::nullopt;
+    }
+    return size;
+}
+
+// The file's bytes, or only its first `most` of them.
+std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path& path, std::string& error,
+                                                    std::size_t most = 0)
+{
     std::ifstream in(path, std::ios::binary);
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
+    std::vector<unsigned char> data;
+    if (most == 0)
+        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    else if (in)
+    {
+        data.resize(most);
+        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(most));
+        data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
     if (!in.good() && !in.eof())
     {
         error = "cannot be read";
         return std::nullopt;
     }
-    static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return data;
+}
+} // namespace
+
+std::optional<PictureSize> ReadPngSize(const std::filesystem::path& path, std::string& error)
+{
+    if (!FileFits(path, error)) return std::nullopt;
+    const auto header = ReadBytes(path, error, HeaderBytes);
+    if (!header) return std::nullopt;
+    return SizeOf(*header, error);
+}
+
+std::optional<Image> LoadPng(const std::filesystem::path& path, std::string& error)
+{
+    if (!FileFits(path, error)) return std::nullopt;
+    const auto data = ReadBytes(path, error);
+    if (!data) return std::nullopt;
+    const auto size = SizeOf(*data, error);
+    if (!size) return std::nullopt;
     int width = 0, height = 0, channels = 0;
-    const int size = static_cast<int>(data.size());
-    if (data.size() < sizeof Signature || !std::equal(Signature, Signature + 8, data.begin()) ||
-        !stbi_info_from_memory(data.data(), size, &width, &height, &channels))
-    {
-        error = "is not a PNG file";
-        return std::nullopt;
-    }
-    if (width <= 0 || height <= 0 || width > MaxPngSide || height > MaxPngSide)
-    {
-        error = "is " + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
-                std::to_string(MaxPngSide) + " on a side is read";
-        return std::nullopt;
-    }
-    unsigned char* pixels = stbi_load_from_memory(data.data(), size, &width, &height, &channels, 4);
+    unsigned char* pixels =
+        stbi_load_from_memory(data->data(), static_cast<int>(data->size()), &width, &height, &channels, 4);
     if (!pixels)
     {
         error = std::string("cannot be decoded (") + stbi_failure_reason() + ")";

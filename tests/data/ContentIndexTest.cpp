@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include "data/ContentIndex.h"
+#include "data/LevelList.h"
+#include "platform/base/FileRead.h"
 
 using namespace boltworks;
 namespace fs = std::filesystem;
@@ -66,6 +68,11 @@ TEST_F(ContentIndexTest, MapsSceneNamesToFilesAndReportsTheOnesLeftOut)
     const platform::Result<fs::path> path = index.Value().LevelPath("Level 2");
     ASSERT_TRUE(path) << path.Error();
     EXPECT_EQ(path.Value(), root / "levels" / "level-02.json");
+    // The fingerprint of what the scan read, for checking icons without reading the file again.
+    const platform::Result<std::string> bytes = platform::ReadFile(path.Value());
+    ASSERT_TRUE(bytes) << bytes.Error();
+    EXPECT_EQ(index.Value().FileHash("Level 2"), ContentHash(bytes.Value()));
+    EXPECT_EQ(index.Value().FileHash("Level 9"), "");
 
     // The first file by name keeps a duplicate scene name; a broken file is left out with its reason.
     const std::vector<std::string>& problems = index.Value().Problems();
@@ -93,7 +100,8 @@ TEST_F(ContentIndexTest, HostileFilesGiveOneCleanLineEach)
     Write("levels/level-08.json", MinimalLevel("Level\\n8"));
     const platform::Result<ContentIndex> index = ContentIndex::Scan(root);
     ASSERT_TRUE(index) << index.Error();
-    EXPECT_EQ(index.Value().SceneNames(), (std::vector<std::string>{"Level 1", "Level 2", "Level 5", "Level 7"}));
+    EXPECT_EQ(index.Value().SceneNames(),
+              (std::vector<std::string>{"Level 1", "Level 2", "Level 5", "Level 7"}));
 
     const std::vector<std::string>& problems = index.Value().Problems();
     ASSERT_EQ(problems.size(), 3u);

@@ -1,6 +1,7 @@
 // The interface's painted pictures: one set per screen density, each picture
 // painted at the size it is shown with edges one pixel wide at any density,
-// and the loading screen's screw heads in the palette's colours.
+// painted the first time it is read and never in a run without a window, and
+// the loading screen's screw heads in the palette's colours.
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,19 @@
 
 #include "board/ColorType.h"
 #include "data/ColorTable.h"
+#include "platform/paint/Painter.h"
 #include "platform/paint/Resample.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiImage.h"
+#include "scenes/EndSprites.h"
 #include "scenes/GameContent.h"
+#include "scenes/GuideSprites.h"
+#include "scenes/LevelSprites.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PaintKit.h"
 #include "scenes/PanelSprites.h"
 #include "scenes/Sprites.h"
+#include "tests/game/GameFixture.h"
 
 namespace
 {
@@ -55,6 +64,81 @@ TEST(Pictures, EachIsPaintedOnceAtTheSizeItIsShownForTheScreensDensity)
         EXPECT_LE(SoftEdgePixels(*art.dot), 2) << "a crisp edge: one pixel of smoothing at any density";
         const platform::ImagePtr coin = art.coin;
         EXPECT_EQ(sprites::Interface(c.density).coin, coin) << "painted once, shared by every scene";
+    }
+}
+
+TEST(Pictures, APictureIsPaintedTheFirstTimeItsPixelsAreReadAndOnlyOnce)
+{
+    int paintings = 0;
+    const platform::ImagePtr picture = platform::paint::PaintedLater(
+        10, 6, 1.5f, "test",
+        [&](platform::paint::Painter& p)
+        {
+            ++paintings;
+            p.Draw(platform::paint::Circle(p.Centre(), 2), platform::Vec4(1.0f));
+        });
+    EXPECT_EQ(picture->width, 15) << "its size is known before it is painted";
+    EXPECT_EQ(picture->height, 9);
+    EXPECT_EQ(picture->name, "test");
+    const platform::ImagePtr shared = picture;
+    EXPECT_EQ(paintings, 0);
+    EXPECT_FALSE(picture->rgba.Made());
+
+    ASSERT_EQ(picture->rgba.size(), std::size_t(15 * 9 * 4));
+    EXPECT_EQ(paintings, 1);
+    EXPECT_TRUE(picture->rgba.Made());
+    const std::uint8_t* bytes = picture->rgba.data();
+    const platform::Image copy = *picture;
+    EXPECT_EQ(copy.rgba, picture->rgba);
+    EXPECT_EQ(picture->rgba.data(), bytes) << "kept, not painted again";
+    EXPECT_EQ(paintings, 1);
+    EXPECT_EQ(picture->rgba[(std::size_t(4) * 15 + 7) * 4 + 3], 255) << "the disc in the middle";
+    EXPECT_EQ(picture->rgba[3], 0) << "a clear corner";
+}
+
+// A run without a window draws nothing, so it paints none of the interface's pictures and
+// decodes no level icon, though its screens hold them all.
+TEST(Pictures, AHeadlessRunOfTheMenuAndOfALevelPaintsNone)
+{
+    // Sets are kept for one density at a time: asking for another first makes the runs below
+    // start from fresh sets, whatever tests before them in this process showed.
+    const float elsewhere = 3.9f;
+    sprites::Interface(elsewhere);
+    sprites::Level(elsewhere);
+    sprites::End(elsewhere);
+    sprites::Guide(elsewhere);
+    sprites::Panels(elsewhere);
+    const auto painted = [](const platform::Scene& scene)
+    {
+        std::vector<std::string> names;
+        int pictures = 0;
+        for (const platform::UiImage* image : scene.FindAll<platform::UiImage>(true))
+            if (image->image)
+            {
+                ++pictures;
+                if (image->image->rgba.Made()) names.push_back(image->image->name);
+            }
+        EXPECT_GT(pictures, 10) << "the screens hold their pictures";
+        return names;
+    };
+    {
+        SCOPED_TRACE("the main menu, loading screen and strip with the shipped icons");
+        const auto content = LoadGameContent(BOLTWORKS_TEST_CONTENT_DIR);
+        ASSERT_TRUE(content) << content.Error();
+        test::GameRuntime game;
+        game.runtime.SetUiPhase(platform::HandleUiInput);
+        platform::Scene& scene = game.Load([&](platform::Scene& s) { BuildMenuScene(s, content.Value()); });
+        game.StepSeconds(3.0f);
+        EXPECT_EQ(painted(scene), std::vector<std::string>{});
+        for (const LevelData& level : content.Value().levelController->levels)
+            EXPECT_TRUE(!level.Icon || !level.Icon->rgba.Made())
+                << level.SceneName << ": its icon is not decoded";
+    }
+    {
+        SCOPED_TRACE("a level with its interface and end screens");
+        test::LevelRun run(test::MakeLevel({{ColorType::Red, ColorType::Blue}}));
+        run.game.StepSeconds(1.0f);
+        EXPECT_EQ(painted(*run.game.runtime.ActiveScene()), std::vector<std::string>{});
     }
 }
 
@@ -176,7 +260,8 @@ TEST(Pictures, ShippedLevelIconsAreKeptAtTheSizeTheStripShowsThemWithClearCorner
         for (std::size_t i = 3; i < level.Icon->rgba.size(); i += 4)
             solid += level.Icon->rgba[i] == 255;
         // Thin models (a mast, a crane) fill less of their square than a block does.
-        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 20) << level.SceneName << ": a solid picture";
+        EXPECT_GT(solid, level.Icon->width * level.Icon->height / 20)
+            << level.SceneName << ": a solid picture";
     }
     EXPECT_GT(icons, 0);
 }

@@ -45,6 +45,7 @@ TEST(ImageFile, MalformedImagesAndBadPathsAreRefused)
     EXPECT_FALSE(SavePng(pixel, "/nonexistent-folder/shot.png"));
 }
 
+// The size from the header alone, and the same refusals as a whole read.
 TEST(ImageFile, LoadPngReadsWhatSavePngWroteAndRefusesWhatIsNoPicture)
 {
     Image image;
@@ -60,6 +61,10 @@ TEST(ImageFile, LoadPngReadsWhatSavePngWroteAndRefusesWhatIsNoPicture)
     EXPECT_EQ(loaded->width, 2);
     EXPECT_EQ(loaded->height, 1);
     EXPECT_EQ(loaded->rgba, image.rgba);
+    const auto size = ReadPngSize(path, error);
+    ASSERT_TRUE(size) << error;
+    EXPECT_EQ(size->width, 2);
+    EXPECT_EQ(size->height, 1);
 
     const auto text = dir / "boltworks_load_png_text.png";
     std::ofstream(text) << "not a picture";
@@ -73,6 +78,9 @@ TEST(ImageFile, LoadPngReadsWhatSavePngWroteAndRefusesWhatIsNoPicture)
     {
         error.clear();
         EXPECT_FALSE(LoadPng(c.file, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+        error.clear();
+        EXPECT_FALSE(ReadPngSize(c.file, error));
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
     }
     std::filesystem::remove(path);
