@@ -110,8 +110,7 @@ GlUiLayer::~GlUiLayer()
     glDeleteTextures(1, &texture_);
     glDeleteBuffers(1, &coverVertices_);
     glDeleteVertexArrays(1, &coverVao_);
-    glDeleteBuffers(1, &quadVertices_);
-    glDeleteVertexArrays(1, &quadVao_);
+    square_.Release();
     glDeleteProgram(compositeProgram_);
     glDeleteProgram(quadProgram_);
 }
@@ -141,14 +140,7 @@ bool GlUiLayer::Build(const ProgramLinker& link, std::string& error)
     GLint boundArray = 0, boundBuffer = 0;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &boundArray);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &boundBuffer);
-    const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glGenVertexArrays(1, &quadVao_);
-    glBindVertexArray(quadVao_);
-    glGenBuffers(1, &quadVertices_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVertices_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    square_.Make();
     glGenVertexArrays(1, &coverVao_);
     glBindVertexArray(coverVao_);
     glGenBuffers(1, &coverVertices_);
@@ -304,7 +296,7 @@ int GlUiLayer::Paint(const UiDrawList& list, const ImageUploader& upload)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(quadProgram_);
     glUniform2f(quad_.screen, float(width_), float(height_));
-    glBindVertexArray(quadVao_);
+    glBindVertexArray(square_.vao);
     int draws = 0;
     for (std::size_t i = 0; i < quads.size(); ++i)
     {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/render/DrawList.h"
+#include "platform/render/GlUnitSquare.h"
 
 namespace platform
 {
@@ -66,7 +67,7 @@ private:
         int rect, screen, turn, color, radius, hasImage;
     } quad_{};
     int compositeScreen_ = 0;
-    unsigned quadVao_ = 0, quadVertices_ = 0;
+    GlUnitSquare square_;
     unsigned coverVao_ = 0, coverVertices_ = 0;
     unsigned texture_ = 0, framebuffer_ = 0;
     int textureWidth_ = 0, textureHeight_ = 0;
