@@ -224,6 +224,12 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         error = "--stream runs headless without --script or --screenshot: give --headless --stream";
         return std::nullopt;
     }
+    // The window is played by hand and never reads a script: say so instead of ignoring it.
+    if (options.script && !options.headless && !options.screenshot)
+    {
+        error = "--script drives a run without a window: give --headless, or --screenshot for a picture";
+        return std::nullopt;
+    }
     return options;
 }
 

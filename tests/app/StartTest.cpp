@@ -63,6 +63,16 @@ TEST_F(Start, AFolderGivenAsTheScriptIsNamedSo)
               "boltworks: " + Content.string() + ": is a folder; --script expects a JSON Lines file\n");
 }
 
+TEST_F(Start, AScriptForTheWindowIsRefusedRatherThanIgnored)
+{
+    // The window is played by hand; a script given to it would never run.
+    const RunResult r = Run({"--data-dir", data_.string(), "--level", FirstLevelFile(), "--script",
+                             Write("script.jsonl", "{\"do\":\"quit\"}\n").string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_THAT(r.err, StartsWith("boltworks: --script drives a run without a window: give --headless, or "
+                                  "--screenshot for a picture\nusage: "));
+}
+
 // Without --data-dir, the stored settings and the event record go to the user's data folder,
 // and a headless run keeps its events there as a player's game does.
 TEST_F(Start, AHeadlessRunKeepsItsEventsInTheUsersDataFolder)
