@@ -5,7 +5,6 @@
 // resized while playing fits again, and a landscape window draws the game in a
 // portrait column between plain bars.
 
-#include <array>
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,7 +15,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -58,15 +56,6 @@ constexpr Shape Shapes[] = {
 constexpr float FingerSpreadMm = 2.0f;
 // A bolt seen more than 60 degrees from its face is one a player turns the model to see, not taps.
 constexpr float FacingAtLeast = 0.5f;
-
-// Bolts whose levels place them within a finger's spread of a neighbour, as the content stands; each
-// entry must still be too close somewhere, so a mended level has to leave this list.
-struct CloseBolt
-{
-    const char* level;
-    const char* bolt;
-};
-constexpr std::array<CloseBolt, 0> KnownCloseBolts{};
 
 template <class Visit> void EachVertex(const platform::Node& node, Visit&& visit)
 {
@@ -147,21 +136,10 @@ struct ScreenFit : WindowGame
     // from its side lines its bolts up), but each bolt offered at some step of the turn has a step
     // where nothing else offered lies that close. A bolt is offered where a tap on its point reaches
     // it (the ray meets it first, through the rails as a tap goes) and it faces the eye.
-    void ExpectBoltsApart(const Shape& shape, std::set<std::pair<std::string, std::string>>& knownSeen)
+    void ExpectBoltsApart(const Shape& shape)
     {
-        auto& scene = *runtime->ActiveScene();
-        auto* world = scene.Find<platform::PhysicsWorld>();
+        auto* world = runtime->ActiveScene()->Find<platform::PhysicsWorld>();
         ASSERT_TRUE(world);
-        const auto known = [&](const boltworks::BoltManager* bolt)
-        {
-            for (const CloseBolt& entry : KnownCloseBolts)
-                if (scene.Name() == entry.level && bolt->GetNode().Name() == entry.bolt)
-                {
-                    knownSeen.emplace(entry.level, entry.bolt);
-                    return true;
-                }
-            return false;
-        };
         const auto mask = platform::DefaultRaycastMask.Without(Level().railLayer);
         const float least = float(shape.width) * FingerSpreadMm / shape.widthMm;
         struct Clearance
@@ -194,15 +172,13 @@ struct ScreenFit : WindowGame
                         !fresh && here.widest > kept->second.widest)
                         kept->second = here;
                     if (degrees != 0 || here.widest >= least) continue;
-                    const auto* other = here.nearest;
-                    if (known(offered[i].first) || known(other)) continue;
-                    ADD_FAILURE() << offered[i].first->GetNode().Name() << " and " << other->GetNode().Name()
-                                  << " lie " << here.widest << " px apart at the start (a finger needs "
-                                  << least << ")";
+                    ADD_FAILURE() << offered[i].first->GetNode().Name() << " and "
+                                  << here.nearest->GetNode().Name() << " lie " << here.widest
+                                  << " px apart at the start (a finger needs " << least << ")";
                 }
             });
         for (const auto& [bolt, kept] : best)
-            if (kept.widest < least && !known(bolt) && !known(kept.nearest))
+            if (kept.widest < least)
                 ADD_FAILURE() << bolt->GetNode().Name() << " has " << kept.nearest->GetNode().Name()
                               << " within " << kept.widest << " px at every step of the turn (a finger needs "
                               << least << ")";
@@ -234,7 +210,6 @@ struct ScreenFit : WindowGame
 
 TEST_F(ScreenFit, EveryLevelFitsEveryScreenShape)
 {
-    std::set<std::pair<std::string, std::string>> knownSeen;
     for (const Shape& shape : Shapes)
     {
         Resize(shape.width, shape.height, 1);
@@ -244,14 +219,10 @@ TEST_F(ScreenFit, EveryLevelFitsEveryScreenShape)
             ASSERT_TRUE(runtime->Scenes().LoadScene(level));
             Frames(3);
             ExpectBoltsInTheRoom();
-            if (shape.widthMm > 0) ExpectBoltsApart(shape, knownSeen);
+            if (shape.widthMm > 0) ExpectBoltsApart(shape);
             ExpectRowsOnScreen();
         }
     }
-    for (const CloseBolt& entry : KnownCloseBolts)
-        EXPECT_TRUE(knownSeen.contains({entry.level, entry.bolt}))
-            << entry.bolt << " of " << entry.level
-            << " lies clear of its neighbours now: take it off the list";
 }
 
 TEST_F(ScreenFit, AWindowResizedWhilePlayingFitsAgain)
