@@ -140,11 +140,26 @@ std::vector<LevelData> LevelControllerSO::GetLevelIcons(platform::Settings& sett
                                                         platform::Random& random, int& index)
 {
     EnsureOrder(settings, random);
-    const int l = CurrentIndex(settings);
-    index = l % IconGroupSize;
-    const int start = l / IconGroupSize * IconGroupSize;
-    const int end = std::min(start + IconGroupSize, static_cast<int>(gameLevels.size()));
+    return GroupAround(CurrentIndex(settings), index);
+}
+
+int LevelControllerSO::PlaceOf(const std::string& sceneName, platform::Settings& settings,
+                               platform::Random& random)
+{
+    EnsureOrder(settings, random);
+    for (std::size_t i = 0; i < gameLevels.size(); ++i)
+        if (gameLevels[i].SceneName == sceneName) return static_cast<int>(i);
+    return -1;
+}
+
+std::vector<LevelData> LevelControllerSO::GroupAround(int place, int& index) const
+{
     std::vector<LevelData> group;
+    index = 0;
+    if (place < 0 || place >= static_cast<int>(gameLevels.size())) return group;
+    index = place % IconGroupSize;
+    const int start = place / IconGroupSize * IconGroupSize;
+    const int end = std::min(start + IconGroupSize, static_cast<int>(gameLevels.size()));
     for (int i = start; i < end; ++i)
         group.push_back(gameLevels[static_cast<std::size_t>(i)].Clone());
     return group;

@@ -56,6 +56,11 @@ public:
     /// The group of up to five entries holding the current level; `index` becomes
     /// the current level's place in it.
     std::vector<LevelData> GetLevelIcons(platform::Settings& settings, platform::Random& random, int& index);
+    /// The place of the level `sceneName` in the played order, or -1 when the list has no such level.
+    int PlaceOf(const std::string& sceneName, platform::Settings& settings, platform::Random& random);
+    /// The group of up to five entries of the played order holding its entry `place`; `index`
+    /// becomes that entry's place in the group. Empty beyond the order's ends.
+    std::vector<LevelData> GroupAround(int place, int& index) const;
 
     /// Fisher-Yates from the end: while n > 1, k = draw(n) in [0, n), n - 1, swap k and n.
     template <class T, class Draw> static void Shuffle(std::vector<T>& list, Draw&& draw)

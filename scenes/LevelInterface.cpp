@@ -124,6 +124,8 @@ void InterfaceBuilder::BuildTopRows(Node& hudNode)
     Node& title = Place(scene, hudNode, "Level Title", Top, {-20.0f, FirstRow}, {480.0f, 120.0f});
     platform::TextLabel& titleText = ShadowedLabel(scene, title, "LEVEL", 72.0f, Ink, 4.0f);
     titleText.shadowColor = Vec4(1.0f, 1.0f, 1.0f, 0.8f);
+    // Between the pause button and the coins, whatever the level's name.
+    titleText.shrinkToFit = true;
     canvas->levelTexts.push_back(&titleText);
     names->Add("levelTexts[0]", titleText);
 

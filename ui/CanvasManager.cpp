@@ -39,8 +39,9 @@ int CanvasManager::Money() const
 
 void CanvasManager::FirstFrame()
 {
-    const std::string title =
-        "LEVEL " + std::to_string(SaveExtension::GetSave(Store(), KeyConstants::FakeLevel));
+    if (LevelManager::Instance && &LevelManager::Instance->GetScene() == &GetScene())
+        levelManager = LevelManager::Instance;
+    const std::string title = LevelTitle();
     for (platform::TextLabel* label : levelTexts)
         if (label) label->text = title;
 
@@ -50,8 +51,6 @@ void CanvasManager::FirstFrame()
                                          const std::string& info, int price, AbilityView* button)
                                   { TryUseAbility(type, itemTitle, info, price, button); });
 
-    if (LevelManager::Instance && &LevelManager::Instance->GetScene() == &GetScene())
-        levelManager = LevelManager::Instance;
     if (zoomSlider)
         zoomSlider->onValueChanged.Add(
             [this](float value)
@@ -129,12 +128,50 @@ bool CanvasManager::AbilitiesState() const
     return abilities.empty() || !abilities.front() || abilities.front()->GetNode().ActiveSelf();
 }
 
+bool CanvasManager::PlaysCurrentLevel() const
+{
+    if (!levelManager || !levelManager->LevelController) return true;
+    return levelManager->LevelController->GetCurrentLevel(Store(), GetScene().Get<platform::Random>())
+               .SceneName == GetScene().Name();
+}
+
+std::string CanvasManager::LevelTitle() const
+{
+    // The level the stored progress points at shows the number the player has reached.
+    const int reached = SaveExtension::GetSave(Store(), KeyConstants::FakeLevel);
+    if (reached >= 1 && PlaysCurrentLevel()) return "LEVEL " + std::to_string(reached);
+    // Any other level (one chosen on the command line or loaded by a script) shows its own place in the
+    // authored list, or, outside the list, its own name.
+    if (levelManager && levelManager->LevelController)
+    {
+        const std::vector<LevelData>& authored = levelManager->LevelController->levels;
+        for (std::size_t i = 0; i < authored.size(); ++i)
+            if (authored[i].SceneName == GetScene().Name()) return "LEVEL " + std::to_string(i + 1);
+    }
+    std::string name = GetScene().Name();
+    for (char& c : name)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return name;
+}
+
 void CanvasManager::SetIcons()
 {
     if (!levelManager || !levelManager->LevelController) return;
+    LevelControllerSO& sequence = *levelManager->LevelController;
+    platform::Random& random = GetScene().Get<platform::Random>();
     int index = 0;
-    const std::vector<LevelData> group =
-        levelManager->LevelController->GetLevelIcons(Store(), GetScene().Get<platform::Random>(), index);
+    std::vector<LevelData> group;
+    if (PlaysCurrentLevel())
+        group = sequence.GetLevelIcons(Store(), random, index);
+    else if (const int place = sequence.PlaceOf(GetScene().Name(), Store(), random); place >= 0)
+        group = sequence.GroupAround(place, index);
+    else
+    {
+        // A level outside the list: the strip shows where the progress stands, with no level marked.
+        group = sequence.GetLevelIcons(Store(), random, index);
+        index = -1;
+        if (backIcon) backIcon->SetActive(false);
+    }
     for (std::size_t i = 0; i < group.size() && i < levelsIcon.size(); ++i)
     {
         platform::UiImage* icon = levelsIcon[i];

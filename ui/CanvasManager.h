@@ -194,8 +194,14 @@ public:
     void SetAbilitiesState(bool state) override;
     /// Whether the booster row and the slider are shown.
     bool AbilitiesState() const;
-    /// Fills the level strip with the icons of the group holding the current level.
+    /// Fills the level strip with the icons of the group holding the level in play (the current
+    /// level's group, with no level marked, for a level outside the list).
     void SetIcons();
+    /// The title of the level in play: "LEVEL {#fake_level}" on the level the stored progress points
+    /// at; on any other level of the list "LEVEL {its place in the list}"; outside the list its name.
+    std::string LevelTitle() const;
+    /// The running scene is the level the stored progress points at (true without a level sequence).
+    bool PlaysCurrentLevel() const;
     /// Shows the stored sound setting and lets the music follow it; a press (not forced) flips it first.
     void SetAudio(bool isForce);
     /// Shows the stored vibration setting; a press (not forced) flips it first.

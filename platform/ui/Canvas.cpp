@@ -168,7 +168,11 @@ void Canvas::Draw(Node& node, const State& state, const Rect& pixels, Pass& pass
         // Drawn at the canvas scale; a node's own scale (a pop tween) stretches the
         // image rather than drawing the text again every frame.
         const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize * pass.scale)));
-        const ImagePtr& text = label->Render(*pass.fonts, pixelSize);
+        const int fitWidth =
+            label->shrinkToFit && state.map.scale.x > 0.0f
+                ? std::max(1, static_cast<int>(pixels.size.x * pass.scale / state.map.scale.x))
+                : 0;
+        const ImagePtr& text = label->Render(*pass.fonts, pixelSize, fitWidth);
         if (!text) return;
         const Vec2 size = Vec2(float(text->width), float(text->height)) * (state.map.scale / pass.scale);
         Vec2 at = pixels.min;

@@ -36,6 +36,8 @@ public:
     /// A copy drawn first, `shadowOffset` canvas units away, in this colour (alpha 0: none).
     Vec4 shadowColor{0.0f};
     Vec2 shadowOffset{0.0f, -6.0f};
+    /// Drawn at a smaller size when the text is wider than its rectangle (a title of any length).
+    bool shrinkToFit = false;
 
     /// The text as last drawn (white, tinted by `color` on screen); empty when
     /// there is nothing to show or no font.
@@ -43,12 +45,14 @@ public:
 
 private:
     friend class Canvas;
-    /// The image for the current text at `pixelSize`, drawn again only when something changed.
-    const ImagePtr& Render(Fonts& fonts, int pixelSize);
+    /// The image for the current text at `pixelSize` (smaller where it would be wider than
+    /// `fitWidth` pixels, when that is above 0), drawn again only when something changed.
+    const ImagePtr& Render(Fonts& fonts, int pixelSize, int fitWidth = 0);
 
     ImagePtr image_;
     std::string renderedText_;
     int renderedSize_ = 0;
+    int renderedFit_ = 0;
     TextAlign renderedAlign_ = TextAlign::Center;
     bool renderedBold_ = false;
     const Fonts* renderedWith_ = nullptr;

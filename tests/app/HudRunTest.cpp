@@ -86,4 +86,16 @@ TEST_F(HudRun, BoostersBuyScreenAndPausePressedByName)
     EXPECT_EQ(run.states[7]["scene"], "Main Menu");
 }
 
+TEST_F(HudRun, ALevelChosenOnTheCommandLineShowsItsOwnNumber)
+{
+    // Fresh data: nothing stored says how far the player has come.
+    const RunResult run =
+        Boltworks({"--level", (Content / "levels" / "level-07.json").string(), "--frames", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    ASSERT_EQ(run.states.size(), 1u) << run.out;
+    EXPECT_EQ(run.states[0]["ui"]["labels"]["levelTexts[0]"], "LEVEL 7");
+    EXPECT_EQ(run.states[0]["ui"]["objects"]["backIcon"], true);
+    EXPECT_EQ(run.states[0]["prefs"].count("#fake_level"), 0u) << "the title takes nothing from the store";
+}
+
 } // namespace

@@ -109,6 +109,56 @@ TEST_F(Hud, LevelStripShowsTheGroupOfFiveHoldingTheCurrentLevel)
     }
 }
 
+TEST_F(Hud, TitleAndStripFollowTheLevelInPlay)
+{
+    struct Case
+    {
+        const char* what;
+        int place; // of the level in play in the list of seven; -1: not in the list
+        int storedLevel;
+        int fakeLevel;
+        std::string title;
+        std::string firstIcon;
+        int marked; // the strip's marked icon; -1: none
+    };
+    const Case cases[] = {
+        {"the current level", 0, 0, 7, "LEVEL 7", "icon1", 0},
+        {"the current level on fresh data", 0, 0, 0, "LEVEL 1", "icon1", 0},
+        {"another level of the list", 6, 0, 1, "LEVEL 7", "icon6", 1},
+        {"another level on fresh data", 3, 0, 0, "LEVEL 4", "icon1", 3},
+        {"a level outside the list", -1, 2, 3, "TOWER TEST 2", "icon1", -1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Store(KeyConstants::Level, c.storedLevel);
+        Store(KeyConstants::FakeLevel, c.fakeLevel);
+        boltworks::LevelFile level = TwoBolts();
+        level.Name = "Tower test 2";
+        std::vector<boltworks::LevelData> list;
+        for (int i = 0; i < 7; ++i)
+        {
+            boltworks::LevelData entry;
+            entry.SceneName = i == c.place ? level.Name : "Level " + std::to_string(i + 1);
+            auto icon = std::make_shared<platform::Image>();
+            icon->name = "icon" + std::to_string(i + 1);
+            entry.Icon = icon;
+            list.push_back(entry);
+        }
+        content.levelController->levels = list;
+        content.levelController->gameLevels.clear();
+        Load(level);
+        EXPECT_EQ(Text("levelTexts[0]"), c.title);
+        EXPECT_EQ(Canvas().levelsIcon[0]->image->name, c.firstIcon);
+        EXPECT_EQ(Shown("backIcon"), c.marked >= 0);
+        if (c.marked >= 0)
+        {
+            EXPECT_EQ(CentreOf("backIcon"), CentreOf("levelsIcon[" + std::to_string(c.marked) + "]"));
+        }
+        EXPECT_EQ(Stored(KeyConstants::Level), c.storedLevel) << "the stored progress stays where it was";
+    }
+}
+
 TEST_F(Hud, TogglesFlipTheirStoredSettingAndTheMusicFollowsTheSound)
 {
     struct Case

@@ -86,6 +86,38 @@ TEST(UiText, ALabelDrawsItsTextOnlyWhenItChanges)
     }
 }
 
+TEST(UiText, AShrinkingLabelKeepsALongTextInsideItsRectangle)
+{
+    if (!std::filesystem::exists(DejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    for (const int density : {1, 3})
+    {
+        SCOPED_TRACE(density);
+        LabelScene scene(std::make_shared<Fonts>(DejaVu), density);
+        const float width = 540.0f * density;
+        scene.label->fontSize = 72.0f;
+        scene.label->text = "LEVEL 7";
+        scene.ui.Step();
+        const Vec2 plain = scene.Quad().size;
+        scene.label->shrinkToFit = true;
+        scene.ui.Step();
+        EXPECT_EQ(scene.Quad().size, plain) << "a text that fits keeps its size";
+        const float shortHeight = plain.y;
+
+        scene.label->text = "COTTAGE WITH A GARDEN, SECOND TRY";
+        scene.ui.Step();
+        const ImagePtr shrunk = scene.Quad().image;
+        EXPECT_LE(scene.Quad().size.x, width);
+        EXPECT_GT(scene.Quad().size.x, 0.85f * width) << "no smaller than it needs to be";
+        EXPECT_LT(scene.Quad().size.y, shortHeight);
+        scene.ui.Step();
+        EXPECT_EQ(scene.Quad().image, shrunk) << "drawn once, not again every frame";
+
+        scene.label->shrinkToFit = false;
+        scene.ui.Step();
+        EXPECT_GT(scene.Quad().size.x, width) << "without it the text runs over";
+    }
+}
+
 TEST(UiText, WithoutAFontLabelsDrawNothingAndSaySoOnce)
 {
     std::ostringstream log;
