@@ -11,6 +11,7 @@
 #include "platform/ui/UiNames.h"
 #include "scenes/EndScreens.h"
 #include "scenes/LevelSprites.h"
+#include "scenes/SharpPictures.h"
 #include "scenes/Sprites.h"
 #include "scenes/SymbolArt.h"
 #include "scenes/UiParts.h"
@@ -381,6 +382,7 @@ CanvasManager& InterfaceBuilder::Build()
     ui.fitInside = true;
     canvas = &root.AddComponent<CanvasManager>();
     names = &root.AddComponent<platform::UiNames>();
+    root.AddComponent<SharpPictures>();
 
     // The HUD and the layers over it (the screw panel, the opening's counter) keep clear of a notch and
     // a home bar. The tutorial's layer and the screens cover the whole screen: their dim reaches every

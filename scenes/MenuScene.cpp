@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiGroup.h"
 #include "platform/ui/UiNames.h"
+#include "scenes/SharpPictures.h"
 #include "scenes/Sprites.h"
 #include "scenes/SymbolArt.h"
 #include "scenes/UiParts.h"
@@ -230,6 +231,7 @@ void MenuBuilder::Build()
     // A wide screen (a tablet, the column of a landscape window) keeps the whole portrait layout.
     canvas.fitInside = true;
     names = &canvasNode.AddComponent<platform::UiNames>();
+    canvasNode.AddComponent<SharpPictures>();
     menu = &canvasNode.AddComponent<MenuManager>();
     menu->levelController = content.levelController.get();
     menu->hardLevel = art.hardLevel;

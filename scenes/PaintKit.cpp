@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace boltworks::paintkit
 {
@@ -14,6 +17,42 @@ using namespace platform::paint;
 namespace
 {
 float sheetDensity = 1.0f;
+
+// How a picture is painted, shared by every density it has been painted at.
+struct Recipe
+{
+    std::string name;
+    int width = 0, height = 0;
+    std::function<void(Painter&)> draw;
+    /// Its pictures by density, watched, not held.
+    std::vector<std::pair<float, std::weak_ptr<const platform::Image>>> made;
+};
+struct PaintedPicture
+{
+    std::weak_ptr<const platform::Image> image;
+    std::shared_ptr<Recipe> recipe;
+    float density = 1.0f;
+};
+// Every picture Painted made that is still held somewhere, by its address.
+std::unordered_map<const platform::Image*, PaintedPicture> painted;
+std::size_t purgeAt = 64;
+
+platform::ImagePtr PaintRecipe(const std::shared_ptr<Recipe>& recipe, float density)
+{
+    platform::ImagePtr image =
+        PaintedLater(recipe->width, recipe->height, density, recipe->name, recipe->draw);
+    // Pictures nobody holds any more leave the table now and then, so it stays as large as what is shown.
+    if (painted.size() >= purgeAt)
+    {
+        std::erase_if(painted, [](const auto& entry) { return entry.second.image.expired(); });
+        for (auto& [address, picture] : painted)
+            std::erase_if(picture.recipe->made, [](const auto& made) { return made.second.expired(); });
+        purgeAt = std::max<std::size_t>(64, painted.size() * 2);
+    }
+    painted[image.get()] = PaintedPicture{image, recipe, density};
+    recipe->made.emplace_back(density, image);
+    return image;
+}
 } // namespace
 
 float PaintDensity(float density)
@@ -29,7 +68,26 @@ void detail::SetSheetDensity(float density)
 
 platform::ImagePtr Painted(std::string name, int width, int height, std::function<void(Painter&)> draw)
 {
-    return PaintedLater(width, height, sheetDensity, std::move(name), std::move(draw));
+    auto recipe = std::make_shared<Recipe>();
+    recipe->name = std::move(name);
+    recipe->width = width;
+    recipe->height = height;
+    recipe->draw = std::move(draw);
+    return PaintRecipe(recipe, sheetDensity);
+}
+
+platform::ImagePtr AtDensity(const platform::ImagePtr& image, float density)
+{
+    if (!image) return image;
+    const auto it = painted.find(image.get());
+    if (it == painted.end() || it->second.image.lock() != image) return image;
+    const float wanted = PaintDensity(density);
+    if (it->second.density == wanted) return image;
+    const std::shared_ptr<Recipe> recipe = it->second.recipe;
+    for (const auto& [made, picture] : recipe->made)
+        if (made == wanted)
+            if (platform::ImagePtr kept = picture.lock()) return kept;
+    return PaintRecipe(recipe, wanted);
 }
 
 Vec4 Hex(unsigned rgb, float alpha)

@@ -24,6 +24,11 @@ float PaintDensity(float density);
 platform::ImagePtr Painted(std::string name, int width, int height,
                            std::function<void(platform::paint::Painter&)> draw);
 
+/// `image` painted at `density` (rounded as PaintDensity does) when Painted made it at another
+/// density: the same picture made again for a screen that changed size, shared by every caller
+/// that asks for that density while anything holds it. Any other picture comes back as it is.
+platform::ImagePtr AtDensity(const platform::ImagePtr& image, float density);
+
 namespace detail
 {
 /// The density Painted pictures are made at while a set is made (1 otherwise).

@@ -12,16 +12,17 @@ namespace
 {
 platform::ImagePtr Paint()
 {
-    return PaintedLater(96, 96, 1.0f, "colorBlind",
-                        [](Painter& p)
-                        {
-                            const platform::Vec4 ink = Hex(0x34437A);
-                            // A circle, a triangle and a square, as the mode draws them on a row of
-                            // screw heads.
-                            p.Draw(Circle({24, 64}, 15), ink);
-                            p.Draw(Triangle({72, 82}, {55, 50}, {89, 50}), ink);
-                            p.Draw(RoundedBox({48, 24}, {28, 28}, 3), ink);
-                        });
+    // Painted at one pixel to the unit; a scene's pictures are brought to its screen's density.
+    return Painted("colorBlind", 96, 96,
+                   [](Painter& p)
+                   {
+                       const platform::Vec4 ink = Hex(0x34437A);
+                       // A circle, a triangle and a square, as the mode draws them on a row of
+                       // screw heads.
+                       p.Draw(Circle({24, 64}, 15), ink);
+                       p.Draw(Triangle({72, 82}, {55, 50}, {89, 50}), ink);
+                       p.Draw(RoundedBox({48, 24}, {28, 28}, 3), ink);
+                   });
 }
 } // namespace
 
