@@ -83,6 +83,11 @@ void CanvasManager::FirstFrame()
 
 void CanvasManager::Frame()
 {
+    // The stored mode may change under a running level (a script's write, another screen): the marks and
+    // the toggle follow it on the next frame.
+    if (colorMarks &&
+        (SaveExtension::GetSave(Store(), KeyConstants::ColorBlind) == 1) != colorMarks->SymbolsOn())
+        SetColorBlind(true);
     if (!zoomSlider) return;
     const auto& input = GetScene().Get<platform::Input>();
     if (input.TouchCount() != 2)

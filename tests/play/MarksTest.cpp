@@ -158,6 +158,27 @@ TEST_F(Marks, TheToggleStoresTheKeyAndSymbolsComeAndGoOnTheLiveLevel)
     allHidden();
 }
 
+TEST_F(Marks, AStoredModeWrittenDuringTheLevelShowsOnTheNextFrame)
+{
+    LoadStack();
+    ASSERT_EQ(Shows(Bolt("Reds").Screws.front()->GetNode()), "");
+    // As a script's write or another screen stores it, past the level's own toggle.
+    for (const int stored : {1, 0, 1})
+    {
+        SCOPED_TRACE(stored);
+        Store(boltworks::KeyConstants::ColorBlind, stored);
+        Step();
+        EXPECT_EQ(Shown("colorBlindOn"), stored == 1);
+        for (const ScrewView* screw : Bolt("Reds").Screws)
+            EXPECT_EQ(Shows(screw->GetNode()), stored == 1 ? SymbolName(screw->Color) : "");
+        EXPECT_EQ(Shows(Box(0).GetNode()), stored == 1 ? SymbolName(Box(0).ColorType) : "");
+    }
+    // The toggle still flips the value it finds.
+    PressColorBlind();
+    EXPECT_EQ(Stored(boltworks::KeyConstants::ColorBlind), 0);
+    EXPECT_EQ(Shows(Box(0).GetNode()), "");
+}
+
 TEST_F(Marks, ARepaintedBoxShowsItsNewColoursSymbol)
 {
     Store(boltworks::KeyConstants::ColorBlind, 1);
