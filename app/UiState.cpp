@@ -54,7 +54,8 @@ Json UiState(const platform::Scene* scene)
             {
                 const auto* button = static_cast<const platform::Button*>(e.component);
                 const std::optional<platform::Vec2> centre = UiCentre(*e.node);
-                buttons[e.name] = {{"shown", shown},
+                // A button on a closed (faded out) screen is not one a player sees to press.
+                buttons[e.name] = {{"shown", platform::IsDrawn(*e.node)},
                                    {"enabled", platform::IsEnabled(*button)},
                                    {"x", centre ? Json(Rounded(centre->x)) : Json(nullptr)},
                                    {"y", centre ? Json(Rounded(centre->y)) : Json(nullptr)}};
@@ -73,8 +74,9 @@ Json UiState(const platform::Scene* scene)
             case Kind::Field:
             {
                 const auto* field = static_cast<const platform::TextInput*>(e.component);
-                fields[e.name] = {
-                    {"text", field->Text()}, {"shown", shown}, {"enabled", platform::IsEnabled(*field)}};
+                fields[e.name] = {{"text", field->Text()},
+                                  {"shown", platform::IsDrawn(*e.node)},
+                                  {"enabled", platform::IsEnabled(*field)}};
                 break;
             }
             case Kind::Image:

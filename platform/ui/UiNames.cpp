@@ -5,6 +5,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/TextLabel.h"
@@ -91,6 +92,20 @@ bool IsShown(const Node& node)
     return node.ActiveInHierarchy() && !node.IsDestroyed();
 }
 
+bool IsDrawn(const Node& node)
+{
+    if (!IsShown(node)) return false;
+    // Up to the canvas that draws it: a screen faded out to nothing, or a canvas switched off, shows
+    // nothing below it. A canvas further up draws nothing of another canvas's tree.
+    for (const Node* n = &node; n; n = n->Parent())
+    {
+        for (const UiGroup* group : n->GetComponents<UiGroup>())
+            if (group->enabled && group->alpha <= 0.0f) return false;
+        if (const Canvas* canvas = n->GetComponent<Canvas>()) return canvas->enabled;
+    }
+    return true;
+}
+
 bool IsEnabled(const Widget& widget)
 {
     if (!widget.enabled || !widget.interactable) return false;
@@ -111,7 +126,7 @@ float GroupAlpha(const Node& node)
 
 bool TypeInto(TextInput& field, const std::string& text)
 {
-    if (!IsShown(field.GetNode()) || !IsEnabled(field)) return false;
+    if (!IsDrawn(field.GetNode()) || !IsEnabled(field)) return false;
     field.SetText(text);
     return true;
 }

@@ -75,6 +75,9 @@ Component* FindNamedUi(const Scene& scene, UiNames::Kind kind, const std::string
 
 /// The node and all its parents are active.
 bool IsShown(const Node& node);
+/// Shown, and on screen: up to the canvas that draws it, that canvas is on and no group at or above
+/// the node is faded out to nothing (alpha 0), as a closed screen is.
+bool IsDrawn(const Node& node);
 /// The widget would take a press: it, its component and every group above it let it.
 bool IsEnabled(const Widget& widget);
 /// The product of the alphas of the groups at and above `node`.

@@ -55,6 +55,10 @@ TEST_F(HudRun, BoostersBuyScreenAndPausePressedByName)
     EXPECT_EQ(start["ui"]["objects"]["abilities.Magnet.blocker"], true);
     EXPECT_EQ(start["level"]["openWaitSlots"], 5);
     EXPECT_EQ(start["level"]["boxes"][0]["screen"].size(), 2u);
+    for (const char* closed :
+         {"buyButton", "adButton", "pauseContinueButton", "continueButton", "reviveButton"})
+        EXPECT_EQ(start["ui"]["buttons"][closed]["shown"], false) << closed << " sits on a closed screen";
+    EXPECT_EQ(start["ui"]["buttons"]["pauseButton"]["shown"], true);
 
     const Json& used = run.states[1];
     EXPECT_EQ(used["prefs"]["#ability_AddSlot"], 0);
@@ -83,6 +87,8 @@ TEST_F(HudRun, BoostersBuyScreenAndPausePressedByName)
     const Json& paused = run.states[6];
     EXPECT_EQ(paused["ui"]["groups"]["pauseScreen"], (Json{{"alpha", 1.0}, {"blocksInput", true}}));
     EXPECT_EQ(paused["level"]["isBlock"], true);
+    EXPECT_EQ(paused["ui"]["buttons"]["pauseContinueButton"]["shown"], true);
+    EXPECT_EQ(paused["ui"]["buttons"]["buyButton"]["shown"], false);
     EXPECT_EQ(run.states[7]["scene"], "Main Menu");
 }
 

@@ -82,6 +82,43 @@ TEST(UiNames, ShownEnabledAndFadedFollowTheNodesAndGroupsAbove)
     EXPECT_TRUE(IsEnabled(*named.button)) << "hidden is reported apart from enabled";
 }
 
+TEST(UiNames, DrawnMeansShownOnAnOpenScreenOfACanvasThatIsOn)
+{
+    struct Case
+    {
+        const char* what;
+        float screenAlpha;
+        bool groupEnabled;
+        bool canvasOn;
+        bool nestedCanvas; // the panel is a canvas of its own, which the screen's fade does not reach
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"an open screen", 1.0f, true, true, false, true},
+        {"a screen fading in", 0.01f, true, true, false, true},
+        {"a closed screen", 0.0f, true, true, false, false},
+        {"a fade that is switched off", 0.0f, false, true, false, true},
+        {"a canvas switched off", 1.0f, true, false, false, false},
+        {"a canvas of its own under a closed screen", 0.0f, true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Named named;
+        UiScene ui(Screen(named));
+        named.screen->alpha = c.screenAlpha;
+        named.screen->enabled = c.groupEnabled;
+        ui.GetScene().Find("Canvas")->GetComponent<Canvas>()->enabled = c.canvasOn;
+        if (c.nestedCanvas) named.panel->AddComponent<Canvas>();
+        EXPECT_EQ(IsDrawn(named.button->GetNode()), c.drawn);
+        EXPECT_TRUE(IsShown(named.button->GetNode())) << "its switches alone are all on";
+    }
+    Named named;
+    UiScene ui(Screen(named));
+    named.panel->SetActive(false);
+    EXPECT_FALSE(IsDrawn(named.button->GetNode())) << "a node switched off is drawn nowhere";
+}
+
 TEST(UiNames, AHiddenWidgetStillHasItsPlaceOnScreen)
 {
     Named named;
