@@ -380,7 +380,7 @@ void Builder::Build()
     BuildEffects();
     BuildAudio();
     CanvasManager& canvas = BuildLevelInterface(scene, *manager);
-    canvas.colorMarks = &BuildColorMarks(scene, *manager, model);
+    canvas.colorMarks = &BuildColorMarks(scene, *manager, model, content.screwPalette);
 
     // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
     const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);

@@ -18,8 +18,13 @@ using platform::Vec3;
 
 namespace
 {
-// A screw's mark covers its flat cap, a little past its flats, so it reads at a few millimetres.
-constexpr float ScrewMarkRadius = 0.0145f;
+// A screw's mark: a white symbol on a round badge in a deep shade of the screw's colour, over its flat
+// cap, so it reads on every colour at the few pixels a screw head is on a phone while the colour still
+// shows around it and on the head's sides. The badge stays inside the hex head's flats, so the marks
+// of the screws further down a stack stay hidden behind the screw above them.
+constexpr float ScrewMarkRadius = 0.0185f;
+constexpr float ScrewBadge = 0.021f / ScrewMarkRadius;
+constexpr float ScrewBadgeShade = 0.42f;
 constexpr float ScrewMarkLift = 0.0006f;
 // A box's symbol fills most of its front's height. The front faces down towards the camera, away
 // from the light, so its white is painted brighter to read as white there.
@@ -39,7 +44,8 @@ platform::MeshRenderer& MarkNode(platform::Scene& scene, platform::Node& parent,
 }
 } // namespace
 
-ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model)
+ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model,
+                            const std::vector<ColorRow>& palette)
 {
     platform::Node& node = scene.CreateNode("Color Marks");
     auto& marks = node.AddComponent<ColorMarks>();
@@ -50,7 +56,11 @@ ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const M
     for (std::size_t s = 0; s < ColorSymbolNames.size(); ++s)
     {
         const auto symbol = static_cast<ColorSymbol>(s);
-        marks.screwSymbols[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift);
+        platform::Vec4 badge = looks::MarkRim;
+        for (const ColorRow& row : palette)
+            if (SymbolOf(row.Type) == symbol)
+                badge = platform::Vec4(platform::Vec3(row.Color) * ScrewBadgeShade, 1.0f);
+        marks.screwSymbols[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift, ScrewBadge, badge);
         marks.boxSymbols[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
     }
 

@@ -120,8 +120,8 @@ void Heart(Triangles& out, float grow)
     Fan(out, -middle * scale * (1.0f + grow / 0.8f), outline);
 }
 
-platform::MeshPtr Build(const Triangles& rim, const Triangles& face, float radius, float lift,
-                        std::string name)
+platform::MeshPtr Build(const Triangles& badge, const platform::Vec4& badgeColor, const Triangles& rim,
+                        const Triangles& face, float radius, float lift, std::string name)
 {
     platform::MeshBuilder builder;
     const Vec3 normal(0.0f, 0.0f, 1.0f);
@@ -135,6 +135,7 @@ platform::MeshPtr Build(const Triangles& rim, const Triangles& face, float radiu
             builder.Triangle(a, b, c);
         }
     };
+    layer(badge, lift * 0.25f, badgeColor);
     layer(rim, lift * 0.5f, MarkRim);
     layer(face, lift, MarkFace);
     return builder.Build(std::move(name));
@@ -207,10 +208,17 @@ namespace
 constexpr float RimWidth = 0.16f;
 } // namespace
 
-platform::MeshPtr SymbolMark(ColorSymbol symbol, float radius, float lift)
+platform::MeshPtr SymbolMark(ColorSymbol symbol, float radius, float lift, float badge,
+                             const platform::Vec4& badgeColor)
 {
     if (symbol == ColorSymbol::None) return nullptr;
-    return Build(SymbolShape(symbol, RimWidth), SymbolShape(symbol, 0.0f), radius, lift,
+    // On a badge the symbol's own rim is not needed: the badge sets it apart from the colour around.
+    Triangles disc, rim;
+    if (badge > 0.0f)
+        Disc(disc, Vec2(0.0f), badge, 36);
+    else
+        rim = SymbolShape(symbol, RimWidth);
+    return Build(disc, badgeColor, rim, SymbolShape(symbol, 0.0f), radius, lift,
                  "mark-" + std::string(ColorSymbolName(symbol)));
 }
 

@@ -27,7 +27,9 @@ struct MarkTriangle
 std::vector<MarkTriangle> SymbolShape(ColorSymbol symbol, float grow);
 
 /// The symbol `radius` across half its width, its face `lift` in front of z = 0 and its rim half
-/// that; None gives no mesh.
-platform::MeshPtr SymbolMark(ColorSymbol symbol, float radius, float lift);
+/// that; with `badge` above 0, on a round badge in `badgeColor` of that radius (in units of `radius`)
+/// a quarter of `lift` in front instead of its rim. None gives no mesh.
+platform::MeshPtr SymbolMark(ColorSymbol symbol, float radius, float lift, float badge = 0.0f,
+                             const platform::Vec4& badgeColor = MarkRim);
 
 } // namespace boltworks::looks

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
+#include <vector>
 
 #include "board/BoltManager.h"
 #include "core/LevelManager.h"
@@ -79,6 +81,34 @@ struct SymbolPicture : WindowGame
             }
         return sum / 9.0f;
     }
+    // The drawn row through a world point: its pixels' colours and the point's place in it, and how
+    // many picture pixels one screen pixel is.
+    struct Row
+    {
+        std::vector<platform::Vec3> pixels;
+        int at = 0;
+        float scale = 1.0f;
+    };
+    Row RowThrough(const platform::Vec3& world)
+    {
+        Row row;
+        EXPECT_TRUE(window->SaveScreenshot(shot));
+        std::string error;
+        const std::optional<platform::Image> image = platform::LoadPng(shot, error);
+        EXPECT_TRUE(image) << error;
+        if (!image) return row;
+        const auto* camera = platform::Camera::Main(*runtime->ActiveScene());
+        const platform::Vec3 p = camera->WorldToScreenPoint(world, runtime->GetScreen());
+        row.scale = static_cast<float>(image->width) / static_cast<float>(runtime->GetScreen().Width());
+        row.at = static_cast<int>(p.x * row.scale);
+        const int y = static_cast<int>((static_cast<float>(runtime->GetScreen().Height()) - p.y) * row.scale);
+        for (int x = 0; x < image->width; ++x)
+        {
+            const std::size_t i = (static_cast<std::size_t>(y) * image->width + x) * 4;
+            row.pixels.emplace_back(image->rgba[i], image->rgba[i + 1], image->rgba[i + 2]);
+        }
+        return row;
+    }
     static bool White(const platform::Vec3& c) { return c.r > 190 && c.g > 190 && c.b > 190; }
     static bool Red(const platform::Vec3& c) { return c.r > 140 && c.g < 110 && c.b < 110; }
 };
@@ -95,6 +125,31 @@ TEST_F(SymbolPicture, TheModeDrawsTheSymbolOnTheScrewHeadAndTheBoxFrontAndOffDra
     ASSERT_EQ(level.slotBoxes.at(0)->ColorType, boltworks::ColorType::Red);
 
     EXPECT_TRUE(White(ColourAt(cap))) << "the heart on the cap";
+    {
+        // The heart spans most of the head, on a deep shade of red: white runs across the middle, with
+        // dark on both sides where the bright red of the head would lower the contrast.
+        const Row row = RowThrough(cap);
+        ASSERT_FALSE(row.pixels.empty());
+        int left = row.at, right = row.at;
+        while (left > 0 && White(row.pixels[left - 1]))
+            --left;
+        while (right + 1 < static_cast<int>(row.pixels.size()) && White(row.pixels[right + 1]))
+            ++right;
+        const auto* camera = platform::Camera::Main(*runtime->ActiveScene());
+        const platform::Vec3 edge = stack.back()->GetNode().TransformPoint(
+            {boltworks::looks::ScrewRadius, 0, boltworks::looks::ScrewHeight * 0.5f});
+        const float headAcross = 2.0f * row.scale *
+                                 std::abs(camera->WorldToScreenPoint(edge, runtime->GetScreen()).x -
+                                          camera->WorldToScreenPoint(cap, runtime->GetScreen()).x);
+        const float symbolAcross = static_cast<float>(right - left + 1);
+        EXPECT_GE(symbolAcross / headAcross, 0.6f) << symbolAcross << " of " << headAcross << " pixels";
+        for (const int side : {left - 2, right + 2})
+        {
+            const platform::Vec3 c = row.pixels[static_cast<std::size_t>(side)];
+            EXPECT_LT(c.r + c.g + c.b, 3 * 110.0f)
+                << "beside the symbol: " << c.r << " " << c.g << " " << c.b;
+        }
+    }
     EXPECT_TRUE(White(ColourAt(front))) << "the heart on the box";
 
     auto& canvas = dynamic_cast<boltworks::CanvasManager&>(*level.canvasManager);
