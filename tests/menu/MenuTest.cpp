@@ -438,7 +438,10 @@ TEST(ShippedSequence, TheContentFolderGivesTheAuthoredLevelsWithTheirIconsAndFla
     {
         const LevelData& level = sequence.levels[i];
         // The list opens with the first six in order; each level's icon carries its number.
-        if (i < 6) EXPECT_EQ(level.SceneName, "Level " + std::to_string(i + 1));
+        if (i < 6)
+        {
+            EXPECT_EQ(level.SceneName, "Level " + std::to_string(i + 1));
+        }
         ASSERT_EQ(level.SceneName.rfind("Level ", 0), 0u) << level.SceneName;
         const std::string number = level.SceneName.substr(6);
         ASSERT_NE(level.Icon, nullptr) << level.SceneName;

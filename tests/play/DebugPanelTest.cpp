@@ -178,8 +178,8 @@ TEST_F(DebugPanel, TheShippedPasswordIsNotTheTestsAndWrongTextsNeverOpen)
     Taps("debug.leftCheatUnlock", shipped.Value().UnlockCount);
     Taps("debug.rightCheatUnlock", shipped.Value().UnlockCount);
     ASSERT_TRUE(Shown("debug.passwordPanel"));
-    for (const std::string text : {std::string(TestPassword), std::string("0000000"), std::string("1234567"),
-                                   std::string("password"), std::string(64, '7')})
+    for (const std::string& text : {std::string(TestPassword), std::string("0000000"), std::string("1234567"),
+                                    std::string("password"), std::string(64, '7')})
     {
         Type(text);
         EXPECT_FALSE(Shown("debug.cheatPanel")) << text;

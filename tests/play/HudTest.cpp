@@ -51,6 +51,25 @@ protected:
         Step();
     }
     std::vector<Vec2> held;
+
+    /// Builds `level` as entry `place` of a list of seven ("Level 1" ... with icons "icon1" ...; -1: the
+    /// list lacks it).
+    void LoadInListOfSeven(const boltworks::LevelFile& level, int place)
+    {
+        std::vector<boltworks::LevelData> list;
+        for (int i = 0; i < 7; ++i)
+        {
+            boltworks::LevelData entry;
+            entry.SceneName = i == place ? level.Name : "Level " + std::to_string(i + 1);
+            auto icon = std::make_shared<platform::Image>();
+            icon->name = "icon" + std::to_string(i + 1);
+            entry.Icon = icon;
+            list.push_back(entry);
+        }
+        content.levelController->levels = list;
+        content.levelController->gameLevels.clear();
+        Load(level);
+    }
 };
 
 TEST_F(Hud, FirstFrameShowsTheTitleCoinsCounterAndStoredSettings)
@@ -90,19 +109,7 @@ TEST_F(Hud, LevelStripShowsTheGroupOfFiveHoldingTheCurrentLevel)
         SCOPED_TRACE(c.level);
         Store(KeyConstants::Level, c.level);
         const boltworks::LevelFile level = TwoBolts();
-        std::vector<boltworks::LevelData> list;
-        for (int i = 0; i < 7; ++i)
-        {
-            boltworks::LevelData entry;
-            entry.SceneName = i == c.level ? level.Name : "Level " + std::to_string(i + 1);
-            auto icon = std::make_shared<platform::Image>();
-            icon->name = "icon" + std::to_string(i + 1);
-            entry.Icon = icon;
-            list.push_back(entry);
-        }
-        content.levelController->levels = list;
-        content.levelController->gameLevels.clear();
-        Load(level);
+        LoadInListOfSeven(level, c.level);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(Canvas().levelsIcon[i]->image->name, c.sprites[i]) << "icon " << i;
         EXPECT_EQ(CentreOf("backIcon"), CentreOf("levelsIcon[" + std::to_string(c.current) + "]"));
@@ -135,19 +142,7 @@ TEST_F(Hud, TitleAndStripFollowTheLevelInPlay)
         Store(KeyConstants::FakeLevel, c.fakeLevel);
         boltworks::LevelFile level = TwoBolts();
         level.Name = "Tower test 2";
-        std::vector<boltworks::LevelData> list;
-        for (int i = 0; i < 7; ++i)
-        {
-            boltworks::LevelData entry;
-            entry.SceneName = i == c.place ? level.Name : "Level " + std::to_string(i + 1);
-            auto icon = std::make_shared<platform::Image>();
-            icon->name = "icon" + std::to_string(i + 1);
-            entry.Icon = icon;
-            list.push_back(entry);
-        }
-        content.levelController->levels = list;
-        content.levelController->gameLevels.clear();
-        Load(level);
+        LoadInListOfSeven(level, c.place);
         EXPECT_EQ(Text("levelTexts[0]"), c.title);
         EXPECT_EQ(Canvas().levelsIcon[0]->image->name, c.firstIcon);
         EXPECT_EQ(Shown("backIcon"), c.marked >= 0);
