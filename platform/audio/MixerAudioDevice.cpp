@@ -163,13 +163,13 @@ struct MixerAudioDevice::Output
             }
             const std::size_t count =
                 static_cast<std::size_t>(std::min<std::uint64_t>(kStreamBlock, music.data.bytes - music.at));
-            block.resize(count);
             if (std::fread(block.data(), 1, count, music.file) != count ||
                 SDL_AudioStreamPut(music.stream, block.data(), static_cast<int>(count)) != 0)
                 break;
             music.at += count;
         }
-        mixed.resize(length);
+        // The buffers are sized when the output opens; a longer request than it promised grows them.
+        if (mixed.size() < length) mixed.resize(length);
         const int got = SDL_AudioStreamGet(music.stream, mixed.data(), wanted);
         // A file that can no longer be read ends the music where it stopped.
         if (got <= 0)
@@ -205,6 +205,9 @@ Result<std::unique_ptr<MixerAudioDevice>> MixerAudioDevice::Open(std::ostream& l
         return failed;
     }
     output->channels.resize(kFirstChannels);
+    // Sized here, so the output's thread allocates nothing while it plays.
+    output->block.resize(kStreamBlock);
+    output->mixed.resize(output->spec.size);
     SDL_PauseAudioDevice(output->device, 0);
     return std::unique_ptr<MixerAudioDevice>(new MixerAudioDevice(log, std::move(output)));
 }
