@@ -25,6 +25,19 @@ void UseDriver(const char* name)
     ::setenv("SDL_AUDIODRIVER", name, 1);
 }
 
+// Sends the output to a file in a folder of this process's own (SDL's disk driver; the suites of
+// two builds may run at once) and returns the file; the folder is `dir`.
+std::filesystem::path OutputToFile(const std::string& name, std::filesystem::path& dir)
+{
+    dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path output = dir / "output.raw";
+    UseDriver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    return output;
+}
+
 // What the process writes to its stderr (file descriptor 2) while `run` runs.
 template <class Run> std::string StderrOf(Run&& run)
 {
@@ -185,15 +198,9 @@ TEST(MixerAudioDevice, ALoopingClipInItsFileStreamsWithoutBeingDecoded)
 
 TEST(MixerAudioDevice, AStreamedLoopRunsFromItsEndIntoItsStartWithoutAGap)
 {
-    // The output goes to a file (SDL's disk driver), which is then compared with the clip round and round.
-    // A folder of this process's own: the suites of two builds may run at once.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mixer-test-seam-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path output = dir / "output.raw";
-    UseDriver("disk");
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    // The output goes to a file, which is then compared with the clip round and round.
+    std::filesystem::path dir;
+    const std::filesystem::path output = OutputToFile("mixer-test-seam", dir);
     AudioClip clip;
     clip.sampleRate = 44100;
     for (int i = 0; i < 10007; ++i) // not a whole number of output buffers
@@ -316,13 +323,8 @@ TEST(MixerAudioDevice, ChannelsAreMixedOverTheMusicAtTheirVolumesAndClipped)
     for (const Case& c : cases)
     {
         SCOPED_TRACE("music " + std::to_string(c.music) + ", effect " + std::to_string(c.effect));
-        const std::filesystem::path dir =
-            std::filesystem::temp_directory_path() / ("mixer-test-levels-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::filesystem::path output = dir / "output.raw";
-        UseDriver("disk");
-        ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-        ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+        std::filesystem::path dir;
+        const std::filesystem::path output = OutputToFile("mixer-test-levels", dir);
         AudioClip music;
         music.sampleRate = 44100;
         music.samples.assign(44100, c.music);
