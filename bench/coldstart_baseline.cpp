@@ -4,7 +4,6 @@
 // benchmark checks that both programs load the same set).
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <sodium.h>
@@ -30,7 +29,6 @@ int main()
     if (never)
     {
         SDL_GetVersion(nullptr);
-        Mix_Linked_Version();
         TTF_Linked_Version();
         epoxy_gl_version();
         sqlite3_libversion();

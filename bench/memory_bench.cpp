@@ -4,7 +4,8 @@
 // game as a player starts it, on the 60-screw level, sound on the dummy
 // output); each is stopped with SIGTERM once it has used the same amount of
 // processor time, after its peak (VmHWM) and current (VmRSS) resident sizes
-// are read from /proc. Report with LP_NUM_THREADS=1.
+// are read from /proc: once during the level's opening (the goal's figure)
+// and once well after it, with the level live. Report with LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
 
@@ -34,12 +35,16 @@ namespace
 constexpr double MemoryGoal = 1.15;
 // Processor time each program gets before it is measured: start-up and a few hundred frames.
 constexpr double BusySeconds = 2.0;
-constexpr double LongestWait = 60.0;
+// And before it is measured again: the opening is over, the level live and its interface drawn.
+constexpr double LiveSeconds = 8.0;
+constexpr double LongestWait = 120.0;
 
 struct Resident
 {
     double peakMiB = 0.0;
     double nowMiB = 0.0;
+    // The peak once the program has been busy for LiveSeconds.
+    double livePeakMiB = 0.0;
     bool ok = false;
 };
 
@@ -66,7 +71,8 @@ double StatusMiB(pid_t pid, const std::string& key)
     return 0.0;
 }
 
-// Runs `args` with the offscreen video driver until it has been busy for BusySeconds, then stops it.
+// Runs `args` with the offscreen video driver, reads its memory once it has been busy for
+// BusySeconds and again at LiveSeconds, then stops it.
 Resident Measure(const std::vector<std::string>& args, std::string& error)
 {
     std::vector<std::string> env;
@@ -91,36 +97,45 @@ Resident Measure(const std::vector<std::string>& args, std::string& error)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    Resident result;
     if (spawned != 0)
     {
         error = "cannot start " + args[0];
-        return result;
+        return {};
     }
     const auto start = std::chrono::steady_clock::now();
     int status = 0;
     bool exited = false;
-    while (CpuSeconds(pid) < BusySeconds)
+    // Waits until the program has been busy for `seconds`; false when it stopped or took too long.
+    const auto busyFor = [&](double seconds)
     {
-        if (waitpid(pid, &status, WNOHANG) == pid)
+        while (CpuSeconds(pid) < seconds)
         {
-            exited = true;
-            break;
+            if (waitpid(pid, &status, WNOHANG) == pid)
+            {
+                exited = true;
+                return false;
+            }
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > LongestWait)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > LongestWait)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return true;
+    };
+    Resident result;
+    if (busyFor(BusySeconds))
+    {
+        result.peakMiB = StatusMiB(pid, "VmHWM");
+        result.nowMiB = StatusMiB(pid, "VmRSS");
+        if (busyFor(LiveSeconds)) result.livePeakMiB = StatusMiB(pid, "VmHWM");
     }
     if (exited)
     {
         error = args[0] + " stopped by itself (status " + std::to_string(status) + ")";
         return result;
     }
-    result.peakMiB = StatusMiB(pid, "VmHWM");
-    result.nowMiB = StatusMiB(pid, "VmRSS");
     kill(pid, SIGTERM);
     waitpid(pid, &status, 0);
-    result.ok = result.peakMiB > 0.0;
+    result.ok = result.peakMiB > 0.0 && result.livePeakMiB > 0.0;
     if (!result.ok) error = "cannot read the memory of " + args[0];
     return result;
 }
@@ -134,7 +149,7 @@ void WindowMemoryAgainstBareGl(benchmark::State& state)
                                            std::string(BOLTWORKS_BENCH_CONTENT_DIR) + "/levels/level-06.json",
                                            "--data-dir", data.string()};
     const std::vector<std::string> bare = {BOLTWORKS_BENCH_BARE_GL};
-    std::vector<double> gamePeak, gameNow, barePeak;
+    std::vector<double> gamePeak, gameNow, barePeak, gameLive, bareLive;
     std::string error;
     // The very first start compiles the shaders and keeps them in the data folder; a player's
     // later starts take them from there. The first is reported on its own.
@@ -157,6 +172,8 @@ void WindowMemoryAgainstBareGl(benchmark::State& state)
         barePeak.push_back(b.peakMiB);
         gamePeak.push_back(g.peakMiB);
         gameNow.push_back(g.nowMiB);
+        bareLive.push_back(b.livePeakMiB);
+        gameLive.push_back(g.livePeakMiB);
     }
     std::filesystem::remove_all(data);
     if (gamePeak.empty()) return;
@@ -170,6 +187,10 @@ void WindowMemoryAgainstBareGl(benchmark::State& state)
     state.counters["game_now_MiB"] = median(gameNow);
     state.counters["bare_peak_MiB"] = bareMiB;
     state.counters["x_bare"] = gameMiB / bareMiB;
+    // Later in the level: the interface drawn in full and the model turning.
+    state.counters["live_game_peak_MiB"] = median(gameLive);
+    state.counters["live_bare_peak_MiB"] = median(bareLive);
+    state.counters["live_x_bare"] = median(gameLive) / median(bareLive);
     state.counters["first_start_peak_MiB"] = first.peakMiB;
     state.counters["first_start_x_bare"] = first.peakMiB / bareMiB;
     char label[128];

@@ -1,11 +1,13 @@
 #pragma once
-// The audio device that plays through the system's sound output (SDL2_mixer).
-// Each clip becomes a mixer chunk once, on its first play (a clip whose samples
-// are still in its file is read then), converted to the output's rate and
-// channels in a buffer of exactly its size; voices take free mixer channels, and the
-// channel count grows when all of them are busy. A looping clip that lies in its
-// file (the music) streams from it instead, on the mixer's one music stream, so
-// it is never decoded whole. One device at a time: the mixer is one per process.
+// The audio device that plays through the system's sound output: the game's own
+// mixer on SDL's audio output, which calls it for every buffer it plays. Each
+// clip is converted once, on its first play (a clip whose samples are still in
+// its file is read then), to the output's rate and channels in a buffer of
+// exactly its size; voices take free channels, and the channel count grows when
+// all of them are busy. A looping clip that lies in its file (the music) streams
+// from it instead, on the one music stream, so it is never decoded whole. Each
+// buffer starts silent, takes the music and then every channel in turn, each at
+// its own volume, clipped to 16 bits.
 
 #include <cstdint>
 #include <filesystem>
@@ -17,9 +19,6 @@
 
 #include "platform/audio/AudioDevice.h"
 #include "platform/base/Result.h"
-
-struct Mix_Chunk;
-struct _Mix_Music;
 
 namespace platform
 {
@@ -39,28 +38,29 @@ public:
     void Stop(VoiceId voice) override;
     void SetVolume(VoiceId voice, float volume) override;
     bool IsPlaying(VoiceId voice) const override;
-    /// The mixer keeps its own time.
+    /// The output keeps its own time.
     void Advance(float) override {}
 
-    /// How many mixer channels are allocated.
-    int ChannelCount() const { return static_cast<int>(channelVoice_.size()); }
+    /// How many channels are allocated.
+    int ChannelCount() const;
 
 private:
-    explicit MixerAudioDevice(std::ostream& log) : log_(log) {}
-    /// The clip's chunk, made on its first play; null when it cannot be played.
-    Mix_Chunk* ChunkFor(const AudioClip& clip);
-    /// A chunk of the clip's samples converted for the output into `pcm` (exactly their size),
-    /// which must outlive it.
-    Mix_Chunk* Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm);
+    struct Output;
+    MixerAudioDevice(std::ostream& log, std::unique_ptr<Output> output);
+    /// The clip's converted samples, made on its first play; null when it cannot be played.
+    const std::vector<std::uint8_t>* SamplesFor(const AudioClip& clip);
+    /// The clip's samples converted for the output into `pcm` (exactly their size); false (said
+    /// on the log) when they cannot be.
+    bool Convert(const AudioClip& clip, std::vector<std::uint8_t>& pcm);
     /// Starts a looping clip that lies in its file on the music stream; false when the stream is
     /// taken or the file cannot be streamed.
     bool Stream(const AudioClip& clip, float volume, VoiceId voice);
-    /// A channel playing nothing (growing the channel count if need be), or -1.
+    /// A channel playing nothing (growing the channel count if need be), or -1. The output must be locked.
     int FreeChannel();
-    /// The channel still playing `voice`, or -1.
+    /// The channel still given to `voice`, or -1. The output must be locked.
     int ChannelOf(VoiceId voice) const;
 
-    // A clip's chunk, with what the clip looked like when it was converted:
+    // A clip's converted samples, with what the clip looked like when they were made:
     // a different clip at the same address is converted afresh.
     struct Cached
     {
@@ -68,26 +68,22 @@ private:
         std::size_t count = 0;
         int sampleRate = 0;
         std::filesystem::path file;
-        /// The converted samples the chunk plays from.
+        /// The converted samples the channels play from.
         std::vector<std::uint8_t> pcm;
-        /// Null when the clip could not be played (said once on the log).
-        Mix_Chunk* chunk = nullptr;
+        /// False when the clip could not be played (said once on the log).
+        bool playable = false;
         bool converted = false;
 
         bool Describes(const AudioClip& clip) const;
     };
     std::ostream& log_;
     std::unordered_map<const AudioClip*, Cached> chunks_;
-    // The music stream: the file it was opened on and the voice playing it (0: none).
-    _Mix_Music* music_ = nullptr;
-    std::filesystem::path musicFile_;
-    VoiceId streamVoice_ = 0;
-    /// The voice each channel was last given to (0: none).
-    std::vector<VoiceId> channelVoice_;
+    /// What the output's thread reads: the channels and the music stream.
+    std::unique_ptr<Output> output_;
     VoiceId next_ = 1;
 };
 
-/// The clip's samples as a mixer chunk plays them: 16-bit native samples at `rate` Hz,
+/// The clip's samples as a channel plays them: 16-bit native samples at `rate` Hz,
 /// interleaved over `channels` channels (each the clip's one), exactly the clip's length;
 /// empty when they cannot be made.
 std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, int rate, int channels);

@@ -261,23 +261,42 @@ WavLoad LoadWav(const std::filesystem::path& file)
     return ParseWav(bytes, file.string());
 }
 
-WavLoad OpenWav(const std::filesystem::path& file)
+namespace
+{
+// The layout of a file's samples, read from its header alone.
+LayoutRead ReadLayout(const std::filesystem::path& file)
 {
     std::uint64_t size = 0;
-    if (std::string why = CheckFile(file, size); !why.empty()) return Fail(why);
+    if (std::string why = CheckFile(file, size); !why.empty()) return {std::nullopt, why};
     std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(CannotRead(file));
+    if (!in) return {std::nullopt, CannotRead(file)};
     const auto read = [&](std::uint64_t at, std::size_t count, std::uint8_t* out)
     {
         in.clear();
         in.seekg(static_cast<std::streamoff>(at));
         return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
     };
-    const LayoutRead walked = Walk(size, read, file.string());
+    return Walk(size, read, file.string());
+}
+} // namespace
+
+WavLoad OpenWav(const std::filesystem::path& file)
+{
+    const LayoutRead walked = ReadLayout(file);
     if (!walked.layout) return Fail(walked.error);
     AudioClip clip = ClipWithoutSamples(*walked.layout, file);
     clip.file = file;
     return {std::move(clip), {}};
+}
+
+WavDataRead FindWavData(const std::filesystem::path& file)
+{
+    const LayoutRead walked = ReadLayout(file);
+    if (!walked.layout) return {std::nullopt, walked.error};
+    const Layout& layout = *walked.layout;
+    return {WavData{layout.format.channels, static_cast<int>(layout.format.rate), layout.dataAt,
+                    layout.dataBytes},
+            {}};
 }
 
 WavLoad DecodeClip(const AudioClip& clip)

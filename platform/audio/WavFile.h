@@ -39,6 +39,22 @@ WavLoad LoadWav(const std::filesystem::path& file);
 /// Reads and checks only a WAV file's header: a clip that knows its length and rate but holds
 /// no samples yet; they stay in `clip.file` until DecodeClip reads them.
 WavLoad OpenWav(const std::filesystem::path& file);
+/// Where a WAV file's samples lie: `bytes` bytes from byte `at` of the file, 16-bit little-endian
+/// frames of `channels` (1 or 2) interleaved samples at `sampleRate` Hz.
+struct WavData
+{
+    int channels = 0;
+    int sampleRate = 0;
+    std::uint64_t at = 0;
+    std::uint64_t bytes = 0;
+};
+struct WavDataRead
+{
+    std::optional<WavData> data;
+    std::string error;
+};
+/// Reads and checks a WAV file's header (as OpenWav does) for a reader that streams its samples.
+WavDataRead FindWavData(const std::filesystem::path& file);
 /// The samples of a clip that OpenWav left in its file (the clip keeps its name).
 WavLoad DecodeClip(const AudioClip& clip);
 /// How many clips DecodeClip has read in this process.

@@ -25,6 +25,19 @@ void UseDriver(const char* name)
     ::setenv("SDL_AUDIODRIVER", name, 1);
 }
 
+// Sends the output to a file in a folder of this process's own (SDL's disk driver; the suites of
+// two builds may run at once) and returns the file; the folder is `dir`.
+std::filesystem::path OutputToFile(const std::string& name, std::filesystem::path& dir)
+{
+    dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path output = dir / "output.raw";
+    UseDriver("disk");
+    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    return output;
+}
+
 // What the process writes to its stderr (file descriptor 2) while `run` runs.
 template <class Run> std::string StderrOf(Run&& run)
 {
@@ -185,15 +198,9 @@ TEST(MixerAudioDevice, ALoopingClipInItsFileStreamsWithoutBeingDecoded)
 
 TEST(MixerAudioDevice, AStreamedLoopRunsFromItsEndIntoItsStartWithoutAGap)
 {
-    // The output goes to a file (SDL's disk driver), which is then compared with the clip round and round.
-    // A folder of this process's own: the suites of two builds may run at once.
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("mixer-test-seam-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::filesystem::path output = dir / "output.raw";
-    UseDriver("disk");
-    ::setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-    ::setenv("SDL_DISKAUDIODELAY", "1", 1);
+    // The output goes to a file, which is then compared with the clip round and round.
+    std::filesystem::path dir;
+    const std::filesystem::path output = OutputToFile("mixer-test-seam", dir);
     AudioClip clip;
     clip.sampleRate = 44100;
     for (int i = 0; i < 10007; ++i) // not a whole number of output buffers
@@ -292,4 +299,80 @@ TEST(MixerAudioDevice, ClipsAreConvertedToTheOutputsRateAndChannels)
             ASSERT_NEAR(samples[i], 1000, 3) << "sample " << i;
     }
     EXPECT_TRUE(ConvertClip(AudioClip{}, 44100, 2).empty());
+}
+
+// The output starts silent, takes the music and then each channel at its own volume, and
+// clips the sum to 16 bits; a channel that ends leaves the music alone. Heard through SDL's
+// disk driver.
+TEST(MixerAudioDevice, ChannelsAreMixedOverTheMusicAtTheirVolumesAndClipped)
+{
+    struct Case
+    {
+        short music;
+        float musicVolume;
+        short effect;
+        float effectVolume;
+        int both;       // while the effect plays
+        int musicAlone; // after it ends
+    };
+    const Case cases[] = {
+        {1000, 0.5f, 2000, 0.25f, 1000, 500},     // each scaled by its volume, then added
+        {30000, 1.0f, 30000, 1.0f, 32767, 30000}, // the sum clipped
+        {-30000, 1.0f, -9000, 1.0f, -32768, -30000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("music " + std::to_string(c.music) + ", effect " + std::to_string(c.effect));
+        std::filesystem::path dir;
+        const std::filesystem::path output = OutputToFile("mixer-test-levels", dir);
+        AudioClip music;
+        music.sampleRate = 44100;
+        music.samples.assign(44100, c.music);
+        ASSERT_EQ(SaveWav(dir / "music.wav", music), "");
+        const WavLoad streamed = OpenWav(dir / "music.wav");
+        ASSERT_TRUE(streamed);
+        AudioClip effect;
+        effect.sampleRate = 44100;
+        effect.samples.assign(4410, c.effect); // a tenth of a second
+        effect.seconds = 0.1f;
+
+        std::ostringstream log;
+        auto mixer = MixerAudioDevice::Open(log);
+        ASSERT_TRUE(mixer) << mixer.Error();
+        auto device = std::move(mixer).Value();
+        device->Play(*streamed.clip, c.musicVolume, true);
+        const VoiceId voice = device->Play(effect, c.effectVolume, false);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (device->IsPlaying(voice) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(device->IsPlaying(voice)) << "an effect ends when its length has passed";
+        // A few buffers more of the music alone.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        device.reset();
+        UseDriver("dummy");
+
+        std::ifstream in(output, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<short> frames(bytes.size() / sizeof(short));
+        std::memcpy(frames.data(), bytes.data(), frames.size() * sizeof(short));
+        std::size_t both = 0, alone = 0, other = 0;
+        bool musicBegun = false;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+        {
+            musicBegun = musicBegun || frames[i] != 0;
+            if (!musicBegun) continue;
+            // Converting a clip for the output may round a sample by one step.
+            if (std::abs(frames[i] - c.both) <= 1)
+                ++both;
+            else if (std::abs(frames[i] - c.musicAlone) <= 1)
+                ++alone;
+            else
+                ++other;
+        }
+        EXPECT_EQ(both, 2u * effect.samples.size()) << "the effect over the music, on both channels";
+        EXPECT_GT(alone, 0u) << "the music alone after the effect";
+        EXPECT_EQ(other, 0u);
+        EXPECT_EQ(log.str(), "");
+        std::filesystem::remove_all(dir);
+    }
 }
