@@ -509,6 +509,11 @@ int GlRenderer::ShadowDrawCalls() const
     return impl_->scene->ShadowDrawCalls();
 }
 
+std::size_t GlRenderer::Triangles() const
+{
+    return impl_->scene->Triangles();
+}
+
 int GlRenderer::Samples() const
 {
     return impl_->samples;

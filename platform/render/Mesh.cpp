@@ -31,6 +31,8 @@ MeshPtr TintedCopy(const Mesh& mesh, const Vec4& color, std::string name)
     auto copy = std::make_shared<Mesh>(mesh);
     copy->name = std::move(name);
     copy->colors.assign(copy->positions.size(), color);
+    for (MeshDetail& detail : copy->coarser)
+        detail.mesh = TintedCopy(*detail.mesh, color, copy->name);
     return copy;
 }
 
