@@ -138,8 +138,8 @@ void AddThread(MeshBuilder& builder, float from, float to, float core, float cre
 }
 
 // The whole screw at full detail, or (`coarse`) for a screw a few pixels across: the same head,
-// and the thread in fewer columns with its crest and root alone, shaded flank by flank.
-platform::MeshPtr ScrewMesh(bool coarse)
+// and the thread in `columns` columns with its crest and root alone, shaded flank by flank.
+platform::MeshPtr ScrewMesh(bool coarse, int columns = 6)
 {
     MeshBuilder builder;
     const float top = ScrewHeight * 0.5f;
@@ -158,7 +158,7 @@ platform::MeshPtr ScrewMesh(bool coarse)
     // The shank starts inside the head and runs past the screw's length: three and a half turns.
     const float from = -top - ScrewShankBeyond, to = headBottom + ScrewHeadHeight * 0.4f;
     if (coarse)
-        AddThread(builder, from, to, 0.0115f, 0.0145f, 0.0092f, 2, 7, 6, true);
+        AddThread(builder, from, to, 0.0115f, 0.0145f, 0.0092f, 2, 7, columns, true);
     else
         AddThread(builder, from, to, 0.0115f, 0.0145f, 0.0092f, 4, 14, 8);
     return builder.Build("screw");
@@ -375,7 +375,12 @@ platform::MeshPtr BoltRod(float length)
 
 platform::MeshPtr ScrewGeometry()
 {
-    static const platform::MeshPtr mesh = WithCoarser(ScrewMesh(false), ScrewMesh(true), ScrewCoarsePixels);
+    static const platform::MeshPtr mesh = []
+    {
+        auto screw = std::make_shared<platform::Mesh>(*ScrewMesh(false));
+        screw->coarser = {{ScrewCoarsePixels, ScrewMesh(true)}, {ScrewCoarsestPixels, ScrewMesh(true, 4)}};
+        return screw;
+    }();
     return mesh;
 }
 
