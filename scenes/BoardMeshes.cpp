@@ -70,8 +70,8 @@ void AddThread(MeshBuilder& builder, float from, float to, float core, float cre
     // Where row `row` (a fraction for a band's middle) of a column meets the helix.
     const auto zAt = [&](int column, float row)
     {
-        return std::clamp(from + pitch * (row / static_cast<float>(rowsPerTurn) + angleOf(column) / (2.0f * Pi)),
-                          from, to);
+        return std::clamp(
+            from + pitch * (row / static_cast<float>(rowsPerTurn) + angleOf(column) / (2.0f * Pi)), from, to);
     };
     // Shared vertices: one a row and column. Flat flanks: two a band (its lower and upper row).
     const int perColumn = flatFlanks ? 2 * (rows - 1) : rows;
@@ -168,11 +168,11 @@ platform::MeshPtr ScrewMesh(bool coarse, int columns = 6)
 // few hundred pixels at most (where the finer steps of a rounding fall within a pixel).
 struct Fineness
 {
-    int rounding;     // steps to each rounded quarter of a box's edges
-    int around;       // steps round a hole's collar and floor
-    int collar;       // steps round the collar's section
-    int lipCorner;    // steps round each corner of a lip or skirt
-    int lipSection;   // steps round a lip's or skirt's section
+    int rounding;   // steps to each rounded quarter of a box's edges
+    int around;     // steps round a hole's collar and floor
+    int collar;     // steps round the collar's section
+    int lipCorner;  // steps round each corner of a lip or skirt
+    int lipSection; // steps round a lip's or skirt's section
 };
 constexpr Fineness FullDetail{4, 16, 6, 4, 8};
 constexpr Fineness CoarseDetail{2, 10, 4, 2, 4};
@@ -183,9 +183,10 @@ void AddHole(MeshBuilder& builder, const Vec3& at, const Fineness& fine)
 {
     const Vec4 collarShade(0.86f, 0.86f, 0.86f, 1.0f);
     const Vec4 floorShade(0.3f, 0.3f, 0.32f, 1.0f);
-    builder.Append(*Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
-                           collarShade, ""),
-                   At(at, Upright));
+    builder.Append(
+        *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
+                collarShade, ""),
+        At(at, Upright));
     builder.Append(*Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, fine.around),
                            floorShade, ""),
                    At(at + Vec3(0.0f, 0.0002f, 0.0f), Upright));
@@ -319,8 +320,8 @@ platform::MeshPtr MakeBadge(int price, const Fineness& fine)
     const Vec4 keyhole(0.25f, 0.18f, 0.05f, 1.0f);
     const float lockFront = lock.z - 0.0025f;
     builder.Append(
-        *Tinted(*platform::MakeRoundedCylinderMesh({0.0042f, 0.0042f, 0.001f}, 0.0f, fine.around * 3 / 4), keyhole,
-                ""),
+        *Tinted(*platform::MakeRoundedCylinderMesh({0.0042f, 0.0042f, 0.001f}, 0.0f, fine.around * 3 / 4),
+                keyhole, ""),
         At({lock.x, lock.y + 0.0012f, lockFront}));
     AddSlab(builder,
             {{lock.x - 0.0011f, lock.y + 0.0012f},
