@@ -3,8 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/render/MeshShapes.h"
 #include "scenes/Looks.h"
@@ -179,17 +183,19 @@ constexpr Fineness CoarseDetail{2, 10, 4, 2, 4};
 
 // A hole a slot's screw stands in, on a surface whose top is at y = 0: a low collar round a dark
 // floor.
-void AddHole(MeshBuilder& builder, const Vec3& at, const Fineness& fine)
+platform::MeshPtr MakeHole(const Fineness& fine)
 {
     const Vec4 collarShade(0.86f, 0.86f, 0.86f, 1.0f);
     const Vec4 floorShade(0.3f, 0.3f, 0.32f, 1.0f);
+    MeshBuilder builder;
     builder.Append(
         *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
                 collarShade, ""),
-        At(at, Upright));
+        Upright);
     builder.Append(*Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, fine.around),
                            floorShade, ""),
-                   At(at + Vec3(0.0f, 0.0002f, 0.0f), Upright));
+                   At(Vec3(0.0f, 0.0002f, 0.0f), Upright));
+    return builder.Build("hole");
 }
 
 // `full` with `coarse` drawn in its place up to `pixels` across on the screen.
@@ -210,8 +216,9 @@ platform::MeshPtr MakeBoxBody(const Fineness& fine)
     builder.Append(*platform::MakeFrameMesh({half.x - 0.006f, half.z - 0.006f}, 0.006f, lip, lip,
                                             fine.lipCorner, fine.lipSection),
                    At({0.0f, half.y, 0.0f}));
+    const platform::MeshPtr hole = MakeHole(fine);
     for (int s = -1; s <= 1; ++s)
-        AddHole(builder, {static_cast<float>(s) * BoxSlotSpacing, half.y, 0.0f}, fine);
+        builder.Append(*hole, At({static_cast<float>(s) * BoxSlotSpacing, half.y, 0.0f}));
     MeshBuilder scaled;
     scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
     return scaled.Build("box");
@@ -302,28 +309,22 @@ void AddNumber(MeshBuilder& builder, const std::string& text, Vec2 origin, float
     }
 }
 
-platform::MeshPtr MakeBadge(int price, const Fineness& fine)
+// The locked box's badge in full and coarse detail: only the padlock's shackle and keyhole are
+// round enough to differ, so the plate, the lock's body and the price are made once for both.
+std::pair<platform::MeshPtr, platform::MeshPtr> MakeBadges(int price)
 {
-    MeshBuilder builder;
+    MeshBuilder common;
     // The plate on the box's front, then the padlock and the price on the plate's face.
     const Vec3 plate{0.11f, 0.032f, 0.007f};
-    builder.Append(*Tinted(*platform::MakeRoundedBoxMesh(plate, 0.003f, 2), PricePlateColor, ""));
+    common.Append(*Tinted(*platform::MakeRoundedBoxMesh(plate, 0.003f, 2), PricePlateColor, ""));
     const float face = -plate.z * 0.5f;
     const Vec3 lock{-0.03f, -0.005f, face - 0.0025f};
-    builder.Append(
+    common.Append(
         *Tinted(*platform::MakeRoundedBoxMesh({0.02f, 0.015f, 0.005f}, 0.002f, 2), PadlockColor, ""),
         At(lock));
-    const Vec3 shackle{0.0135f, 0.0095f, 0.0032f};
-    builder.Append(*Tinted(*platform::MakeArchMesh(shackle, 0.0043f, fine.around * 3 / 4, fine.lipSection),
-                           PadlockColor * Vec4(0.9f, 0.9f, 0.9f, 1.0f), ""),
-                   At(lock + Vec3(0.0f, 0.0075f + shackle.y * 0.5f - 0.001f, 0.0f)));
     const Vec4 keyhole(0.25f, 0.18f, 0.05f, 1.0f);
     const float lockFront = lock.z - 0.0025f;
-    builder.Append(
-        *Tinted(*platform::MakeRoundedCylinderMesh({0.0042f, 0.0042f, 0.001f}, 0.0f, fine.around * 3 / 4),
-                keyhole, ""),
-        At({lock.x, lock.y + 0.0012f, lockFront}));
-    AddSlab(builder,
+    AddSlab(common,
             {{lock.x - 0.0011f, lock.y + 0.0012f},
              {lock.x - 0.0017f, lock.y - 0.0042f},
              {lock.x + 0.0017f, lock.y - 0.0042f},
@@ -332,11 +333,28 @@ platform::MeshPtr MakeBadge(int price, const Fineness& fine)
     const std::string text = std::to_string(price);
     const float width = 0.0095f, half = 0.0085f, stroke = 0.0026f;
     const float span = static_cast<float>(text.size()) * (width + stroke * 1.8f) - stroke * 1.8f;
-    AddNumber(builder, text, {0.017f - span * 0.5f, -half}, width, half, stroke, face - 0.0015f,
+    AddNumber(common, text, {0.017f - span * 0.5f, -half}, width, half, stroke, face - 0.0015f,
               face + 0.0005f, PriceColor);
-    MeshBuilder scaled;
-    scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
-    return scaled.Build("padlock-" + text);
+    const platform::MeshPtr shared = common.Build("");
+
+    const auto badge = [&](const Fineness& fine)
+    {
+        MeshBuilder builder;
+        builder.Append(*shared);
+        const Vec3 shackle{0.0135f, 0.0095f, 0.0032f};
+        builder.Append(
+            *Tinted(*platform::MakeArchMesh(shackle, 0.0043f, fine.around * 3 / 4, fine.lipSection),
+                    PadlockColor * Vec4(0.9f, 0.9f, 0.9f, 1.0f), ""),
+            At(lock + Vec3(0.0f, 0.0075f + shackle.y * 0.5f - 0.001f, 0.0f)));
+        builder.Append(
+            *Tinted(*platform::MakeRoundedCylinderMesh({0.0042f, 0.0042f, 0.001f}, 0.0f, fine.around * 3 / 4),
+                    keyhole, ""),
+            At({lock.x, lock.y + 0.0012f, lockFront}));
+        MeshBuilder scaled;
+        scaled.Append(*builder.Build(""), glm::scale(platform::Mat4(1.0f), Vec3(1.0f / BoxRestScale)));
+        return scaled.Build("padlock-" + text);
+    };
+    return {badge(FullDetail), badge(CoarseDetail)};
 }
 
 platform::MeshPtr MakeWaitTray(float width, const Fineness& fine)
@@ -345,7 +363,7 @@ platform::MeshPtr MakeWaitTray(float width, const Fineness& fine)
     const float depth = 0.012f;
     builder.Append(*platform::MakeRoundedBoxMesh({width, depth, width}, 0.004f, 2),
                    At({0.0f, -depth * 0.5f, 0.0f}));
-    AddHole(builder, Vec3(0.0f), fine);
+    builder.Append(*MakeHole(fine));
     return Tinted(*builder.Build(""), TrayColor, "wait-slot");
 }
 // `segments` steps round the rod.
@@ -371,7 +389,19 @@ platform::MeshPtr MakeRod(float length, int segments)
 
 platform::MeshPtr BoltRod(float length)
 {
-    return WithCoarser(MakeRod(length, 10), MakeRod(length, 6), ScrewCoarsePixels);
+    // A level's stacks come in a few lengths: bolts of one length share their rod (made once,
+    // drawn in one batch) while any of them holds it.
+    static std::mutex guard;
+    static std::map<float, std::weak_ptr<const platform::Mesh>> made;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::weak_ptr<const platform::Mesh>& kept = made[length];
+    platform::MeshPtr rod = kept.lock();
+    if (!rod)
+    {
+        rod = WithCoarser(MakeRod(length, 10), MakeRod(length, 6), ScrewCoarsePixels);
+        kept = rod;
+    }
+    return rod;
 }
 
 platform::MeshPtr ScrewGeometry()
@@ -401,7 +431,8 @@ platform::MeshPtr LidGeometry()
 
 platform::MeshPtr PadlockBadge(int price)
 {
-    return WithCoarser(MakeBadge(price, FullDetail), MakeBadge(price, CoarseDetail), PieceCoarsePixels);
+    auto [full, coarse] = MakeBadges(price);
+    return WithCoarser(full, std::move(coarse), PieceCoarsePixels);
 }
 
 platform::MeshPtr WaitTrayGeometry(float width)
