@@ -172,14 +172,15 @@ platform::MeshPtr ScrewMesh(bool coarse, int columns = 6)
 // few hundred pixels at most (where the finer steps of a rounding fall within a pixel).
 struct Fineness
 {
-    int rounding;   // steps to each rounded quarter of a box's edges
-    int around;     // steps round a hole's collar and floor
-    int collar;     // steps round the collar's section
-    int lipCorner;  // steps round each corner of a lip or skirt
-    int lipSection; // steps round a lip's or skirt's section
+    int rounding;      // steps to each rounded quarter of a box's edges
+    int around;        // steps round a hole's collar and floor
+    int collar;        // steps round the collar's section
+    int lipCorner;     // steps round each corner of a lip or skirt
+    int lipSection;    // steps round a lip's or skirt's section
+    bool floorTopOnly; // a hole's floor as its visible top alone
 };
-constexpr Fineness FullDetail{4, 16, 6, 4, 8};
-constexpr Fineness CoarseDetail{2, 10, 4, 2, 4};
+constexpr Fineness FullDetail{4, 16, 6, 4, 8, false};
+constexpr Fineness CoarseDetail{2, 10, 4, 2, 4, true};
 
 // A hole a slot's screw stands in, on a surface whose top is at y = 0: a low collar round a dark
 // floor.
@@ -192,9 +193,27 @@ platform::MeshPtr MakeHole(const Fineness& fine)
         *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
                 collarShade, ""),
         Upright);
-    builder.Append(*Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, fine.around),
-                           floorShade, ""),
-                   At(Vec3(0.0f, 0.0002f, 0.0f), Upright));
+    if (!fine.floorTopOnly)
+    {
+        builder.Append(
+            *Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, fine.around),
+                    floorShade, ""),
+            At(Vec3(0.0f, 0.0002f, 0.0f), Upright));
+        return builder.Build("hole");
+    }
+    // The floor's underside and rim lie inside the tray and the collar: its top alone shows,
+    // reaching under the collar to the middle of its section.
+    const float top = 0.0008f, radius = 0.0095f;
+    const Vec3 up(0.0f, 1.0f, 0.0f);
+    const std::uint32_t middle = builder.Vertex({0.0f, top, 0.0f}, up, floorShade);
+    std::vector<std::uint32_t> rim;
+    for (int i = 0; i < fine.around; ++i)
+    {
+        const float a = 2.0f * Pi * static_cast<float>(i) / static_cast<float>(fine.around);
+        rim.push_back(builder.Vertex({radius * std::cos(a), top, radius * std::sin(a)}, up, floorShade));
+    }
+    for (std::size_t i = 0; i < rim.size(); ++i)
+        builder.Triangle(middle, rim[i], rim[(i + 1) % rim.size()]);
     return builder.Build("hole");
 }
 
