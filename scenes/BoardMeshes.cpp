@@ -123,9 +123,11 @@ void AddThread(MeshBuilder& builder, float from, float to, float core, float cre
                        d = id(i, j, true);
             if (a && b && c && d) builder.Quad(*a, *b, *c, *d);
         }
-    // Both ends are flat discs of the end radius.
+    // Both ends are flat discs of the end radius; with flat flanks (a coarse screw) only the
+    // tip's: the other end lies inside the head.
     for (const float z : {from, to})
     {
+        if (flatFlanks && z == to) continue;
         const Vec3 facing(0.0f, 0.0f, z == from ? -1.0f : 1.0f);
         const std::uint32_t middle = builder.Vertex(Vec3(0.0f, 0.0f, z), facing);
         std::vector<std::uint32_t> rim;
@@ -172,12 +174,12 @@ platform::MeshPtr ScrewMesh(bool coarse, int columns = 6)
 // few hundred pixels at most (where the finer steps of a rounding fall within a pixel).
 struct Fineness
 {
-    int rounding;      // steps to each rounded quarter of a box's edges
-    int around;        // steps round a hole's collar and floor
-    int collar;        // steps round the collar's section
-    int lipCorner;     // steps round each corner of a lip or skirt
-    int lipSection;    // steps round a lip's or skirt's section
-    bool floorTopOnly; // a hole's floor as its visible top alone
+    int rounding;   // steps to each rounded quarter of a box's edges
+    int around;     // steps round a hole's collar and floor
+    int collar;     // steps round the collar's section
+    int lipCorner;  // steps round each corner of a lip or skirt
+    int lipSection; // steps round a lip's or skirt's section
+    bool upperOnly; // a hole as the surfaces above the tray's top alone
 };
 constexpr Fineness FullDetail{4, 16, 6, 4, 8, false};
 constexpr Fineness CoarseDetail{2, 10, 4, 2, 4, true};
@@ -189,21 +191,34 @@ platform::MeshPtr MakeHole(const Fineness& fine)
     const Vec4 collarShade(0.86f, 0.86f, 0.86f, 1.0f);
     const Vec4 floorShade(0.3f, 0.3f, 0.32f, 1.0f);
     MeshBuilder builder;
-    builder.Append(
-        *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
-                collarShade, ""),
-        Upright);
-    if (!fine.floorTopOnly)
+    if (!fine.upperOnly)
     {
+        builder.Append(
+            *Tinted(*platform::MakeRingMesh({0.023f, 0.023f, 0.003f}, 0.0075f, fine.around, fine.collar),
+                    collarShade, ""),
+            Upright);
         builder.Append(
             *Tinted(*platform::MakeRoundedCylinderMesh({0.016f, 0.016f, 0.0012f}, 0.0f, fine.around),
                     floorShade, ""),
             At(Vec3(0.0f, 0.0002f, 0.0f), Upright));
         return builder.Build("hole");
     }
-    // The floor's underside and rim lie inside the tray and the collar: its top alone shows,
-    // reaching under the collar to the middle of its section.
-    const float top = 0.0008f, radius = 0.0095f;
+    // The lower half of the collar, the floor's underside and its rim lie inside the tray: the
+    // collar's upper half alone shows (the same section, from its outside over the top to its
+    // inside), and the floor's top, reaching under the collar to the middle of its section.
+    const float centre = 0.0095f, halfWidth = 0.002f, halfHeight = 0.0015f;
+    std::vector<platform::ProfilePoint> arc;
+    const int steps = std::max(fine.collar / 2, 1);
+    for (int k = 0; k <= steps; ++k)
+    {
+        const float t = Pi * static_cast<float>(k) / static_cast<float>(steps);
+        arc.push_back({centre + halfWidth * std::cos(t), halfHeight * std::sin(t),
+                       glm::normalize(Vec2(std::cos(t) / halfWidth, std::sin(t) / halfHeight))});
+    }
+    MeshBuilder collar;
+    platform::Revolve(collar, arc, fine.around, 360.0f, collarShade);
+    builder.Append(*collar.Build(""), Upright);
+    const float top = 0.0008f, radius = centre;
     const Vec3 up(0.0f, 1.0f, 0.0f);
     const std::uint32_t middle = builder.Vertex({0.0f, top, 0.0f}, up, floorShade);
     std::vector<std::uint32_t> rim;
