@@ -448,6 +448,11 @@ struct GlScenePass::Impl
             const float scale =
                 std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
             const float radius = full.radius * scale;
+            const bool inView = std::all_of(
+                frustum.begin(), frustum.end(),
+                [&](const Vec4& plane) { return glm::dot(Vec3(plane), Vec3(centre)) + plane.w >= -radius; });
+            // What the camera cannot see is not drawn, unless it may cast a shadow onto what it can.
+            if (!inView && !renderer->castsShadows) continue;
             // At the sphere's nearest point; one that reaches the camera counts as huge.
             const float distance =
                 orthographic ? 1.0f : std::max((viewProjection * centre).w - radius, 1e-4f);
@@ -476,14 +481,10 @@ struct GlScenePass::Impl
                     castsShadow = castsShadow || item.castsShadow;
                     opaque.push_back(item);
                 }
-                else if (alpha > 0.0f)
+                else if (alpha > 0.0f && inView)
                     transparent.push_back(item);
             }
-            if (!castsShadow) continue;
-            const bool inView = std::all_of(
-                frustum.begin(), frustum.end(),
-                [&](const Vec4& plane) { return glm::dot(Vec3(plane), Vec3(centre)) + plane.w >= -radius; });
-            if (inView) casters.push_back(Vec4(Vec3(centre), radius));
+            if (castsShadow && inView) casters.push_back(Vec4(Vec3(centre), radius));
         }
     }
 
