@@ -5,9 +5,13 @@
 // the level's objects, drawn by bare GL in one call with a trivial shader.
 // For comparison, without a goal: the same cubes as one mesh with one
 // material drawn by the game's renderer (what the level's content costs over
-// the plainest content of its size), and the level's scene without its
-// interface (`scene_only`). Frames are interleaved and waited for; the figures are medians. Report them with
-// SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
+// the plainest content of its size), the level's scene without its
+// interface (`scene_only`) and the level with every mesh in full detail
+// (`full_detail`). The floors keep the triangle count of the level's content
+// at full detail (`triangles`); `drawn_triangles` is what the renderer drew
+// for the level's frame once small meshes took their coarser versions.
+// Frames are interleaved and waited for; the figures are medians. Report
+// them with SDL_VIDEODRIVER=offscreen LP_NUM_THREADS=1.
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +56,9 @@ double Median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// Triangles the renderer draws for a scene: every material draws its renderer's whole mesh.
+// Triangles of a scene's content at full detail, the plain cubes' count: every material draws
+// its renderer's whole mesh. The renderer may draw fewer (coarser meshes where they are small on
+// the screen: `drawn_triangles`).
 std::size_t Triangles(const Scene& scene)
 {
     std::size_t triangles = 0;
@@ -370,17 +376,28 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     };
     // No goal: the level's scene without its interface, to tell the two apart.
     const auto drawScene = [&] { gl.renderer->Render(screen, &gl.Level(), nullptr); };
+    // No goal: the level with every mesh in full detail, to show what the coarser ones save.
+    std::size_t fullTriangles = 0;
+    const auto drawFull = [&]
+    {
+        gl.renderer->style.levelOfDetail = false;
+        BuildUiDrawList(gl.Level(), gl.ui);
+        gl.renderer->Render(screen, &gl.Level(), &gl.ui);
+        gl.renderer->style.levelOfDetail = true;
+        fullTriangles = gl.renderer->Triangles();
+    };
     // Shaders, uploads and the first frames stay out of the figures.
-    FrameTimes clearTimes, cubesTimes, mergedTimes, sceneTimes, levelTimes;
+    FrameTimes clearTimes, cubesTimes, mergedTimes, sceneTimes, fullTimes, levelTimes;
     for (int i = 0; i < 3; ++i)
     {
         clearTimes.Time(*gl.window, clear);
         cubesTimes.Time(*gl.window, drawCubes);
         mergedTimes.Time(*gl.window, drawMerged);
         sceneTimes.Time(*gl.window, drawScene);
+        fullTimes.Time(*gl.window, drawFull);
         levelTimes.Time(*gl.window, drawLevel);
     }
-    clearTimes = cubesTimes = mergedTimes = sceneTimes = levelTimes = {};
+    clearTimes = cubesTimes = mergedTimes = sceneTimes = fullTimes = levelTimes = {};
 
     for (auto _ : state)
     {
@@ -392,8 +409,11 @@ void RenderFrameAgainstFloors(benchmark::State& state)
         cubesTimes.Time(*gl.window, drawCubes);
         mergedTimes.Time(*gl.window, drawMerged);
         sceneTimes.Time(*gl.window, drawScene);
+        fullTimes.Time(*gl.window, drawFull);
         levelTimes.Time(*gl.window, drawLevel);
     }
+    // The last frame drawn in the loop is the level's.
+    const std::size_t drawnTriangles = gl.renderer->Triangles();
     const double level = Median(levelTimes.wallMs), floorClear = Median(clearTimes.wallMs),
                  floorCubes = Median(cubesTimes.wallMs);
     const double levelCpu = Median(levelTimes.cpuMs);
@@ -410,9 +430,14 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     state.counters["x_renderer_cubes"] = level / Median(mergedTimes.wallMs);
     state.counters["scene_only_ms"] = Median(sceneTimes.wallMs);
     state.counters["scene_only_x_cubes"] = Median(sceneTimes.wallMs) / floorCubes;
+    state.counters["full_detail_ms"] = Median(fullTimes.wallMs);
+    state.counters["full_detail_x_clear"] = Median(fullTimes.wallMs) / floorClear;
+    state.counters["full_detail_triangles"] = double(fullTriangles);
     state.counters["draws"] = gl.renderer->DrawCalls();
     state.counters["shadow_draws"] = gl.renderer->ShadowDrawCalls();
     state.counters["triangles"] = double(triangles);
+    // What the renderer drew for the level's last frame, after choosing each mesh's detail.
+    state.counters["drawn_triangles"] = double(drawnTriangles);
     state.counters["coverage"] = coverage;
     state.counters["cubes_coverage"] = Coverage(*gl.renderer, screen, cubes);
     state.counters["samples"] = gl.renderer->Samples();

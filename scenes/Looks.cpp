@@ -11,6 +11,8 @@ platform::MeshPtr Tinted(const platform::Mesh& mesh, const platform::Vec4& color
         copy->colors.assign(copy->positions.size(), platform::Vec4(1.0f));
     for (platform::Vec4& c : copy->colors)
         c *= color;
+    for (platform::MeshDetail& detail : copy->coarser)
+        detail.mesh = Tinted(*detail.mesh, color, copy->name);
     return copy;
 }
 

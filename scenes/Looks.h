@@ -39,7 +39,13 @@ inline constexpr platform::Vec4 PadlockColor{1.0f, 0.78f, 0.2f, 1.0f};
 inline constexpr platform::Vec4 PricePlateColor{0.97f, 0.96f, 0.92f, 1.0f};
 inline constexpr platform::Vec4 PriceColor{0.16f, 0.2f, 0.36f, 1.0f};
 
-/// A screw: hex head with a chamfered flat cap, threaded shank; its centre at the origin.
+/// A screw: hex head with a chamfered flat cap, threaded shank; its centre at the origin. Up to
+/// ScrewCoarsePixels across on the screen (its bounding sphere) it is drawn from a coarser thread.
+inline constexpr float ScrewCoarsePixels = 28.0f;
+inline constexpr float ScrewCoarsestPixels = 18.0f;
+/// Boxes, lids, the locked box's badge and the wait slots are drawn with fewer steps round
+/// their roundings and holes up to this many pixels across.
+inline constexpr float PieceCoarsePixels = 180.0f;
 platform::MeshPtr ScrewGeometry();
 /// Box body (an open tray with a lip and three holes where the slots' screws stand) and its lid
 /// (a cover whose skirt reaches down over the lip), sized for a box node at BoxRestScale.

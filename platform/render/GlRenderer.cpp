@@ -17,8 +17,8 @@
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlScenePass.h"
-#include "platform/render/GlUnitSquare.h"
 #include "platform/render/GlUiLayer.h"
+#include "platform/render/GlUnitSquare.h"
 #include "platform/render/ProgramCache.h"
 
 namespace platform
@@ -135,10 +135,10 @@ bool ProgramBinariesWork()
 std::vector<const char*> ShaderSources()
 {
     std::vector<const char*> sources = GlScenePass::ShaderSources();
-    sources.insert(sources.end(), {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
-                                   GlParticles::FragmentSource, GlUiLayer::QuadVertexSource,
-                                   GlUiLayer::QuadFragmentSource, GlUiLayer::CompositeVertexSource,
-                                   GlUiLayer::CompositeFragmentSource});
+    sources.insert(sources.end(),
+                   {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
+                    GlParticles::FragmentSource, GlUiLayer::QuadVertexSource, GlUiLayer::QuadFragmentSource,
+                    GlUiLayer::CompositeVertexSource, GlUiLayer::CompositeFragmentSource});
     return sources;
 }
 
@@ -366,7 +366,8 @@ struct GlRenderer::Impl
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
         // A list that holds still is laid over the frame from one kept picture.
-        if (const int draws = uiLayer->Draw(list, width, height, [this](const ImagePtr& i) { return Upload(i); });
+        if (const int draws =
+                uiLayer->Draw(list, width, height, [this](const ImagePtr& i) { return Upload(i); });
             draws >= 0)
         {
             drawCalls += draws;
@@ -507,6 +508,11 @@ int GlRenderer::DrawCalls() const
 int GlRenderer::ShadowDrawCalls() const
 {
     return impl_->scene->ShadowDrawCalls();
+}
+
+std::size_t GlRenderer::Triangles() const
+{
+    return impl_->scene->Triangles();
 }
 
 int GlRenderer::Samples() const

@@ -33,6 +33,9 @@ struct RenderStyle
     float backgroundPatternSpacing = 0.03f;
     /// The scene's lights and shadows.
     LightRig light;
+    /// Whether meshes that offer coarser versions are drawn in them where they are small on the
+    /// screen (off: always in full detail, as a reference picture).
+    bool levelOfDetail = true;
     /// The bars beside a game column narrower than the window.
     Vec4 bars{0.1f, 0.12f, 0.2f, 1.0f};
 };
@@ -81,6 +84,9 @@ public:
     /// Of those, the draws into the key light's shadow map: none when nothing that casts a
     /// shadow moved since the frame before.
     int ShadowDrawCalls() const;
+    /// Triangles the last frame's scene drew on the screen (every instance counted, the shadow
+    /// map's apart): after culling by level of detail, before the driver's back-face culling.
+    std::size_t Triangles() const;
     /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
     int Samples() const;
     /// True when every shader program came from the program file, none compiled.

@@ -191,8 +191,11 @@ struct GlScenePass::Impl
     std::vector<Batch> batches;
     std::unordered_map<BatchKey, int, BatchKeyHash> batchOf;
     std::vector<float> instances;
+    // Whether this frame draws coarser versions of small meshes.
+    bool levelOfDetail = true;
     int drawCalls = 0;
     int shadowDrawCalls = 0;
+    std::size_t triangles = 0;
 
     ~Impl()
     {
@@ -407,6 +410,15 @@ struct GlScenePass::Impl
         return gpu;
     }
 
+    // The coarsest version of `mesh` made for a shape `pixels` across on the screen.
+    static const MeshPtr& DetailFor(const MeshPtr& mesh, float pixels)
+    {
+        const MeshPtr* chosen = &mesh;
+        for (const MeshDetail& detail : mesh->coarser)
+            if (detail.mesh && pixels <= detail.maxPixels) chosen = &detail.mesh;
+        return *chosen;
+    }
+
     // `pixelsPerUnit`: pixels on the screen a unit spans at distance 1 (perspective) or at any
     // distance (orthographic).
     void Collect(const Scene& scene, const Mat4& view, const Mat4& viewProjection, float pixelsPerUnit,
@@ -423,22 +435,29 @@ struct GlScenePass::Impl
                 continue;
             const Node& node = renderer->GetNode();
             if (!node.ActiveInHierarchy()) continue;
-            const GpuMesh& mesh = Upload(renderer->mesh);
-            if (mesh.count == 0) continue;
+            const GpuMesh& full = Upload(renderer->mesh);
+            if (full.count == 0) continue;
             const Mat4& model = node.WorldMatrix();
             const glm::mat3 linear(model);
             const float determinant = glm::determinant(linear);
             // Scaled to nothing (a pop-in or pop-out tween): nothing to see, and no normals to make.
             if (std::abs(determinant) < 1e-12f) continue;
             const glm::mat3 normal = glm::transpose(glm::inverse(linear));
-            const Vec4 centre = model * Vec4(mesh.centre, 1.0f);
+            const Vec4 centre = model * Vec4(full.centre, 1.0f);
             const float depth = (view * centre).z;
             const float scale =
                 std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-            const float radius = mesh.radius * scale;
+            const float radius = full.radius * scale;
+            const bool inView = std::all_of(
+                frustum.begin(), frustum.end(),
+                [&](const Vec4& plane) { return glm::dot(Vec3(plane), Vec3(centre)) + plane.w >= -radius; });
+            // What the camera cannot see is not drawn, unless it may cast a shadow onto what it can.
+            if (!inView && !renderer->castsShadows) continue;
             // At the sphere's nearest point; one that reaches the camera counts as huge.
             const float distance =
                 orthographic ? 1.0f : std::max((viewProjection * centre).w - radius, 1e-4f);
+            const float pixels = 2.0f * radius * pixelsPerUnit / distance;
+            const GpuMesh& mesh = levelOfDetail ? Upload(DetailFor(renderer->mesh, pixels)) : full;
             const float edgePixels = mesh.longestEdge * scale * pixelsPerUnit / distance;
             bool castsShadow = false;
             // Every material draws the whole mesh: the meshes have a single part.
@@ -462,14 +481,10 @@ struct GlScenePass::Impl
                     castsShadow = castsShadow || item.castsShadow;
                     opaque.push_back(item);
                 }
-                else if (alpha > 0.0f)
+                else if (alpha > 0.0f && inView)
                     transparent.push_back(item);
             }
-            if (!castsShadow) continue;
-            const bool inView = std::all_of(
-                frustum.begin(), frustum.end(),
-                [&](const Vec4& plane) { return glm::dot(Vec3(plane), Vec3(centre)) + plane.w >= -radius; });
-            if (inView) casters.push_back(Vec4(Vec3(centre), radius));
+            if (castsShadow && inView) casters.push_back(Vec4(Vec3(centre), radius));
         }
     }
 
@@ -694,6 +709,7 @@ struct GlScenePass::Impl
         glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                 GLsizei(batch.count));
         ++drawCalls;
+        triangles += std::size_t(batch.mesh->count / 3) * batch.count;
     }
 
     // The gradient over the whole frame, alpha 1 included: it takes the place of a colour clear.
@@ -728,6 +744,7 @@ struct GlScenePass::Impl
         const Mat4 view = camera->ViewMatrix();
         const Mat4 projection = camera->ProjectionMatrix(screen.Aspect());
         const Mat4 viewProjection = projection * view;
+        levelOfDetail = style.levelOfDetail;
         Collect(scene, view, viewProjection, 0.5f * float(screen.Height()) * std::abs(projection[1][1]),
                 camera->orthographic);
         particles.BeginScene(scene, *camera, viewProjection);
@@ -881,6 +898,7 @@ int GlScenePass::Draw(const Scene* scene, const Screen& screen, const RenderStyl
     Impl& p = *impl_;
     p.drawCalls = 0;
     p.shadowDrawCalls = 0;
+    p.triangles = 0;
     p.DrawBackground(style, screen.Height());
     if (scene) p.DrawScene(*scene, screen, style, particles);
     glBindVertexArray(0);
@@ -936,6 +954,11 @@ std::size_t GlScenePass::CachedMeshCount() const
 int GlScenePass::ShadowDrawCalls() const
 {
     return impl_->shadowDrawCalls;
+}
+
+std::size_t GlScenePass::Triangles() const
+{
+    return impl_->triangles;
 }
 
 } // namespace platform

@@ -52,6 +52,8 @@ public:
     std::size_t CachedMeshCount() const;
     /// Draw calls of the last frame that went to the shadow map.
     int ShadowDrawCalls() const;
+    /// Triangles of the last frame's draws to the screen, every instance counted.
+    std::size_t Triangles() const;
 
 private:
     struct Impl;

@@ -8,8 +8,7 @@ namespace platform
 
 Vec3 Mesh::BoundsMin() const
 {
-    if (positions.empty())
-        return Vec3(0.0f);
+    if (positions.empty()) return Vec3(0.0f);
     Vec3 m = positions.front();
     for (const Vec3& p : positions)
         m = glm::min(m, p);
@@ -18,8 +17,7 @@ Vec3 Mesh::BoundsMin() const
 
 Vec3 Mesh::BoundsMax() const
 {
-    if (positions.empty())
-        return Vec3(0.0f);
+    if (positions.empty()) return Vec3(0.0f);
     Vec3 m = positions.front();
     for (const Vec3& p : positions)
         m = glm::max(m, p);
@@ -31,6 +29,8 @@ MeshPtr TintedCopy(const Mesh& mesh, const Vec4& color, std::string name)
     auto copy = std::make_shared<Mesh>(mesh);
     copy->name = std::move(name);
     copy->colors.assign(copy->positions.size(), color);
+    for (MeshDetail& detail : copy->coarser)
+        detail.mesh = TintedCopy(*detail.mesh, color, copy->name);
     return copy;
 }
 
@@ -70,7 +70,8 @@ MeshPtr MakeCylinderMesh(float radius, float height, int segments, std::string n
     mesh->name = std::move(name);
     segments = std::max(segments, 3);
     const float hz = height * 0.5f;
-    const auto ring = [&](int i) {
+    const auto ring = [&](int i)
+    {
         const float a = 2.0f * 3.14159265358979f * static_cast<float>(i) / static_cast<float>(segments);
         return Vec2(std::cos(a), std::sin(a));
     };

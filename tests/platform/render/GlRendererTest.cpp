@@ -86,6 +86,23 @@ TEST_F(SceneRender, HiddenRenderersAreNotDrawn)
         EXPECT_TRUE(Near(PixelAt(image, Projected(at)), Flat));
 }
 
+TEST_F(SceneRender, WhatTheCameraCannotSeeIsNotDrawnUnlessItCastsAShadow)
+{
+    const MeshPtr box = MakeBoxMesh(Vec3(1.0f));
+    const std::size_t boxTriangles = box->indices.size() / 3;
+    Add("seen", box, Vec3(0.0f), Opaque(Red)).castsShadows = false;
+    // Far to the side and behind the camera: out of its view.
+    Add("aside", box, Vec3(40.0f, 0.0f, 0.0f), Opaque(Green)).castsShadows = false;
+    Add("behind", box, Vec3(0.0f, 0.0f, -20.0f), SeeThrough(Vec4(0, 0, 1, 0.5f)));
+    Draw();
+    EXPECT_EQ(Renderer().Triangles(), boxTriangles);
+    // One that casts a shadow may darken what is seen: it still goes to the shadow map.
+    Add("casting aside", box, Vec3(6.0f, 0.0f, 0.0f), Opaque(Grey));
+    ASSERT_GT(Projected(Vec3(5.4f, 0.0f, 0.0f)).x, float(Width)) << "out of the view";
+    Draw();
+    EXPECT_EQ(Renderer().Triangles(), 2 * boxTriangles);
+}
+
 TEST_F(SceneRender, SeeThroughObjectsBlendOverWhatIsBehindThem)
 {
     Renderer().style.backgroundTop = Renderer().style.backgroundBottom = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
