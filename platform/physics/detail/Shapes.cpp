@@ -52,48 +52,40 @@ ShapePtr BuildCapsule(const Vec3& halfExtents)
     return std::make_shared<btCapsuleShapeZ>(r, std::max(0.0f, 2.0f * (halfExtents.z - r)));
 }
 
-std::shared_ptr<btConvexHullShape> BuildHull(const std::vector<Vec3>& positions, const Vec3& scale)
+// Only the hull's corners matter; the rest would slow every test against it. When no hull can be
+// made of the points, they are all kept.
+std::vector<btVector3> HullCornersOf(const std::vector<Vec3>& positions, const Vec3& scale)
 {
     std::vector<Vec3> points;
     points.reserve(positions.size());
     for (const Vec3& p : positions)
         points.push_back(p * scale);
-    // Only the hull's corners matter; the rest would slow every test against it.
     btConvexHullComputer hull;
-    auto shape = std::make_shared<btConvexHullShape>();
+    std::vector<btVector3> corners;
     if (hull.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()), 0.0f, 0.0f) >= 0 &&
         hull.vertices.size() > 0)
     {
+        corners.reserve(std::size_t(hull.vertices.size()));
         for (int i = 0; i < hull.vertices.size(); ++i)
-            shape->addPoint(hull.vertices[i], false);
+            corners.push_back(hull.vertices[i]);
     }
     else
     {
+        corners.reserve(points.size());
         for (const Vec3& p : points)
-            shape->addPoint(ToBullet(p), false);
+            corners.push_back(ToBullet(p));
     }
+    return corners;
+}
+
+std::shared_ptr<btConvexHullShape> HullShape(const std::vector<btVector3>& corners)
+{
+    auto shape = std::make_shared<btConvexHullShape>();
+    for (const btVector3& corner : corners)
+        shape->addPoint(corner, false);
     shape->setMargin(0.0f);
     shape->recalcLocalAabb();
     return shape;
-}
-
-ShapePtr BuildPieces(const CollisionMesh& mesh, const Vec3& scale)
-{
-    auto compound = std::make_shared<btCompoundShape>(true, int(mesh.convexPieces.size()));
-    std::vector<std::shared_ptr<btConvexHullShape>> pieces;
-    for (const std::vector<Vec3>& points : mesh.convexPieces)
-    {
-        pieces.push_back(BuildHull(points, scale));
-        compound->addChildShape(btTransform::getIdentity(), pieces.back().get());
-    }
-    compound->setMargin(0.0f);
-    // The union keeps its pieces alive.
-    return ShapePtr(compound.get(),
-                    [compound, pieces](btCollisionShape*) mutable
-                    {
-                        compound.reset();
-                        pieces.clear();
-                    });
 }
 
 } // namespace
@@ -116,6 +108,36 @@ std::shared_ptr<btBvhTriangleMeshShape> ShapeFactory::Tree(const std::shared_ptr
     return tree;
 }
 
+const std::vector<btVector3>& ShapeFactory::Corners(const std::shared_ptr<const CollisionMesh>& mesh,
+                                                    int piece, const std::vector<Vec3>& points,
+                                                    const Vec3& scale)
+{
+    std::erase_if(hulls_, [](const HullCorners& hull) { return hull.mesh.expired(); });
+    for (const HullCorners& hull : hulls_)
+        if (hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh) return hull.corners;
+    hulls_.push_back({mesh, piece, scale, HullCornersOf(points, scale)});
+    return hulls_.back().corners;
+}
+
+ShapePtr ShapeFactory::Pieces(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale)
+{
+    auto compound = std::make_shared<btCompoundShape>(true, int(mesh->convexPieces.size()));
+    std::vector<std::shared_ptr<btConvexHullShape>> pieces;
+    for (std::size_t i = 0; i < mesh->convexPieces.size(); ++i)
+    {
+        pieces.push_back(HullShape(Corners(mesh, int(i), mesh->convexPieces[i], scale)));
+        compound->addChildShape(btTransform::getIdentity(), pieces.back().get());
+    }
+    compound->setMargin(0.0f);
+    // The union keeps its pieces alive.
+    return ShapePtr(compound.get(),
+                    [compound, pieces](btCollisionShape*) mutable
+                    {
+                        compound.reset();
+                        pieces.clear();
+                    });
+}
+
 ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
 {
     using Kind = ColliderGeometry::Kind;
@@ -133,10 +155,10 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
         return BuildCapsule(geometry.halfExtents);
     case Kind::ConvexHull:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
-        return BuildHull(geometry.mesh->positions, geometry.scale);
+        return HullShape(Corners(geometry.mesh, -1, geometry.mesh->positions, geometry.scale));
     case Kind::ConvexPieces:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
-        return BuildPieces(*geometry.mesh, geometry.scale);
+        return Pieces(geometry.mesh, geometry.scale);
     case Kind::TriangleMesh:
     {
         // A flattened mesh has nothing to hit, and ray tests divide by the scale.
