@@ -3,6 +3,7 @@
 // (driven by an automation script and reporting state as JSON lines), or draws
 // offscreen and writes a screenshot.
 
+#include <future>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -90,6 +91,14 @@ int main(int argc, char** argv)
     const bool windowed = !options->headless || options->screenshot;
     const bool interactive = !options->headless && !options->screenshot;
 
+    // The content needs nothing the user gave but its folder: it is read on a thread of its own while
+    // the script and the level file are checked. What it has to say waits until they pass.
+    const std::filesystem::path contentDirectory =
+        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
+    std::vector<std::string> clipProblems;
+    auto contentRead = std::async(std::launch::async | std::launch::deferred, [&]
+                                  { return boltworks::LoadGameContent(contentDirectory, &clipProblems); });
+
     // Everything the user gave is checked before the runtime opens the stored settings.
     std::optional<app::Script> script;
     if (options->script)
@@ -114,12 +123,12 @@ int main(int argc, char** argv)
         level = std::move(loaded).Value();
     }
 
-    const std::filesystem::path contentDirectory =
-        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
-    auto loadedContent = boltworks::LoadGameContent(contentDirectory);
+    auto loadedContent = contentRead.get();
     if (!loadedContent) return Fail(app::ExitBadContent, loadedContent.Error());
     // The scenes refer to the content, so it outlives the runtime.
     const boltworks::GameContent content = std::move(loadedContent).Value();
+    for (const std::string& problem : clipProblems)
+        std::cerr << "boltworks: " << problem << "\n";
     for (const std::string& problem : content.warnings)
         std::cerr << "boltworks: warning: " << problem << "\n";
 

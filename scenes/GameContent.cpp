@@ -116,7 +116,8 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
 }
 } // namespace
 
-platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory,
+                                              std::vector<std::string>* clipProblems)
 {
     // The colour table with the meshes made from it, and the sound table with its clips' headers, need
     // nothing else of the content: they are made on threads of their own while the levels are read.
@@ -194,8 +195,11 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.colors = std::move(colors.meshes);
     content.screwPalette = colors.table.Value().ScrewColors;
 
-    for (const std::string& problem : clips.problems)
-        std::cerr << "boltworks: " << problem << '\n';
+    if (clipProblems)
+        clipProblems->insert(clipProblems->end(), clips.problems.begin(), clips.problems.end());
+    else
+        for (const std::string& problem : clips.problems)
+            std::cerr << "boltworks: " << problem << '\n';
     content.sounds = std::move(clips.clips);
     content.music = std::move(clips.music);
     content.musicVolume = clips.table.Value().Music.Volume;

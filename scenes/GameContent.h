@@ -55,7 +55,10 @@ struct GameContent
 inline constexpr int IconPixels = 160;
 
 /// Loads the index, the colour table, the sound table, the level list and the debug settings of a
-/// content folder. A missing debug.json is a warning; any other bad file fails the load.
-platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
+/// content folder. A missing debug.json is a warning; any other bad file fails the load. A clip whose
+/// WAV file is missing or broken plays as silence and is said in one line on stderr, or in
+/// `clipProblems` when given (for a caller that reads the content beside other work and says it later).
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory,
+                                              std::vector<std::string>* clipProblems = nullptr);
 
 } // namespace boltworks
