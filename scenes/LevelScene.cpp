@@ -97,8 +97,11 @@ struct Builder
     const LevelSceneOptions& options;
     LevelManager* manager = nullptr;
     std::map<std::string, BoltManager*, std::less<>> bolts;
+    /// The rods made so far by their length: bolts holding as many screws share one.
+    std::map<float, platform::MeshPtr> rods;
 
     void Build();
+    const platform::MeshPtr& Rod(float length);
     Node& BuildCamera();
     ModelManager& BuildModel();
     void BuildBolt(Node& modelRoot, const BoltData& data);
@@ -141,6 +144,13 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::
     nodeOut = &node;
 }
 
+const platform::MeshPtr& Builder::Rod(float length)
+{
+    platform::MeshPtr& rod = rods[length];
+    if (!rod) rod = looks::BoltRod(length);
+    return rod;
+}
+
 void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
 {
     Node& node = scene.CreateNode(data.Name, &modelRoot);
@@ -153,7 +163,7 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
     // The rod ends under the outermost screw's cap, and shows as the screws come off.
     const float outermost = static_cast<float>(data.Screws.size() - 1) * data.OffsetZ;
     // Bolts and screws take the parts' shadows but cast none: theirs would streak the parts.
-    AddRenderer(node, looks::BoltRod(outermost + looks::ScrewHeight - looks::ScrewHeadHeight * 0.4f),
+    AddRenderer(node, Rod(outermost + looks::ScrewHeight - looks::ScrewHeadHeight * 0.4f),
                 content.screwMaterial)
         .castsShadows = false;
     auto& collider = node.AddComponent<platform::BoxCollider>();
