@@ -99,6 +99,8 @@ struct Builder
     std::map<std::string, BoltManager*, std::less<>> bolts;
     /// The rods made so far by their length: bolts holding as many screws share one.
     std::map<float, platform::MeshPtr> rods;
+    /// The parts' and rails' collision meshes, whose hulls are worked out while the rest is built.
+    std::vector<std::shared_ptr<const platform::CollisionMesh>> pieceShapes;
 
     void Build();
     const platform::MeshPtr& Rod(float length);
@@ -139,6 +141,7 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::
     AddRenderer(node, mesh, content.partMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
     collider.mesh = looks::PieceCollision(form, *mesh);
+    pieceShapes.push_back(collider.mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
     body.isKinematic = true;
     nodeOut = &node;
@@ -221,6 +224,8 @@ ModelManager& Builder::BuildModel()
         node->SetLayer(railLayer);
         node->AddComponent<RailView>().level = manager;
     }
+    // The pieces join the physics world when the scene starts; their hulls are ready by then.
+    platform::PrepareHulls(pieceShapes);
     return model;
 }
 
