@@ -152,6 +152,9 @@ int main(int argc, char** argv)
     config.dataDirectory = dataDirectory;
     config.seed = options->seed;
     config.log = &std::cerr;
+    // The stored settings are opened on a thread of their own while the first scene is built; their
+    // first reader waits for them.
+    config.settingsInBackground = true;
     config.screenWidth = options->width;
     config.screenHeight = options->height;
     // Every run keeps a record of the game's events in its data folder; scripted runs also
