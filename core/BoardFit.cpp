@@ -110,7 +110,9 @@ TurnBounds ModelTurnBounds(const platform::Node& model)
                     for (const Vec3& local : mesh.positions)
                     {
                         const Vec3 p = Vec3(world * platform::Vec4(local, 1.0f)) - pivot;
-                        piece.radius = std::max(piece.radius, std::hypot(p.x, p.z));
+                        // The hypotenuse as the maths library works it out for finite floats, inline.
+                        const float across = float(std::sqrt(double(p.x) * p.x + double(p.z) * p.z));
+                        piece.radius = std::max(piece.radius, across);
                         piece.bottom = first ? p.y : std::min(piece.bottom, p.y);
                         piece.top = first ? p.y : std::max(piece.top, p.y);
                         first = false;
