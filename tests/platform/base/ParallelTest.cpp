@@ -50,7 +50,10 @@ TEST(EachAtOnce, AFailingPieceStopsThoseNotBegunAndItsErrorReachesTheCaller)
         }
         EXPECT_EQ(done[3].load(), 1);
         // Taken in turn, alone it stops right after the failing piece.
-        if (perThread != 1) EXPECT_EQ(ran, 4);
+        if (perThread != 1)
+        {
+            EXPECT_EQ(ran, 4);
+        }
     }
 }
 
