@@ -11,6 +11,7 @@
 #include "platform/paint/Resample.h"
 #include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
+#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -126,20 +127,23 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     {
         platform::Result<ColorTable> table;
         ColorControllerSO meshes;
+        platform::MeshPtr lockedBox;
+        platform::MeshPtr lockedBadge;
     };
-    auto meshesMade =
-        std::async(std::launch::async | std::launch::deferred,
-                   [&contentDirectory]
-                   {
-                       ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}};
-                       if (!made.table) return made;
-                       const ColorTable& table = made.table.Value();
-                       made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
-                       made.meshes.containerColors =
-                           MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
-                       made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
-                       return made;
-                   });
+    auto meshesMade = std::async(
+        std::launch::async | std::launch::deferred,
+        [&contentDirectory]
+        {
+            ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}, {}, {}};
+            if (!made.table) return made;
+            const ColorTable& table = made.table.Value();
+            made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+            made.meshes.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
+            made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
+            made.lockedBox = looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+            made.lockedBadge = looks::PadlockBadge(CanvasManager::ContainerCost);
+            return made;
+        });
     struct Sounds
     {
         platform::Result<SoundTable> table;
@@ -193,6 +197,8 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
         SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
     content.index = std::move(index).Value();
     content.colors = std::move(colors.meshes);
+    content.lockedBox = std::move(colors.lockedBox);
+    content.lockedBadge = std::move(colors.lockedBadge);
     content.screwPalette = colors.table.Value().ScrewColors;
 
     if (clipProblems)

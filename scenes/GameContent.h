@@ -18,6 +18,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Result.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace boltworks
 {
@@ -27,6 +28,9 @@ struct GameContent
     ContentIndex index;
     /// Screw, box and lid meshes in every colour's look.
     ColorControllerSO colors;
+    /// A locked box: its grey body and the badge with its price, made once for every level.
+    platform::MeshPtr lockedBox;
+    platform::MeshPtr lockedBadge;
     /// The screws' colours as the colour table gives them (their trails are drawn in them).
     std::vector<ColorRow> screwPalette;
     /// One row per sound effect, with its clip.

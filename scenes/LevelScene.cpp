@@ -237,12 +237,14 @@ Node& Builder::BuildBoxRow()
     const int containers = Layer(scene, "Containers");
     // The badge's padlock, plate and price are its own vertex colours.
     const auto badgeMaterial = std::make_shared<platform::Material>("Badge");
-    const platform::MeshPtr badgeMesh = looks::PadlockBadge(CanvasManager::ContainerCost);
+    const platform::MeshPtr badgeMesh =
+        content.lockedBadge ? content.lockedBadge : looks::PadlockBadge(CanvasManager::ContainerCost);
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
     const platform::MeshPtr lockedMesh =
-        looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+        content.lockedBox ? content.lockedBox
+                          : looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
