@@ -11,6 +11,7 @@
 #include "platform/paint/Resample.h"
 #include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
+#include "scenes/MarkBuilder.h"
 #include "ui/CanvasManager.h"
 
 namespace boltworks
@@ -129,12 +130,13 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
         ColorControllerSO meshes;
         platform::MeshPtr lockedBox;
         platform::MeshPtr lockedBadge;
+        std::shared_ptr<const MarkMeshes> marks;
     };
     auto meshesMade = std::async(
         std::launch::async | std::launch::deferred,
         [&contentDirectory]
         {
-            ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}, {}, {}};
+            ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}, {}, {}, {}};
             if (!made.table) return made;
             const ColorTable& table = made.table.Value();
             made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
@@ -142,6 +144,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
             made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
             made.lockedBox = looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
             made.lockedBadge = looks::PadlockBadge(CanvasManager::ContainerCost);
+            made.marks = std::make_shared<const MarkMeshes>(MakeMarkMeshes());
             return made;
         });
     struct Sounds
@@ -199,6 +202,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.colors = std::move(colors.meshes);
     content.lockedBox = std::move(colors.lockedBox);
     content.lockedBadge = std::move(colors.lockedBadge);
+    content.marks = std::move(colors.marks);
     content.screwPalette = colors.table.Value().ScrewColors;
 
     if (clipProblems)

@@ -397,7 +397,7 @@ void Builder::Build()
     BuildEffects();
     BuildAudio();
     CanvasManager& canvas = BuildLevelInterface(scene, *manager);
-    canvas.colorMarks = &BuildColorMarks(scene, *manager, model);
+    canvas.colorMarks = &BuildColorMarks(scene, *manager, model, content.marks.get());
 
     // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
     const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);

@@ -39,20 +39,31 @@ platform::MeshRenderer& MarkNode(platform::Scene& scene, platform::Node& parent,
 }
 } // namespace
 
-ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model)
+MarkMeshes MakeMarkMeshes()
+{
+    // Boxes rest at a large scale, so their marks are made that much smaller.
+    const float unit = 1.0f / looks::BoxRestScale;
+    MarkMeshes meshes;
+    for (std::size_t s = 0; s < ColorSymbolNames.size(); ++s)
+    {
+        const auto symbol = static_cast<ColorSymbol>(s);
+        meshes.screw[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift);
+        meshes.box[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
+    }
+    return meshes;
+}
+
+ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model,
+                            const MarkMeshes* meshes)
 {
     platform::Node& node = scene.CreateNode("Color Marks");
     auto& marks = node.AddComponent<ColorMarks>();
     marks.colors = level.colorController;
     marks.level = &level;
-    // Boxes rest at a large scale, so their marks are made that much smaller.
     const float unit = 1.0f / looks::BoxRestScale;
-    for (std::size_t s = 0; s < ColorSymbolNames.size(); ++s)
-    {
-        const auto symbol = static_cast<ColorSymbol>(s);
-        marks.screwSymbols[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift);
-        marks.boxSymbols[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
-    }
+    const MarkMeshes made = meshes ? *meshes : MakeMarkMeshes();
+    marks.screwSymbols = made.screw;
+    marks.boxSymbols = made.box;
 
     // The marks' white and rim are their own vertex colours.
     const auto material = std::make_shared<platform::Material>("Mark");

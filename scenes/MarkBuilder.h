@@ -2,6 +2,8 @@
 // The colour-blind marks of a level's screws and boxes, each on a node of its own at the screw's head
 // or the box's front, kept in line by `ColorMarks`.
 
+#include <array>
+
 #include "board/ColorMarks.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
@@ -10,8 +12,17 @@
 namespace boltworks
 {
 
-/// Gives every screw of `model` and every box of `level` its mark; the level's scene must be built up
-/// to its boxes.
-ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model);
+/// The symbol meshes of the marks, for screws and for boxes, the same for every level.
+struct MarkMeshes
+{
+    std::array<platform::MeshPtr, ColorSymbolNames.size()> screw;
+    std::array<platform::MeshPtr, ColorSymbolNames.size()> box;
+};
+MarkMeshes MakeMarkMeshes();
+
+/// Gives every screw of `model` and every box of `level` its mark, with `meshes` (made here when none are
+/// given); the level's scene must be built up to its boxes.
+ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model,
+                            const MarkMeshes* meshes = nullptr);
 
 } // namespace boltworks
