@@ -121,31 +121,41 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
 platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory,
                                               std::vector<std::string>* clipProblems)
 {
-    // The colour table with the meshes made from it, and the sound table with its clips' headers, need
-    // nothing else of the content: they are made on threads of their own while the levels are read.
-    // Their failures count in the order the files are named below, as if read one after another.
+    // The colour table with the meshes made from it, the sound table with its clips' headers, and the
+    // meshes every level shares need nothing else of the content: they are made on threads of their own
+    // while the levels, the level list and the icons are read. Failures count in the order the files
+    // are named below, as if read one after another.
     struct ColorMeshes
     {
         platform::Result<ColorTable> table;
         ColorControllerSO meshes;
+    };
+    auto meshesMade =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&contentDirectory]
+                   {
+                       ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}};
+                       if (!made.table) return made;
+                       const ColorTable& table = made.table.Value();
+                       made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+                       made.meshes.containerColors =
+                           MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
+                       made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
+                       return made;
+                   });
+    struct Shared
+    {
         platform::MeshPtr lockedBox;
         platform::MeshPtr lockedBadge;
         std::shared_ptr<const MarkMeshes> marks;
     };
-    auto meshesMade = std::async(
+    auto sharedMade = std::async(
         std::launch::async | std::launch::deferred,
-        [&contentDirectory]
+        []
         {
-            ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}, {}, {}, {}};
-            if (!made.table) return made;
-            const ColorTable& table = made.table.Value();
-            made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
-            made.meshes.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
-            made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
-            made.lockedBox = looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
-            made.lockedBadge = looks::PadlockBadge(CanvasManager::ContainerCost);
-            made.marks = std::make_shared<const MarkMeshes>(MakeMarkMeshes());
-            return made;
+            return Shared{looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked"),
+                          looks::PadlockBadge(CanvasManager::ContainerCost),
+                          std::make_shared<const MarkMeshes>(MakeMarkMeshes())};
         });
     struct Sounds
     {
@@ -155,7 +165,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
         std::vector<std::string> problems;
     };
     auto soundsRead = std::async(
-        std::launch::async,
+        std::launch::async | std::launch::deferred,
         [&contentDirectory]
         {
             Sounds read{LoadSoundTable(contentDirectory / "sounds.json"), {}, {}, {}};
@@ -171,39 +181,41 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
 
     auto index = ContentIndex::Scan(contentDirectory);
     if (!index) return platform::Result<GameContent>::Failure(index.Error());
+    auto list = LoadLevelList(index.Value());
+    // A build may leave the debug panel's settings out: the panel then stays locked.
+    const std::filesystem::path debugFile = contentDirectory / DebugFileName;
+    std::optional<platform::Result<DebugSettings>> debug;
+    std::error_code ec;
+    if (std::filesystem::exists(debugFile, ec)) debug = LoadDebugSettings(debugFile);
+    std::vector<std::string> iconWarnings;
+    std::vector<LevelData> sequence;
+    if (list && (!debug || *debug))
+        sequence = SequenceOf(list.Value(), contentDirectory / IconFolder, iconWarnings);
+
     ColorMeshes colors = meshesMade.get();
     if (!colors.table) return platform::Result<GameContent>::Failure(colors.table.Error());
     Sounds clips = soundsRead.get();
     if (!clips.table) return platform::Result<GameContent>::Failure(clips.table.Error());
-    auto list = LoadLevelList(index.Value());
     if (!list) return platform::Result<GameContent>::Failure(list.Error());
-    // A build may leave the debug panel's settings out: the panel then stays locked.
-    const std::filesystem::path debugFile = contentDirectory / DebugFileName;
-    std::optional<DebugSettings> debug;
-    std::error_code ec;
-    if (std::filesystem::exists(debugFile, ec))
-    {
-        auto loaded = LoadDebugSettings(debugFile);
-        if (!loaded) return platform::Result<GameContent>::Failure(loaded.Error());
-        debug = std::move(loaded).Value();
-    }
+    if (debug && !*debug) return platform::Result<GameContent>::Failure(debug->Error());
 
     GameContent content;
     content.warnings = index.Value().Problems();
     content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
                             list.Value().Warnings.end());
-    content.debug = std::move(debug);
+    if (debug) content.debug = std::move(*debug).Value();
     if (!content.debug)
         content.warnings.push_back(debugFile.generic_string() +
                                    ": missing; the debug panel cannot be unlocked");
-    content.levelController = std::make_shared<LevelControllerSO>(
-        SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
+    content.warnings.insert(content.warnings.end(), iconWarnings.begin(), iconWarnings.end());
+    content.levelController = std::make_shared<LevelControllerSO>(std::move(sequence));
     content.index = std::move(index).Value();
     content.colors = std::move(colors.meshes);
-    content.lockedBox = std::move(colors.lockedBox);
-    content.lockedBadge = std::move(colors.lockedBadge);
-    content.marks = std::move(colors.marks);
     content.screwPalette = colors.table.Value().ScrewColors;
+    Shared shared = sharedMade.get();
+    content.lockedBox = std::move(shared.lockedBox);
+    content.lockedBadge = std::move(shared.lockedBadge);
+    content.marks = std::move(shared.marks);
 
     if (clipProblems)
         clipProblems->insert(clipProblems->end(), clips.problems.begin(), clips.problems.end());
