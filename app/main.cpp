@@ -91,14 +91,6 @@ int main(int argc, char** argv)
     const bool windowed = !options->headless || options->screenshot;
     const bool interactive = !options->headless && !options->screenshot;
 
-    // The content needs nothing the user gave but its folder: it is read on a thread of its own while
-    // the script and the level file are checked. What it has to say waits until they pass.
-    const std::filesystem::path contentDirectory =
-        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
-    std::vector<std::string> clipProblems;
-    auto contentRead = std::async(std::launch::async | std::launch::deferred, [&]
-                                  { return boltworks::LoadGameContent(contentDirectory, &clipProblems); });
-
     // Everything the user gave is checked before the runtime opens the stored settings.
     std::optional<app::Script> script;
     if (options->script)
@@ -112,18 +104,33 @@ int main(int argc, char** argv)
         script = std::move(parsed).Value();
     }
 
-    std::optional<boltworks::LevelFile> level;
+    // The level file given is read on a thread of its own while the content is read here: neither needs
+    // the other. A bad level file is said as before the content, and what the content has to say waits
+    // until the level file passes.
+    std::future<platform::Result<boltworks::LevelFile>> levelRead;
     if (options->levelFile)
+        levelRead =
+            std::async(std::launch::async | std::launch::deferred,
+                       [&]() -> platform::Result<boltworks::LevelFile>
+                       {
+                           if (auto folder = FolderNotFile(
+                                   *options->levelFile,
+                                   "--level expects a level file such as content/levels/level-01.json"))
+                               return platform::Result<boltworks::LevelFile>::Failure(*folder);
+                           return boltworks::LoadLevelFile(*options->levelFile);
+                       });
+    const std::filesystem::path contentDirectory =
+        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
+    std::vector<std::string> clipProblems;
+    auto loadedContent = boltworks::LoadGameContent(contentDirectory, &clipProblems);
+
+    std::optional<boltworks::LevelFile> level;
+    if (levelRead.valid())
     {
-        if (auto folder = FolderNotFile(*options->levelFile,
-                                        "--level expects a level file such as content/levels/level-01.json"))
-            return Fail(app::ExitBadContent, *folder);
-        auto loaded = boltworks::LoadLevelFile(*options->levelFile);
+        auto loaded = levelRead.get();
         if (!loaded) return Fail(app::ExitBadContent, loaded.Error());
         level = std::move(loaded).Value();
     }
-
-    auto loadedContent = contentRead.get();
     if (!loadedContent) return Fail(app::ExitBadContent, loadedContent.Error());
     // The scenes refer to the content, so it outlives the runtime.
     const boltworks::GameContent content = std::move(loadedContent).Value();
