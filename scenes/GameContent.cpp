@@ -102,13 +102,18 @@ std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::
                              level.AddSlot = row.AddSlot;
                              level.Recolor = row.Recolor;
                              level.Magnet = row.Magnet;
+                             if (row.Icon.empty()) return;
                              const std::filesystem::path file = iconFolder / row.Icon;
-                             std::error_code ec;
-                             if (row.Icon.empty() || !std::filesystem::is_regular_file(file, ec)) return;
                              std::string error;
                              if (platform::ImagePtr icon = IconFrom(file, row, error))
+                             {
                                  level.Icon = std::move(icon);
-                             else
+                                 return;
+                             }
+                             // A missing icon was said by the list's check; one that is there but
+                             // cannot be read is said here.
+                             std::error_code ec;
+                             if (std::filesystem::is_regular_file(file, ec))
                                  problems[i] = file.generic_string() + ": " + error + "; \"" + row.Scene +
                                                "\" shows no picture";
                          });
