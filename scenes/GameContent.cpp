@@ -3,6 +3,7 @@
 #include <future>
 #include <iostream>
 
+#include "core/LevelManager.h"
 #include "data/ColorTable.h"
 #include "data/LevelList.h"
 #include "data/SoundTable.h"
@@ -152,6 +153,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     {
         platform::MeshPtr lockedBox;
         platform::MeshPtr lockedBadge;
+        platform::MeshPtr waitTray;
         std::shared_ptr<const MarkMeshes> marks;
     };
     auto sharedMade = std::async(
@@ -160,6 +162,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
         {
             return Shared{looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked"),
                           looks::PadlockBadge(CanvasManager::ContainerCost),
+                          looks::WaitTrayGeometry(LevelManager::WaitSlotSpace),
                           std::make_shared<const MarkMeshes>(MakeMarkMeshes())};
         });
     struct Sounds
@@ -220,6 +223,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     Shared shared = sharedMade.get();
     content.lockedBox = std::move(shared.lockedBox);
     content.lockedBadge = std::move(shared.lockedBadge);
+    content.waitTray = std::move(shared.waitTray);
     content.marks = std::move(shared.marks);
 
     if (clipProblems)

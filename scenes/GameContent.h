@@ -33,6 +33,8 @@ struct GameContent
     /// A locked box: its grey body and the badge with its price, made once for every level.
     platform::MeshPtr lockedBox;
     platform::MeshPtr lockedBadge;
+    /// A wait slot's share of the tray, made once for every level.
+    platform::MeshPtr waitTray;
     /// The colour-blind marks' symbol meshes, made once for every level.
     std::shared_ptr<const MarkMeshes> marks;
     /// The screws' colours as the colour table gives them (their trails are drawn in them).

@@ -300,7 +300,8 @@ Node& Builder::BuildWaitRow()
     row.SetEuler(RowTilt);
     // Each open slot's share of the tray; side by side they make one tray with a row of holes.
     const auto trayMaterial = std::make_shared<platform::Material>("Tray");
-    const platform::MeshPtr tray = looks::WaitTrayGeometry(LevelManager::WaitSlotSpace);
+    const platform::MeshPtr tray =
+        content.waitTray ? content.waitTray : looks::WaitTrayGeometry(LevelManager::WaitSlotSpace);
     for (int i = 0; i < WaitSlotCount; ++i)
     {
         Node& node = scene.CreateNode("Wait " + std::to_string(i + 1), &row);
