@@ -3,6 +3,7 @@
 // (driven by an automation script and reporting state as JSON lines), or draws
 // offscreen and writes a screenshot.
 
+#include <future>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -103,23 +104,38 @@ int main(int argc, char** argv)
         script = std::move(parsed).Value();
     }
 
-    std::optional<boltworks::LevelFile> level;
+    // The level file given is read on a thread of its own while the content is read here: neither needs
+    // the other. A bad level file is said as before the content, and what the content has to say waits
+    // until the level file passes.
+    std::future<platform::Result<boltworks::LevelFile>> levelRead;
     if (options->levelFile)
+        levelRead =
+            std::async(std::launch::async | std::launch::deferred,
+                       [&]() -> platform::Result<boltworks::LevelFile>
+                       {
+                           if (auto folder = FolderNotFile(
+                                   *options->levelFile,
+                                   "--level expects a level file such as content/levels/level-01.json"))
+                               return platform::Result<boltworks::LevelFile>::Failure(*folder);
+                           return boltworks::LoadLevelFile(*options->levelFile);
+                       });
+    const std::filesystem::path contentDirectory =
+        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
+    std::vector<std::string> clipProblems;
+    auto loadedContent = boltworks::LoadGameContent(contentDirectory, &clipProblems);
+
+    std::optional<boltworks::LevelFile> level;
+    if (levelRead.valid())
     {
-        if (auto folder = FolderNotFile(*options->levelFile,
-                                        "--level expects a level file such as content/levels/level-01.json"))
-            return Fail(app::ExitBadContent, *folder);
-        auto loaded = boltworks::LoadLevelFile(*options->levelFile);
+        auto loaded = levelRead.get();
         if (!loaded) return Fail(app::ExitBadContent, loaded.Error());
         level = std::move(loaded).Value();
     }
-
-    const std::filesystem::path contentDirectory =
-        boltworks::FindContentDirectory(options->contentDirectory.value_or(std::filesystem::path()));
-    auto loadedContent = boltworks::LoadGameContent(contentDirectory);
     if (!loadedContent) return Fail(app::ExitBadContent, loadedContent.Error());
     // The scenes refer to the content, so it outlives the runtime.
     const boltworks::GameContent content = std::move(loadedContent).Value();
+    for (const std::string& problem : clipProblems)
+        std::cerr << "boltworks: " << problem << "\n";
     for (const std::string& problem : content.warnings)
         std::cerr << "boltworks: warning: " << problem << "\n";
 
@@ -143,6 +159,9 @@ int main(int argc, char** argv)
     config.dataDirectory = dataDirectory;
     config.seed = options->seed;
     config.log = &std::cerr;
+    // The stored settings are opened on a thread of their own while the first scene is built; their
+    // first reader waits for them.
+    config.settingsInBackground = true;
     config.screenWidth = options->width;
     config.screenHeight = options->height;
     // Every run keeps a record of the game's events in its data folder; scripted runs also

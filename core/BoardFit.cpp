@@ -1,6 +1,7 @@
 #include "core/BoardFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -36,7 +37,7 @@ void ForEachMesh(const platform::Node& node,
 }
 
 // Every mesh vertex under `node` (itself included), shown or not, in world space.
-void ForEachVertex(const platform::Node& node, const std::function<void(const Vec3&)>& visit)
+template <class Visit> void ForEachVertex(const platform::Node& node, Visit&& visit)
 {
     ForEachMesh(node,
                 [&](const platform::Node& owner, const platform::Mesh& mesh)
@@ -109,7 +110,9 @@ TurnBounds ModelTurnBounds(const platform::Node& model)
                     for (const Vec3& local : mesh.positions)
                     {
                         const Vec3 p = Vec3(world * platform::Vec4(local, 1.0f)) - pivot;
-                        piece.radius = std::max(piece.radius, std::hypot(p.x, p.z));
+                        // The hypotenuse as the maths library works it out for finite floats, inline.
+                        const float across = float(std::sqrt(double(p.x) * p.x + double(p.z) * p.z));
+                        piece.radius = std::max(piece.radius, across);
                         piece.bottom = first ? p.y : std::min(piece.bottom, p.y);
                         piece.top = first ? p.y : std::max(piece.top, p.y);
                         first = false;
@@ -163,30 +166,48 @@ std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bound
     for (const TurnBand& band : bounds.bands)
         if (band.radius > 0.0f)
             for (float height : {band.bottom, band.top})
-                circles.push_back({height - middle, band.radius * grow});
+            {
+                // Neighbouring slices of one width share the circle where they meet: it is measured once.
+                const Circle circle{height - middle, band.radius * grow};
+                if (std::none_of(circles.begin(), circles.end(),
+                                 [&](const Circle& c)
+                                 { return c.height == circle.height && c.radius == circle.radius; }))
+                    circles.push_back(circle);
+            }
     const float halfHeight = (bounds.top - bounds.bottom) * 0.5f;
     // The circles' points around the middle, worked out once for every distance the search tries.
+    std::array<Vec2, CirclePoints> around;
+    for (int i = 0; i < CirclePoints; ++i)
+    {
+        const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
+        around[std::size_t(i)] = Vec2(std::cos(a), std::sin(a));
+    }
     std::vector<Vec3> points;
     points.reserve(circles.size() * CirclePoints);
     for (const Circle& circle : circles)
-        for (int i = 0; i < CirclePoints; ++i)
-        {
-            const float a = 2.0f * 3.14159265f * float(i) / float(CirclePoints);
-            points.emplace_back(std::cos(a) * circle.radius, circle.height, std::sin(a) * circle.radius);
-        }
+        for (const Vec2& unit : around)
+            points.emplace_back(unit.x * circle.radius, circle.height, unit.y * circle.radius);
     // The picture at `distance`, by the circles: the nearest points of each are the largest, and a side
-    // line of the picture runs between two of them.
+    // line of the picture runs between two of them. The point that last fell outside is tried first: at
+    // a distance that does not fit it usually falls outside again.
     const Projection project(view);
+    std::size_t lastOutside = 0;
+    const auto outside = [&](const Vec3& centre, std::size_t i)
+    {
+        const Vec3 pixel = project(centre + points[i]);
+        return pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
+               pixel.y > high.y;
+    };
     const auto fits = [&](float distance)
     {
         const Vec3 centre = view.position + direction * distance;
-        for (const Vec3& offset : points)
-        {
-            const Vec3 pixel = project(centre + offset);
-            if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
-                pixel.y > high.y)
+        if (!points.empty() && outside(centre, lastOutside)) return false;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            if (outside(centre, i))
+            {
+                lastOutside = i;
                 return false;
-        }
+            }
         return true;
     };
     float near = view.nearClip + bounds.radius * grow + halfHeight, far = near;

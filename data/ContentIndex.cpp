@@ -8,12 +8,16 @@
 
 #include "data/JsonFields.h"
 #include "data/LevelList.h"
+#include "platform/base/Parallel.h"
 
 namespace boltworks
 {
 namespace
 {
 using namespace fields;
+
+// Level files a thread of the scan is worth starting for.
+constexpr std::size_t FilesPerThread = 8;
 
 std::string ReadNameOnly(const Json& root)
 {
@@ -173,31 +177,55 @@ platform::Result<ContentIndex> ContentIndex::Scan(const std::filesystem::path& c
         files.resize(MaxLevelFiles);
     }
 
-    for (const fs::path& file : files)
+    // The files are read, named and fingerprinted at once, a few at a time; what they hold is taken in
+    // file-name order, so the first of two files with one name keeps it.
+    struct FileRead
     {
-        const std::string source = file.generic_string();
-        const platform::Result<std::string> text = platform::ReadFile(file, MaxLevelFileBytes);
-        if (!text)
+        std::string name;
+        std::string hash;
+        std::string problem;
+    };
+    std::vector<FileRead> reads(files.size());
+    platform::EachAtOnce(files.size(), FilesPerThread,
+                         [&](std::size_t i)
+                         {
+                             FileRead& read = reads[i];
+                             const platform::Result<std::string> text =
+                                 platform::ReadFile(files[i], MaxLevelFileBytes);
+                             if (!text)
+                             {
+                                 read.problem = Escaped(text.Error()) + "; the level is left out";
+                                 return;
+                             }
+                             const platform::Result<std::string> name =
+                                 ReadName(text.Value(), files[i].generic_string());
+                             if (!name)
+                             {
+                                 read.problem = name.Error() + "; the level is left out";
+                                 return;
+                             }
+                             read.name = name.Value();
+                             read.hash = ContentHash(text.Value());
+                         });
+    for (std::size_t i = 0; i < files.size(); ++i)
+    {
+        FileRead& read = reads[i];
+        if (!read.problem.empty())
         {
-            index.problems_.push_back(Escaped(text.Error()) + "; the level is left out");
+            index.problems_.push_back(std::move(read.problem));
             continue;
         }
-        platform::Result<std::string> name = ReadName(text.Value(), source);
-        if (!name)
-        {
-            index.problems_.push_back(name.Error() + "; the level is left out");
-            continue;
-        }
-        const auto [at, added] = index.levels_.emplace(name.Value(), file);
+        const auto [at, added] = index.levels_.emplace(read.name, files[i]);
         if (!added)
         {
             index.problems_.push_back(
-                Format(source, {"name", "scene name \"" + name.Value() + "\" is already used by " +
-                                            at->second.generic_string() + "; this file is left out"}));
+                Format(files[i].generic_string(),
+                       {"name", "scene name \"" + read.name + "\" is already used by " +
+                                    at->second.generic_string() + "; this file is left out"}));
             continue;
         }
-        index.names_.push_back(name.Value());
-        index.hashes_.emplace(name.Value(), ContentHash(text.Value()));
+        index.names_.push_back(read.name);
+        index.hashes_.emplace(read.name, std::move(read.hash));
     }
     return index;
 }

@@ -1,14 +1,19 @@
 #include "scenes/GameContent.h"
 
+#include <future>
 #include <iostream>
 
+#include "core/LevelManager.h"
 #include "data/ColorTable.h"
 #include "data/LevelList.h"
 #include "data/SoundTable.h"
 #include "platform/audio/WavFile.h"
+#include "platform/base/Parallel.h"
 #include "platform/paint/Resample.h"
 #include "platform/render/ImageFile.h"
 #include "scenes/Looks.h"
+#include "scenes/MarkBuilder.h"
+#include "ui/CanvasManager.h"
 
 namespace boltworks
 {
@@ -20,6 +25,9 @@ namespace
 constexpr float ScrewRoughness = 0.3f;
 constexpr float ScrewMetalness = 0.8f;
 constexpr float PlasticRoughness = 0.55f;
+// Level icons a thread of the header reads is worth starting for.
+constexpr std::size_t IconsPerThread = 8;
+
 std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const platform::MeshPtr& geometry)
 {
     std::vector<ColorData> table;
@@ -32,13 +40,14 @@ std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const pl
 
 // Checks a clip's WAV file and reads its length; the samples are read when the clip is first
 // played, so a silent run reads none. A missing or broken file gives a clip that keeps no
-// time (the sound then simply ends at once) and one line on stderr.
-platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::string& name)
+// time (the sound then simply ends at once) and one line for stderr in `problems`.
+platform::AudioClipPtr LoadClip(const std::filesystem::path& file, const std::string& name,
+                                std::vector<std::string>& problems)
 {
     platform::WavLoad wav = platform::OpenWav(file);
     if (!wav)
     {
-        std::cerr << "boltworks: " << wav.error << '\n';
+        problems.push_back(wav.error);
         auto silent = std::make_shared<platform::AudioClip>();
         silent->name = name;
         return silent;
@@ -81,76 +90,150 @@ platform::ImagePtr IconFrom(const std::filesystem::path& file, const LevelListRo
 std::vector<LevelData> SequenceOf(const LevelList& list, const std::filesystem::path& iconFolder,
                                   std::vector<std::string>& warnings)
 {
-    std::vector<LevelData> levels;
-    for (const LevelListRow& row : list.Levels)
-    {
-        LevelData level;
-        level.SceneName = row.Scene;
-        level.IsHard = row.IsHard;
-        level.AddSlot = row.AddSlot;
-        level.Recolor = row.Recolor;
-        level.Magnet = row.Magnet;
-        const std::filesystem::path file = iconFolder / row.Icon;
-        std::error_code ec;
-        if (!row.Icon.empty() && std::filesystem::is_regular_file(file, ec))
-        {
-            std::string error;
-            if (platform::ImagePtr icon = IconFrom(file, row, error))
-                level.Icon = std::move(icon);
-            else
-                warnings.push_back(file.generic_string() + ": " + error + "; \"" + row.Scene +
-                                   "\" shows no picture");
-        }
-        levels.push_back(std::move(level));
-    }
+    // The icons' headers are read a few at a time; the warnings keep the list's order.
+    std::vector<LevelData> levels(list.Levels.size());
+    std::vector<std::string> problems(list.Levels.size());
+    platform::EachAtOnce(list.Levels.size(), IconsPerThread,
+                         [&](std::size_t i)
+                         {
+                             const LevelListRow& row = list.Levels[i];
+                             LevelData& level = levels[i];
+                             level.SceneName = row.Scene;
+                             level.IsHard = row.IsHard;
+                             level.AddSlot = row.AddSlot;
+                             level.Recolor = row.Recolor;
+                             level.Magnet = row.Magnet;
+                             if (row.Icon.empty()) return;
+                             const std::filesystem::path file = iconFolder / row.Icon;
+                             std::string error;
+                             if (platform::ImagePtr icon = IconFrom(file, row, error))
+                             {
+                                 level.Icon = std::move(icon);
+                                 return;
+                             }
+                             // A missing icon was said by the list's check; one that is there but
+                             // cannot be read is said here.
+                             std::error_code ec;
+                             if (std::filesystem::is_regular_file(file, ec))
+                                 problems[i] = file.generic_string() + ": " + error + "; \"" + row.Scene +
+                                               "\" shows no picture";
+                         });
+    for (std::string& problem : problems)
+        if (!problem.empty()) warnings.push_back(std::move(problem));
     return levels;
 }
 } // namespace
 
-platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory)
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory,
+                                              std::vector<std::string>* clipProblems)
 {
+    // The colour table with the meshes made from it, the sound table with its clips' headers, and the
+    // meshes every level shares need nothing else of the content: they are made on threads of their own
+    // while the levels, the level list and the icons are read. Failures count in the order the files
+    // are named below, as if read one after another.
+    struct ColorMeshes
+    {
+        platform::Result<ColorTable> table;
+        ColorControllerSO meshes;
+        std::shared_ptr<const MarkMeshes> marks;
+    };
+    auto meshesMade =
+        std::async(std::launch::async | std::launch::deferred,
+                   [&contentDirectory]
+                   {
+                       ColorMeshes made{LoadColorTable(contentDirectory / "colors.json"), {}, {}};
+                       if (!made.table) return made;
+                       const ColorTable& table = made.table.Value();
+                       made.meshes.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
+                       made.meshes.containerColors =
+                           MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
+                       made.meshes.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
+                       made.marks = std::make_shared<const MarkMeshes>(MakeMarkMeshes(table.ScrewColors));
+                       return made;
+                   });
+    struct Shared
+    {
+        platform::MeshPtr lockedBox;
+        platform::MeshPtr lockedBadge;
+        platform::MeshPtr waitTray;
+    };
+    auto sharedMade = std::async(
+        std::launch::async | std::launch::deferred,
+        []
+        {
+            return Shared{looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked"),
+                          looks::PadlockBadge(CanvasManager::ContainerCost),
+                          looks::WaitTrayGeometry(LevelManager::WaitSlotSpace)};
+        });
+    struct Sounds
+    {
+        platform::Result<SoundTable> table;
+        std::vector<Audio> clips;
+        platform::AudioClipPtr music;
+        std::vector<std::string> problems;
+    };
+    auto soundsRead = std::async(
+        std::launch::async | std::launch::deferred,
+        [&contentDirectory]
+        {
+            Sounds read{LoadSoundTable(contentDirectory / "sounds.json"), {}, {}, {}};
+            if (!read.table) return read;
+            const std::filesystem::path soundFolder = contentDirectory / "sounds";
+            for (const SoundRow& row : read.table.Value().Sounds)
+                read.clips.push_back(
+                    {row.Type, LoadClip(soundFolder / row.Clip, row.Clip, read.problems), row.Volume});
+            const MusicData& music = read.table.Value().Music;
+            read.music = LoadClip(soundFolder / music.Clip, music.Clip, read.problems);
+            return read;
+        });
+
     auto index = ContentIndex::Scan(contentDirectory);
     if (!index) return platform::Result<GameContent>::Failure(index.Error());
-    auto colors = LoadColorTable(contentDirectory / "colors.json");
-    if (!colors) return platform::Result<GameContent>::Failure(colors.Error());
-    auto sounds = LoadSoundTable(contentDirectory / "sounds.json");
-    if (!sounds) return platform::Result<GameContent>::Failure(sounds.Error());
     auto list = LoadLevelList(index.Value());
-    if (!list) return platform::Result<GameContent>::Failure(list.Error());
     // A build may leave the debug panel's settings out: the panel then stays locked.
     const std::filesystem::path debugFile = contentDirectory / DebugFileName;
-    std::optional<DebugSettings> debug;
+    std::optional<platform::Result<DebugSettings>> debug;
     std::error_code ec;
-    if (std::filesystem::exists(debugFile, ec))
-    {
-        auto loaded = LoadDebugSettings(debugFile);
-        if (!loaded) return platform::Result<GameContent>::Failure(loaded.Error());
-        debug = std::move(loaded).Value();
-    }
+    if (std::filesystem::exists(debugFile, ec)) debug = LoadDebugSettings(debugFile);
+    std::vector<std::string> iconWarnings;
+    std::vector<LevelData> sequence;
+    if (list && (!debug || *debug))
+        sequence = SequenceOf(list.Value(), contentDirectory / IconFolder, iconWarnings);
+
+    ColorMeshes colors = meshesMade.get();
+    if (!colors.table) return platform::Result<GameContent>::Failure(colors.table.Error());
+    Sounds clips = soundsRead.get();
+    if (!clips.table) return platform::Result<GameContent>::Failure(clips.table.Error());
+    if (!list) return platform::Result<GameContent>::Failure(list.Error());
+    if (debug && !*debug) return platform::Result<GameContent>::Failure(debug->Error());
 
     GameContent content;
     content.warnings = index.Value().Problems();
     content.warnings.insert(content.warnings.end(), list.Value().Warnings.begin(),
                             list.Value().Warnings.end());
-    content.debug = std::move(debug);
+    if (debug) content.debug = std::move(*debug).Value();
     if (!content.debug)
         content.warnings.push_back(debugFile.generic_string() +
                                    ": missing; the debug panel cannot be unlocked");
-    content.levelController = std::make_shared<LevelControllerSO>(
-        SequenceOf(list.Value(), contentDirectory / IconFolder, content.warnings));
+    content.warnings.insert(content.warnings.end(), iconWarnings.begin(), iconWarnings.end());
+    content.levelController = std::make_shared<LevelControllerSO>(std::move(sequence));
     content.index = std::move(index).Value();
-    const ColorTable& table = colors.Value();
-    content.colors.screwColors = MeshesInLooks(table.ScrewColors, looks::ScrewGeometry());
-    content.screwPalette = table.ScrewColors;
-    content.colors.containerColors = MeshesInLooks(table.ContainerColors, looks::BoxBodyGeometry());
-    content.colors.lidColors = MeshesInLooks(table.LidColors, looks::LidGeometry());
+    content.colors = std::move(colors.meshes);
+    content.screwPalette = colors.table.Value().ScrewColors;
+    Shared shared = sharedMade.get();
+    content.lockedBox = std::move(shared.lockedBox);
+    content.lockedBadge = std::move(shared.lockedBadge);
+    content.waitTray = std::move(shared.waitTray);
+    content.marks = std::move(colors.marks);
 
-    const std::filesystem::path soundFolder = contentDirectory / "sounds";
-    for (const SoundRow& row : sounds.Value().Sounds)
-        content.sounds.push_back({row.Type, LoadClip(soundFolder / row.Clip, row.Clip), row.Volume});
-    const MusicData& music = sounds.Value().Music;
-    content.music = LoadClip(soundFolder / music.Clip, music.Clip);
-    content.musicVolume = music.Volume;
+    if (clipProblems)
+        clipProblems->insert(clipProblems->end(), clips.problems.begin(), clips.problems.end());
+    else
+        for (const std::string& problem : clips.problems)
+            std::cerr << "boltworks: " << problem << '\n';
+    content.sounds = std::move(clips.clips);
+    content.music = std::move(clips.music);
+    content.musicVolume = clips.table.Value().Music.Volume;
 
     // Screws and bolts are polished coloured metal with sharp highlights; parts and boxes a
     // matte plastic with a broad, soft sheen.

@@ -18,15 +18,25 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/base/Result.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 
 namespace boltworks
 {
+
+struct MarkMeshes;
 
 struct GameContent
 {
     ContentIndex index;
     /// Screw, box and lid meshes in every colour's look.
     ColorControllerSO colors;
+    /// A locked box: its grey body and the badge with its price, made once for every level.
+    platform::MeshPtr lockedBox;
+    platform::MeshPtr lockedBadge;
+    /// A wait slot's share of the tray, made once for every level.
+    platform::MeshPtr waitTray;
+    /// The colour-blind marks' symbol meshes, made once for every level.
+    std::shared_ptr<const MarkMeshes> marks;
     /// The screws' colours as the colour table gives them (their trails are drawn in them).
     std::vector<ColorRow> screwPalette;
     /// One row per sound effect, with its clip.
@@ -55,7 +65,10 @@ struct GameContent
 inline constexpr int IconPixels = 160;
 
 /// Loads the index, the colour table, the sound table, the level list and the debug settings of a
-/// content folder. A missing debug.json is a warning; any other bad file fails the load.
-platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory);
+/// content folder. A missing debug.json is a warning; any other bad file fails the load. A clip whose
+/// WAV file is missing or broken plays as silence and is said in one line on stderr, or in
+/// `clipProblems` when given (for a caller that reads the content beside other work and says it later).
+platform::Result<GameContent> LoadGameContent(const std::filesystem::path& contentDirectory,
+                                              std::vector<std::string>* clipProblems = nullptr);
 
 } // namespace boltworks

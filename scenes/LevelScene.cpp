@@ -97,6 +97,8 @@ struct Builder
     const LevelSceneOptions& options;
     LevelManager* manager = nullptr;
     std::map<std::string, BoltManager*, std::less<>> bolts;
+    /// The parts' and rails' collision meshes, whose hulls are worked out while the rest is built.
+    std::vector<std::shared_ptr<const platform::CollisionMesh>> pieceShapes;
 
     void Build();
     Node& BuildCamera();
@@ -136,6 +138,7 @@ void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::
     AddRenderer(node, mesh, content.partMaterial);
     auto& collider = node.AddComponent<platform::MeshCollider>();
     collider.mesh = looks::PieceCollision(form, *mesh);
+    pieceShapes.push_back(collider.mesh);
     auto& body = node.AddComponent<platform::RigidBody>();
     body.isKinematic = true;
     nodeOut = &node;
@@ -211,6 +214,8 @@ ModelManager& Builder::BuildModel()
         node->SetLayer(railLayer);
         node->AddComponent<RailView>().level = manager;
     }
+    // The pieces join the physics world when the scene starts; their hulls are ready by then.
+    platform::PrepareHulls(pieceShapes);
     return model;
 }
 
@@ -222,12 +227,14 @@ Node& Builder::BuildBoxRow()
     const int containers = Layer(scene, "Containers");
     // The badge's padlock, plate and price are its own vertex colours.
     const auto badgeMaterial = std::make_shared<platform::Material>("Badge");
-    const platform::MeshPtr badgeMesh = looks::PadlockBadge(CanvasManager::ContainerCost);
+    const platform::MeshPtr badgeMesh =
+        content.lockedBadge ? content.lockedBadge : looks::PadlockBadge(CanvasManager::ContainerCost);
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
     const platform::MeshPtr lockedMesh =
-        looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+        content.lockedBox ? content.lockedBox
+                          : looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
@@ -283,7 +290,8 @@ Node& Builder::BuildWaitRow()
     row.SetEuler(RowTilt);
     // Each open slot's share of the tray; side by side they make one tray with a row of holes.
     const auto trayMaterial = std::make_shared<platform::Material>("Tray");
-    const platform::MeshPtr tray = looks::WaitTrayGeometry(LevelManager::WaitSlotSpace);
+    const platform::MeshPtr tray =
+        content.waitTray ? content.waitTray : looks::WaitTrayGeometry(LevelManager::WaitSlotSpace);
     for (int i = 0; i < WaitSlotCount; ++i)
     {
         Node& node = scene.CreateNode("Wait " + std::to_string(i + 1), &row);
@@ -380,7 +388,7 @@ void Builder::Build()
     BuildEffects();
     BuildAudio();
     CanvasManager& canvas = BuildLevelInterface(scene, *manager);
-    canvas.colorMarks = &BuildColorMarks(scene, *manager, model, content.screwPalette);
+    canvas.colorMarks = &BuildColorMarks(scene, *manager, model, content.screwPalette, content.marks.get());
 
     // The level's opening hands the level to its tutorial, if it has one; the debug panel lies over all.
     const BuiltTutorial tutorial = BuildTutorial(scene, level, *manager, canvas);

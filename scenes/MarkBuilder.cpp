@@ -44,15 +44,11 @@ platform::MeshRenderer& MarkNode(platform::Scene& scene, platform::Node& parent,
 }
 } // namespace
 
-ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model,
-                            const std::vector<ColorRow>& palette)
+MarkMeshes MakeMarkMeshes(const std::vector<ColorRow>& palette)
 {
-    platform::Node& node = scene.CreateNode("Color Marks");
-    auto& marks = node.AddComponent<ColorMarks>();
-    marks.colors = level.colorController;
-    marks.level = &level;
     // Boxes rest at a large scale, so their marks are made that much smaller.
     const float unit = 1.0f / looks::BoxRestScale;
+    MarkMeshes meshes;
     for (std::size_t s = 0; s < ColorSymbolNames.size(); ++s)
     {
         const auto symbol = static_cast<ColorSymbol>(s);
@@ -60,9 +56,23 @@ ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const M
         for (const ColorRow& row : palette)
             if (SymbolOf(row.Type) == symbol)
                 badge = platform::Vec4(platform::Vec3(row.Color) * ScrewBadgeShade, 1.0f);
-        marks.screwSymbols[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift, ScrewBadge, badge);
-        marks.boxSymbols[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
+        meshes.screw[s] = looks::SymbolMark(symbol, ScrewMarkRadius, ScrewMarkLift, ScrewBadge, badge);
+        meshes.box[s] = looks::SymbolMark(symbol, BoxMarkRadius * unit, BoxMarkLift * unit);
     }
+    return meshes;
+}
+
+ColorMarks& BuildColorMarks(platform::Scene& scene, LevelManager& level, const ModelManager& model,
+                            const std::vector<ColorRow>& palette, const MarkMeshes* meshes)
+{
+    platform::Node& node = scene.CreateNode("Color Marks");
+    auto& marks = node.AddComponent<ColorMarks>();
+    marks.colors = level.colorController;
+    marks.level = &level;
+    const float unit = 1.0f / looks::BoxRestScale;
+    const MarkMeshes made = meshes ? *meshes : MakeMarkMeshes(palette);
+    marks.screwSymbols = made.screw;
+    marks.boxSymbols = made.box;
 
     // The marks' white and rim are their own vertex colours.
     const auto material = std::make_shared<platform::Material>("Mark");

@@ -9,10 +9,11 @@ namespace
 {
 std::unique_ptr<Settings> OpenSettings(const RuntimeConfig& config)
 {
-    if (!config.dataDirectory)
-        return Settings::InMemory(config.log);
+    if (!config.dataDirectory) return Settings::InMemory(config.log);
     std::ostream& log = config.log ? *config.log : std::cerr;
-    return Settings::Open(SettingsFileIn(*config.dataDirectory), log);
+    return config.settingsInBackground
+               ? Settings::OpenInBackground(SettingsFileIn(*config.dataDirectory), log)
+               : Settings::Open(SettingsFileIn(*config.dataDirectory), log);
 }
 } // namespace
 
@@ -38,15 +39,19 @@ Runtime::Runtime(RuntimeConfig config)
     services_.Add(scenes_);
 
     // Leaving a scene stops everything timed without running what is still pending.
-    scenes_.OnUnload([this](Scene&) {
-        tweens_.KillAll();
-        routines_.StopAll();
-    });
+    scenes_.OnUnload(
+        [this](Scene&)
+        {
+            tweens_.KillAll();
+            routines_.StopAll();
+        });
     // Each scene gets a physics world of its own; the old one goes with the old scene.
-    scenes_.OnBuilt([this](Scene& scene) {
-        physics_ = std::make_unique<PhysicsWorld>(scene, layers_);
-        scene.GetServices().Add(*physics_);
-    });
+    scenes_.OnBuilt(
+        [this](Scene& scene)
+        {
+            physics_ = std::make_unique<PhysicsWorld>(scene, layers_);
+            scene.GetServices().Add(*physics_);
+        });
 }
 
 Runtime::~Runtime()
@@ -63,17 +68,14 @@ void Runtime::Step(float frameSeconds)
 
     if (Scene* scene = scenes_.Active())
     {
-        if (physics_)
-            physics_->Step(time_.DeltaTime());
+        if (physics_) physics_->Step(time_.DeltaTime());
         scene->RunFirstFrames();
-        if (uiPhase_)
-            uiPhase_(*scene);
+        if (uiPhase_) uiPhase_(*scene);
         scene->RunFrame();
         routines_.Advance(time_.DeltaTime());
         scene->RunAfterFrame();
         tweens_.Advance(time_.DeltaTime());
-        if (renderPhase_)
-            renderPhase_(*scene);
+        if (renderPhase_) renderPhase_(*scene);
         scene->FlushDestroyed();
     }
     else

@@ -37,6 +37,10 @@ struct RuntimeConfig
     int screenHeight = 960;
     /// Where service problems (a corrupt settings file) are reported.
     std::ostream* log = nullptr;
+    /// Open the stored settings on a thread of their own, while the first scene is built (a game's
+    /// start); their first use waits for them. Off: they are open, and their problems said, when the
+    /// constructor returns.
+    bool settingsInBackground = false;
     /// Device backends; a null or recording backend stands in for each one left empty.
     std::unique_ptr<AudioDevice> audio;
     std::unique_ptr<Haptics> haptics;

@@ -134,9 +134,15 @@ private:
         auto& index = indexes_[std::type_index(typeid(T))];
         if (!index)
         {
+            // Whether a component is a T depends on its own type alone: that is asked once per type.
             auto made = std::make_unique<detail::ComponentIndexOf<T>>();
+            std::unordered_map<const std::type_info*, bool> isT;
             for (Component* c : components_)
-                made->Add(*c);
+            {
+                const auto [known, added] = isT.try_emplace(&typeid(*c), false);
+                if (added) known->second = dynamic_cast<T*>(c) != nullptr;
+                if (known->second) made->Add(*c);
+            }
             index = std::move(made);
         }
         return static_cast<const detail::ComponentIndexOf<T>&>(*index);

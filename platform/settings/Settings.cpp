@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <future>
 #include <limits>
 #include <map>
 #include <ostream>
@@ -448,6 +449,27 @@ struct Settings::Impl
 Settings::Settings(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Settings::~Settings() = default;
 
+Settings::Impl& Settings::State() const
+{
+    if (opening_.valid()) impl_ = std::move(opening_.get()->impl_);
+    return *impl_;
+}
+
+std::unique_ptr<Settings> Settings::OpenInBackground(const fs::path& file, std::ostream& log)
+{
+    std::unique_ptr<Settings> settings(new Settings(nullptr));
+    try
+    {
+        settings->opening_ = std::async(std::launch::async, [file, &log] { return Open(file, log); });
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: opened here and now.
+        return Open(file, log);
+    }
+    return settings;
+}
+
 std::unique_ptr<Settings> Settings::InMemory(std::ostream* log)
 {
     auto impl = std::make_unique<Impl>();
@@ -517,14 +539,14 @@ std::unique_ptr<Settings> Settings::Open(const fs::path& file, std::ostream& log
 
 int Settings::GetInt(const std::string& key, int fallback) const
 {
-    auto it = impl_->table.find(key);
-    const int* number = it == impl_->table.end() ? nullptr : std::get_if<int>(&it->second);
+    auto it = State().table.find(key);
+    const int* number = it == State().table.end() ? nullptr : std::get_if<int>(&it->second);
     return number ? *number : fallback;
 }
 
 void Settings::SetInt(const std::string& key, int value)
 {
-    impl_->Put(key, value);
+    State().Put(key, value);
 }
 
 namespace
@@ -548,64 +570,64 @@ template <class T> Settings::TypedRead<T> ReadAs(const Table& table, const std::
 
 Settings::IntRead Settings::ReadInt(const std::string& key) const
 {
-    return ReadAs<int>(impl_->table, key);
+    return ReadAs<int>(State().table, key);
 }
 
 Settings::StringRead Settings::ReadString(const std::string& key) const
 {
-    return ReadAs<std::string>(impl_->table, key);
+    return ReadAs<std::string>(State().table, key);
 }
 
 void Settings::ReportBadValue(const std::string& key, std::string_view problem) const
 {
-    if (!impl_->log || !impl_->reported.insert(key).second) return;
-    WriteDiagnostic(*impl_->log, impl_->Source(), key, problem);
+    if (!State().log || !State().reported.insert(key).second) return;
+    WriteDiagnostic(*State().log, State().Source(), key, problem);
 }
 
 std::string Settings::GetString(const std::string& key, std::string fallback) const
 {
-    auto it = impl_->table.find(key);
-    const std::string* text = it == impl_->table.end() ? nullptr : std::get_if<std::string>(&it->second);
+    auto it = State().table.find(key);
+    const std::string* text = it == State().table.end() ? nullptr : std::get_if<std::string>(&it->second);
     return text ? *text : fallback;
 }
 
 void Settings::SetString(const std::string& key, const std::string& value)
 {
-    impl_->Put(key, value);
+    State().Put(key, value);
 }
 
 bool Settings::HasKey(const std::string& key) const
 {
-    return impl_->table.contains(key);
+    return State().table.contains(key);
 }
 
 void Settings::DeleteKey(const std::string& key)
 {
-    const bool held = impl_->table.erase(key) > 0;
-    if (sqlite3_stmt* stmt = impl_->connection.erase.get())
+    const bool held = State().table.erase(key) > 0;
+    if (sqlite3_stmt* stmt = State().connection.erase.get())
     {
         Impl::BindKey(stmt, key);
-        impl_->Run(stmt);
+        State().Run(stmt);
     }
     else if (held)
-        impl_->Stored();
+        State().Stored();
 }
 
 void Settings::DeleteAll()
 {
-    const bool held = !impl_->table.empty();
-    impl_->table.clear();
-    if (sqlite3_stmt* stmt = impl_->connection.eraseAll.get())
-        impl_->Run(stmt);
+    const bool held = !State().table.empty();
+    State().table.clear();
+    if (sqlite3_stmt* stmt = State().connection.eraseAll.get())
+        State().Run(stmt);
     else if (held)
-        impl_->Stored();
+        State().Stored();
 }
 
 std::vector<Settings::Entry> Settings::All() const
 {
     std::vector<Entry> entries;
-    entries.reserve(impl_->table.size());
-    for (const auto& [key, value] : impl_->table)
+    entries.reserve(State().table.size());
+    for (const auto& [key, value] : State().table)
     {
         Entry& e = entries.emplace_back();
         e.key = key;
@@ -627,22 +649,22 @@ std::vector<Settings::Entry> Settings::All() const
 
 bool Settings::IsPersistent() const
 {
-    return impl_->connection.db != nullptr;
+    return State().connection.db != nullptr;
 }
 
 Settings::Batch::Batch(Settings& settings) : settings_(settings)
 {
-    settings_.impl_->BeginBatch();
+    settings_.State().BeginBatch();
 }
 
 Settings::Batch::~Batch()
 {
-    settings_.impl_->EndBatch();
+    settings_.State().EndBatch();
 }
 
 std::uint64_t Settings::Commits() const
 {
-    return impl_->commits;
+    return State().commits;
 }
 
 fs::path SettingsFileIn(const fs::path& dataDirectory)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -42,6 +43,10 @@ public:
 
     /// Opens or creates the table in `file`; never null. `log` gets one line per problem and must outlive it.
     static std::unique_ptr<Settings> Open(const std::filesystem::path& file, std::ostream& log);
+    /// Open, with the opening and the check of the file done on a thread of its own while the caller goes
+    /// on (a game start builds its first scene meanwhile): the first use of the table waits for it, and
+    /// what Open says, that thread says. Used from one thread, as every table.
+    static std::unique_ptr<Settings> OpenInBackground(const std::filesystem::path& file, std::ostream& log);
     /// A table that lives only in memory, for tests and tools; `log` (if any) gets ReportBadValue's lines.
     static std::unique_ptr<Settings> InMemory(std::ostream* log = nullptr);
 
@@ -114,7 +119,10 @@ public:
 private:
     struct Impl;
     explicit Settings(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> impl_;
+    /// The table, once the opening in the background (if any) is done.
+    Impl& State() const;
+    mutable std::unique_ptr<Impl> impl_;
+    mutable std::future<std::unique_ptr<Settings>> opening_;
 };
 
 /// Where the settings file lives inside a data folder.

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "board/ColorType.h"
 #include "data/ColorTable.h"
@@ -264,6 +266,39 @@ TEST(Pictures, ShippedLevelIconsAreKeptAtTheSizeTheStripShowsThemWithClearCorner
             << level.SceneName << ": a solid picture";
     }
     EXPECT_GT(icons, 0);
+}
+
+TEST(Pictures, AMissingIconIsSaidOnceByTheListsCheckAndABrokenOneAsShowingNoPicture)
+{
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "icons-test-XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    const fs::path shipped = BOLTWORKS_TEST_CONTENT_DIR;
+    for (const auto& item : fs::directory_iterator(shipped))
+        if (item.path().filename() != "icons") fs::create_symlink(item.path(), root / item.path().filename());
+    fs::create_directory(root / "icons");
+    for (const auto& item : fs::directory_iterator(shipped / "icons"))
+        if (item.path().filename() != "level-02.png" && item.path().filename() != "level-03.png")
+            fs::create_symlink(item.path(), root / "icons" / item.path().filename());
+    std::ofstream(root / "icons" / "level-03.png") << "not a picture";
+
+    const auto content = LoadGameContent(root);
+    ASSERT_TRUE(content) << content.Error();
+    const auto said = [&](const std::string& icon, const std::string& what)
+    {
+        return std::count_if(content.Value().warnings.begin(), content.Value().warnings.end(),
+                             [&](const std::string& w) {
+                                 return w.find(icon) != std::string::npos &&
+                                        w.find(what) != std::string::npos;
+                             });
+    };
+    EXPECT_EQ(said("level-02.png", ": missing"), 1);
+    EXPECT_EQ(said("level-02.png", "shows no picture\""), 0) << "said once, by the list's check";
+    EXPECT_EQ(said("level-03.png", "\" shows no picture"), 1);
+    EXPECT_FALSE(content.Value().levelController->levels.at(1).Icon);
+    EXPECT_FALSE(content.Value().levelController->levels.at(2).Icon);
+    EXPECT_TRUE(content.Value().levelController->levels.at(3).Icon);
+    fs::remove_all(root);
 }
 
 } // namespace

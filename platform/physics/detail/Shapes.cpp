@@ -1,6 +1,12 @@
 #include "platform/physics/detail/Shapes.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
@@ -14,6 +20,8 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
 
+#include "platform/base/Parallel.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/detail/BulletMath.h"
 
 namespace platform::detail
@@ -52,48 +60,81 @@ ShapePtr BuildCapsule(const Vec3& halfExtents)
     return std::make_shared<btCapsuleShapeZ>(r, std::max(0.0f, 2.0f * (halfExtents.z - r)));
 }
 
-std::shared_ptr<btConvexHullShape> BuildHull(const std::vector<Vec3>& positions, const Vec3& scale)
+// Only the hull's corners matter; the rest would slow every test against it. When no hull can be
+// made of the points, they are all kept.
+std::vector<btVector3> HullCornersOf(const std::vector<Vec3>& positions, const Vec3& scale)
 {
     std::vector<Vec3> points;
     points.reserve(positions.size());
     for (const Vec3& p : positions)
         points.push_back(p * scale);
-    // Only the hull's corners matter; the rest would slow every test against it.
     btConvexHullComputer hull;
-    auto shape = std::make_shared<btConvexHullShape>();
+    std::vector<btVector3> corners;
     if (hull.compute(&points[0].x, int(sizeof(Vec3)), int(points.size()), 0.0f, 0.0f) >= 0 &&
         hull.vertices.size() > 0)
     {
+        corners.reserve(std::size_t(hull.vertices.size()));
         for (int i = 0; i < hull.vertices.size(); ++i)
-            shape->addPoint(hull.vertices[i], false);
+            corners.push_back(hull.vertices[i]);
     }
     else
     {
+        corners.reserve(points.size());
         for (const Vec3& p : points)
-            shape->addPoint(ToBullet(p), false);
+            corners.push_back(ToBullet(p));
     }
+    return corners;
+}
+
+// Hulls a thread of PrepareHulls is worth starting for: each takes about a millisecond.
+constexpr std::size_t HullsPerThread = 2;
+
+// Hulls being worked out ahead of the colliders that need them (PrepareHulls), each taken once.
+struct PreparedHull
+{
+    std::weak_ptr<const CollisionMesh> mesh;
+    int piece = 0;
+    Vec3 scale{1.0f};
+    std::shared_future<std::vector<btVector3>> corners;
+};
+struct PreparedHulls
+{
+    std::mutex lock;
+    std::vector<PreparedHull> hulls;
+    // The threads working them out, joined when they are done with or at exit.
+    std::vector<std::future<void>> work;
+};
+
+PreparedHulls& Prepared()
+{
+    static PreparedHulls prepared;
+    return prepared;
+}
+
+// The prepared corners of a piece, taken out of the store; nothing when none were prepared.
+std::optional<std::shared_future<std::vector<btVector3>>>
+TakePrepared(const std::shared_ptr<const CollisionMesh>& mesh, int piece, const Vec3& scale)
+{
+    PreparedHulls& prepared = Prepared();
+    const std::lock_guard<std::mutex> hold(prepared.lock);
+    const auto it =
+        std::find_if(prepared.hulls.begin(), prepared.hulls.end(),
+                     [&](const PreparedHull& hull)
+                     { return hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh; });
+    if (it == prepared.hulls.end()) return std::nullopt;
+    auto corners = std::move(it->corners);
+    prepared.hulls.erase(it);
+    return corners;
+}
+
+std::shared_ptr<btConvexHullShape> HullShape(const std::vector<btVector3>& corners)
+{
+    auto shape = std::make_shared<btConvexHullShape>();
+    for (const btVector3& corner : corners)
+        shape->addPoint(corner, false);
     shape->setMargin(0.0f);
     shape->recalcLocalAabb();
     return shape;
-}
-
-ShapePtr BuildPieces(const CollisionMesh& mesh, const Vec3& scale)
-{
-    auto compound = std::make_shared<btCompoundShape>(true, int(mesh.convexPieces.size()));
-    std::vector<std::shared_ptr<btConvexHullShape>> pieces;
-    for (const std::vector<Vec3>& points : mesh.convexPieces)
-    {
-        pieces.push_back(BuildHull(points, scale));
-        compound->addChildShape(btTransform::getIdentity(), pieces.back().get());
-    }
-    compound->setMargin(0.0f);
-    // The union keeps its pieces alive.
-    return ShapePtr(compound.get(),
-                    [compound, pieces](btCollisionShape*) mutable
-                    {
-                        compound.reset();
-                        pieces.clear();
-                    });
 }
 
 } // namespace
@@ -116,6 +157,39 @@ std::shared_ptr<btBvhTriangleMeshShape> ShapeFactory::Tree(const std::shared_ptr
     return tree;
 }
 
+const std::vector<btVector3>& ShapeFactory::Corners(const std::shared_ptr<const CollisionMesh>& mesh,
+                                                    int piece, const std::vector<Vec3>& points,
+                                                    const Vec3& scale)
+{
+    std::erase_if(hulls_, [](const HullCorners& hull) { return hull.mesh.expired(); });
+    for (const HullCorners& hull : hulls_)
+        if (hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh) return hull.corners;
+    if (auto prepared = TakePrepared(mesh, piece, scale))
+        hulls_.push_back({mesh, piece, scale, prepared->get()});
+    else
+        hulls_.push_back({mesh, piece, scale, HullCornersOf(points, scale)});
+    return hulls_.back().corners;
+}
+
+ShapePtr ShapeFactory::Pieces(const std::shared_ptr<const CollisionMesh>& mesh, const Vec3& scale)
+{
+    auto compound = std::make_shared<btCompoundShape>(true, int(mesh->convexPieces.size()));
+    std::vector<std::shared_ptr<btConvexHullShape>> pieces;
+    for (std::size_t i = 0; i < mesh->convexPieces.size(); ++i)
+    {
+        pieces.push_back(HullShape(Corners(mesh, int(i), mesh->convexPieces[i], scale)));
+        compound->addChildShape(btTransform::getIdentity(), pieces.back().get());
+    }
+    compound->setMargin(0.0f);
+    // The union keeps its pieces alive.
+    return ShapePtr(compound.get(),
+                    [compound, pieces](btCollisionShape*) mutable
+                    {
+                        compound.reset();
+                        pieces.clear();
+                    });
+}
+
 ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
 {
     using Kind = ColliderGeometry::Kind;
@@ -133,10 +207,10 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
         return BuildCapsule(geometry.halfExtents);
     case Kind::ConvexHull:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
-        return BuildHull(geometry.mesh->positions, geometry.scale);
+        return HullShape(Corners(geometry.mesh, -1, geometry.mesh->positions, geometry.scale));
     case Kind::ConvexPieces:
         if (!geometry.mesh || !geometry.mesh->Problem().empty()) return nullptr;
-        return BuildPieces(*geometry.mesh, geometry.scale);
+        return Pieces(geometry.mesh, geometry.scale);
     case Kind::TriangleMesh:
     {
         // A flattened mesh has nothing to hit, and ray tests divide by the scale.
@@ -152,3 +226,60 @@ ShapePtr ShapeFactory::Build(const ColliderGeometry& geometry)
 }
 
 } // namespace platform::detail
+
+namespace platform
+{
+
+void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshes, const Vec3& scale)
+{
+    // Each piece's points are copied for the threads, so a mesh dropped meanwhile is not kept alive.
+    struct Job
+    {
+        std::vector<Vec3> points;
+        std::promise<std::vector<btVector3>> corners;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    detail::PreparedHulls& prepared = detail::Prepared();
+    const std::lock_guard<std::mutex> hold(prepared.lock);
+    std::erase_if(prepared.hulls, [](const detail::PreparedHull& hull) { return hull.mesh.expired(); });
+    for (const std::shared_ptr<const CollisionMesh>& mesh : meshes)
+    {
+        if (!mesh || mesh->convexPieces.empty() || !mesh->Problem().empty()) continue;
+        if (mesh->primitive.kind != CollisionPrimitive::Kind::None && mesh->primitive.Usable()) continue;
+        for (std::size_t i = 0; i < mesh->convexPieces.size(); ++i)
+        {
+            jobs->push_back({mesh->convexPieces[i], {}});
+            prepared.hulls.push_back({mesh, int(i), scale, jobs->back().corners.get_future().share()});
+        }
+    }
+    if (jobs->empty()) return;
+    const auto work = [jobs, scale]
+    {
+        EachAtOnce(jobs->size(), detail::HullsPerThread,
+                   [&](std::size_t i)
+                   {
+                       Job& job = (*jobs)[i];
+                       try
+                       {
+                           job.corners.set_value(detail::HullCornersOf(job.points, scale));
+                       }
+                       catch (...)
+                       {
+                           job.corners.set_exception(std::current_exception());
+                       }
+                   });
+    };
+    std::erase_if(prepared.work, [](const std::future<void>& done)
+                  { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    try
+    {
+        prepared.work.push_back(std::async(std::launch::async, work));
+    }
+    catch (const std::system_error&)
+    {
+        // No thread to spare: worked out here and now.
+        work();
+    }
+}
+
+} // namespace platform

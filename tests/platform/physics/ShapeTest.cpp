@@ -107,14 +107,24 @@ TEST_F(ShapeTest, AUnionOfConvexPiecesIsSolidInEachPieceAndOpenBetweenThem)
     mesh->convexPieces = {
         slab({-1.5f, -1.5f, -0.2f}, {1.5f, -1.0f, 0.2f}), slab({-1.5f, 1.0f, -0.2f}, {1.5f, 1.5f, 0.2f}),
         slab({-1.5f, -1.0f, -0.2f}, {-1.0f, 1.0f, 0.2f}), slab({1.0f, -1.0f, -0.2f}, {1.5f, 1.0f, 0.2f})};
-    for (const bool convex : {false, true})
+    struct Case
     {
-        SCOPED_TRACE(convex ? "made convex" : "as authored");
+        const char* name;
+        bool convex;
+        bool prepared;
+    };
+    for (const Case& c : {Case{"as authored", false, false}, Case{"made convex", true, false},
+                          Case{"its hulls made ahead", false, true}})
+    {
+        SCOPED_TRACE(c.name);
+        // A mesh of its own, whose hulls no collider has made yet.
+        auto own = std::make_shared<const CollisionMesh>(*mesh);
+        if (c.prepared) PrepareHulls({own});
         Node& node = scene.CreateNode("frame");
         node.SetPosition({0.0f, 0.0f, 5.0f});
         MeshCollider& collider = node.AddComponent<MeshCollider>();
-        collider.mesh = mesh;
-        collider.convex = convex;
+        collider.mesh = own;
+        collider.convex = c.convex;
         const auto found = [&](Vec3 at)
         {
             const auto hits = world.OverlapBox(at + Vec3(0, 0, 5), Vec3(0.05f));

@@ -147,6 +147,33 @@ TEST_F(SettingsTest, ValuesSurviveReopening)
     EXPECT_EQ(log.str(), "");
 }
 
+TEST_F(SettingsTest, OpenedInTheBackgroundATableIsTheOneOpenGivesByItsFirstUse)
+{
+    {
+        auto settings = Open();
+        settings->SetInt("coins", 40);
+    }
+    {
+        auto settings = Settings::OpenInBackground(file, log);
+        EXPECT_EQ(settings->GetInt("coins"), 40);
+        ASSERT_TRUE(settings->IsPersistent());
+        settings->SetString("name", "Zo\u00eb");
+    }
+    // One never used still finishes opening, and closes the file cleanly.
+    Settings::OpenInBackground(file, log).reset();
+    EXPECT_EQ(Open()->All(),
+              (std::vector<Settings::Entry>{IntEntry("coins", 40), StringEntry("name", "Zo\u00eb")}));
+    EXPECT_EQ(log.str(), "");
+
+    // A damaged file is moved aside as by Open, and said once the table is first used.
+    WriteBytes(file, RandomBytes(7, 3000));
+    auto settings = Settings::OpenInBackground(file, log);
+    EXPECT_FALSE(settings->HasKey("coins"));
+    EXPECT_TRUE(settings->IsPersistent());
+    EXPECT_EQ(MovedAside().size(), 1u);
+    EXPECT_NE(log.str().find("started afresh"), std::string::npos) << log.str();
+}
+
 TEST_F(SettingsTest, AbsentKeysAndOtherKindsGiveTheFallbackAndKindsReplaceEachOther)
 {
     auto settings = Open();
