@@ -24,8 +24,14 @@ constexpr std::size_t ZeroTail = std::size_t(1) << 20;
 // Composite glyphs made of composite glyphs: deeper than this is a damaged or hostile file.
 constexpr int MaxCompositeDepth = 8;
 
-std::uint32_t U16(const unsigned char* p) { return std::uint32_t(p[0]) << 8 | p[1]; }
-std::uint32_t U32(const unsigned char* p) { return U16(p) << 16 | U16(p + 2); }
+std::uint32_t U16(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) << 8 | p[1];
+}
+std::uint32_t U32(const unsigned char* p)
+{
+    return U16(p) << 16 | U16(p + 2);
+}
 
 struct Table
 {
@@ -85,7 +91,8 @@ public:
     std::string CheckCharacterMap(std::size_t offset) const
     {
         const std::size_t end = cmap_.offset + cmap_.length;
-        if (offset < cmap_.offset || offset + 8 > end) return "its character map lies outside the 'cmap' table";
+        if (offset < cmap_.offset || offset + 8 > end)
+            return "its character map lies outside the 'cmap' table";
         const unsigned char* map = data_ + offset;
         const std::uint32_t format = U16(map);
         std::size_t need = 0;
@@ -117,8 +124,13 @@ private:
 
     std::array<std::pair<const char*, Table*>, 7> Named()
     {
-        return {{{"cmap", &cmap_}, {"head", &head_}, {"hhea", &hhea_}, {"hmtx", &hmtx_},
-                 {"maxp", &maxp_}, {"loca", &loca_}, {"glyf", &glyf_}}};
+        return {{{"cmap", &cmap_},
+                 {"head", &head_},
+                 {"hhea", &hhea_},
+                 {"hmtx", &hmtx_},
+                 {"maxp", &maxp_},
+                 {"loca", &loca_},
+                 {"glyf", &glyf_}}};
     }
 
     std::size_t GlyphStart(std::uint32_t g) const
@@ -162,8 +174,8 @@ private:
 
     static std::string TooDeep(std::uint32_t g)
     {
-        return "composite glyph " + std::to_string(g) + " nests more than " + std::to_string(MaxCompositeDepth) +
-               " deep";
+        return "composite glyph " + std::to_string(g) + " nests more than " +
+               std::to_string(MaxCompositeDepth) + " deep";
     }
 
     const unsigned char* data_;
@@ -183,7 +195,9 @@ std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std:
         error = std::string("cannot be opened: ") + std::strerror(errno);
         return nullptr;
     }
-    struct stat status{};
+    struct stat status
+    {
+    };
     const bool statted = ::fstat(fd, &status) == 0;
     std::unique_ptr<FontFile> file(new FontFile);
     const auto size = statted ? static_cast<std::size_t>(status.st_size) : 0;

@@ -95,7 +95,8 @@ Metrics MeasureFace(const stbtt_fontinfo& info, int pixelSize, bool bold)
     m.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     m.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * m.scale));
     m.lineHeight = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * m.scale)));
-    m.lineStep = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ascent - descent + gap) * m.scale)));
+    m.lineStep =
+        std::max(1, static_cast<int>(std::ceil(static_cast<float>(ascent - descent + gap) * m.scale)));
     // A tenth of the em: as heavy as a bold face's stems, and the advances stay the regular's,
     // so a bold label is as wide as a regular one (layouts are sized for that).
     m.thicken = bold ? std::max(1.0f, static_cast<float>(pixelSize) / 10.0f) : 0.0f;
@@ -113,7 +114,8 @@ GlyphBox BoxOf(const stbtt_fontinfo& info, const Metrics& m, const PlacedGlyph& 
 {
     GlyphBox box;
     const float shift = g.x - std::floor(g.x);
-    stbtt_GetGlyphBitmapBoxSubpixel(&info, g.glyph, m.scale, m.scale, shift, 0, &box.x0, &box.y0, &box.x1, &box.y1);
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, g.glyph, m.scale, m.scale, shift, 0, &box.x0, &box.y0, &box.x1,
+                                    &box.y1);
     if (box.Empty()) return {};
     box.x1 += m.thickenRoom;
     // A glyph far larger than its em square comes from a damaged outline: drawn as nothing.
@@ -135,7 +137,8 @@ Line LayOut(const stbtt_fontinfo& info, const Metrics& m, const std::string& tex
         const char32_t code = NextCodePoint(text, at);
         if (code == '\r' && at == end) break; // a line ended by "\r\n"
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
-        if (previous >= 0) pen += m.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+        if (previous >= 0)
+            pen += m.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         line.glyphs.push_back({glyph, pen});
         const GlyphBox box = BoxOf(info, m, line.glyphs.back());
         if (!box.Empty())
@@ -199,7 +202,8 @@ bool Fonts::Available()
     if (!font)
     {
         *log_ << "boltworks: " << path_.string() << ": " << error
-              << "; text labels draw nothing (install fonts-dejavu-core or set BOLTWORKS_FONT to a .ttf file)\n";
+              << "; text labels draw nothing (install fonts-dejavu-core or set BOLTWORKS_FONT to a .ttf "
+                 "file)\n";
         return false;
     }
     handle_ = std::make_unique<Handle>();
@@ -256,8 +260,8 @@ ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, 
             const int gw = box.x1 - box.x0, gh = box.y1 - box.y0;
             glyphPixels.assign(static_cast<std::size_t>(gw) * gh, 0);
             // The outline goes in left of the room kept for thickening.
-            stbtt_MakeGlyphBitmapSubpixel(&info, glyphPixels.data(), gw - m.thickenRoom, gh, gw, m.scale, m.scale,
-                                          g.x - std::floor(g.x), 0, g.glyph);
+            stbtt_MakeGlyphBitmapSubpixel(&info, glyphPixels.data(), gw - m.thickenRoom, gh, gw, m.scale,
+                                          m.scale, g.x - std::floor(g.x), 0, g.glyph);
             if (m.thicken > 0) Thicken(glyphPixels, gw, gh, m.thicken);
             const int left = originX + static_cast<int>(std::floor(g.x)) + box.x0, top = baseline + box.y0;
             for (int y = std::max(0, -top); y < gh && top + y < h; ++y)
