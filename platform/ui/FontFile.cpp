@@ -82,6 +82,7 @@ public:
             if (GlyphStart(g) > GlyphStart(g + 1) || GlyphStart(g + 1) > glyf_.length)
                 return "glyph " + std::to_string(g) + " lies outside the 'glyf' table";
         depth_.assign(glyphs_, Unvisited);
+        drawable_.assign(glyphs_, true);
         for (std::uint32_t g = 0; g < glyphs_; ++g)
             if (std::string problem = CheckComposite(g, 0); !problem.empty()) return problem;
         return {};
@@ -164,6 +165,8 @@ private:
                        ", which does not exist";
             if (std::string problem = CheckComposite(component, level + 1); !problem.empty()) return problem;
             deepest = std::max(deepest, depth_[component] + 1);
+            // Parts placed by matching points the rasteriser cannot place (it would stop the game).
+            if (!(flags & 0x2) || !drawable_[component]) drawable_[g] = false;
             at += 4 + ((flags & 0x1) ? 4 : 2);
             at += (flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
             more = (flags & 0x20) != 0;
@@ -184,6 +187,9 @@ private:
     std::uint32_t glyphs_ = 0;
     bool longLoca_ = false;
     std::vector<int> depth_;
+
+public:
+    std::vector<bool> drawable_;
 };
 } // namespace
 
@@ -238,6 +244,7 @@ std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std:
     if (error.empty() && file->info_.index_map == 0) error = "it has no Unicode character map";
     if (error.empty()) error = checker.CheckCharacterMap(static_cast<std::size_t>(file->info_.index_map));
     if (!error.empty()) return nullptr;
+    file->drawable_ = std::move(checker.drawable_);
     return file;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform
 {
@@ -29,12 +30,18 @@ public:
     FontFile& operator=(const FontFile&) = delete;
 
     const stbtt_fontinfo& Info() const { return info_; }
+    /// False for a glyph the rasteriser cannot draw (it still advances the pen).
+    bool Drawable(int glyph) const
+    {
+        return glyph >= 0 && static_cast<std::size_t>(glyph) < drawable_.size() && drawable_[glyph];
+    }
 
 private:
     FontFile() = default;
     void* mapped_ = nullptr;
     std::size_t mappedBytes_ = 0;
     stbtt_fontinfo info_{};
+    std::vector<bool> drawable_;
 };
 
 } // namespace platform

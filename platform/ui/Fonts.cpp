@@ -110,8 +110,10 @@ struct GlyphBox
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-GlyphBox BoxOf(const stbtt_fontinfo& info, const Metrics& m, const PlacedGlyph& g)
+GlyphBox BoxOf(const FontFile& font, const Metrics& m, const PlacedGlyph& g)
 {
+    if (!font.Drawable(g.glyph)) return {};
+    const stbtt_fontinfo& info = font.Info();
     GlyphBox box;
     const float shift = g.x - std::floor(g.x);
     stbtt_GetGlyphBitmapBoxSubpixel(&info, g.glyph, m.scale, m.scale, shift, 0, &box.x0, &box.y0, &box.x1,
@@ -126,9 +128,10 @@ GlyphBox BoxOf(const stbtt_fontinfo& info, const Metrics& m, const PlacedGlyph& 
 
 /// Lays one line out: glyphs (the face's .notdef where it has none) with kerning, pen at
 /// fractions of a pixel, and the line's extent over ink and pen alike.
-Line LayOut(const stbtt_fontinfo& info, const Metrics& m, const std::string& text, std::size_t begin,
+Line LayOut(const FontFile& font, const Metrics& m, const std::string& text, std::size_t begin,
             std::size_t end)
 {
+    const stbtt_fontinfo& info = font.Info();
     Line line;
     float pen = 0;
     int previous = -1;
@@ -140,7 +143,7 @@ Line LayOut(const stbtt_fontinfo& info, const Metrics& m, const std::string& tex
         if (previous >= 0)
             pen += m.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         line.glyphs.push_back({glyph, pen});
-        const GlyphBox box = BoxOf(info, m, line.glyphs.back());
+        const GlyphBox box = BoxOf(font, m, line.glyphs.back());
         if (!box.Empty())
         {
             const int whole = static_cast<int>(std::floor(pen));
@@ -215,14 +218,15 @@ ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, 
 {
     if (text.empty() || pixelSize <= 0 || !Available()) return nullptr;
     pixelSize = std::min(pixelSize, MaxPixelSize);
-    const stbtt_fontinfo& info = handle_->font->Info();
+    const FontFile& font = *handle_->font;
+    const stbtt_fontinfo& info = font.Info();
     const Metrics m = MeasureFace(info, pixelSize, bold);
 
     std::vector<Line> lines;
     for (std::size_t begin = 0;;)
     {
         const std::size_t end = std::min(text.find('\n', begin), text.size());
-        lines.push_back(LayOut(info, m, text, begin, end));
+        lines.push_back(LayOut(font, m, text, begin, end));
         if (end == text.size()) break;
         begin = end + 1;
     }
@@ -255,7 +259,7 @@ ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, 
         const int baseline = static_cast<int>(i) * m.lineStep + m.ascent;
         for (const PlacedGlyph& g : line.glyphs)
         {
-            const GlyphBox box = BoxOf(info, m, g);
+            const GlyphBox box = BoxOf(font, m, g);
             if (box.Empty()) continue;
             const int gw = box.x1 - box.x0, gh = box.y1 - box.y0;
             glyphPixels.assign(static_cast<std::size_t>(gw) * gh, 0);
