@@ -22,10 +22,9 @@ std::optional<Vec2> PixelInCanvas(Vec2 pixel, const Node& parent)
     const Canvas* canvas = CanvasAbove(parent);
     if (!canvas || canvas->Scale() <= 0.0f) return std::nullopt;
     // A canvas root has no rectangle of its own: it covers the screen.
-    const std::optional<Rect> base =
-        parent.GetComponent<Canvas>()
-            ? std::optional<Rect>(Rect{Vec2(0.0f), canvas->Size() * canvas->Scale()})
-            : LaidOutRect(parent);
+    const std::optional<Rect> base = parent.GetComponent<Canvas>()
+                                         ? std::optional<Rect>(Rect{Vec2(0.0f), canvas->Size() * canvas->Scale()})
+                                         : LaidOutRect(parent);
     if (!base) return std::nullopt;
     return (pixel - base->Center()) / canvas->Scale();
 }
