@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +38,40 @@ int InkTotal(const Image& image)
     for (std::size_t k = 3; k < image.rgba.size(); k += 4)
         total += image.rgba[k];
     return total;
+}
+
+/// `font` (a TrueType file) with the first part of its first composite glyph replaced by glyph
+/// `part`, or by the composite itself when `part` is negative; empty when it has none.
+std::string WithCompositePart(std::string font, int part)
+{
+    const auto u16 = [&](std::size_t at) {
+        return std::size_t(static_cast<unsigned char>(font[at])) << 8 |
+               static_cast<unsigned char>(font[at + 1]);
+    };
+    const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    std::size_t head = 0, loca = 0, glyf = 0, maxp = 0, other = 0;
+    for (std::size_t i = 0, count = u16(4); i < count; ++i)
+    {
+        const std::size_t entry = 12 + 16 * i;
+        const std::string tag = font.substr(entry, 4);
+        (tag == "head"   ? head
+         : tag == "loca" ? loca
+         : tag == "glyf" ? glyf
+         : tag == "maxp" ? maxp
+                         : other) = u32(entry + 8);
+    }
+    const bool longLoca = u16(head + 50) == 1;
+    const auto start = [&](std::size_t g)
+    { return glyf + (longLoca ? u32(loca + 4 * g) : 2 * u16(loca + 2 * g)); };
+    for (std::size_t g = 0; g < u16(maxp + 4); ++g)
+        if (start(g + 1) > start(g) && (u16(start(g)) & 0x8000))
+        {
+            const std::size_t value = part < 0 ? g : std::size_t(part);
+            font[start(g) + 12] = static_cast<char>(value >> 8);
+            font[start(g) + 13] = static_cast<char>(value & 0xFF);
+            return font;
+        }
+    return {};
 }
 
 class FontsTest : public ::testing::Test
@@ -149,6 +184,7 @@ TEST_F(FontsTest, BoldThickensWithoutWidening)
 
 TEST(Fonts, AFileThatIsNoFontIsReportedOnceByName)
 {
+    if (!std::filesystem::exists(DejaVu)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
     const auto dir =
         std::filesystem::temp_directory_path() / ("boltworks-fonts-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
@@ -157,9 +193,8 @@ TEST(Fonts, AFileThatIsNoFontIsReportedOnceByName)
         std::ofstream(dir / name, std::ios::binary) << bytes;
         return dir / name;
     };
-    std::string truncated;
-    if (std::ifstream in{DejaVu, std::ios::binary})
-        truncated.assign(2000, '\0'), in.read(truncated.data(), 2000);
+    std::ifstream in(DejaVu, std::ios::binary);
+    const std::string font{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     const auto oversize = write("Huge.ttf", "");
     std::filesystem::resize_file(oversize, (std::size_t(32) << 20) + 1);
 
@@ -174,11 +209,12 @@ TEST(Fonts, AFileThatIsNoFontIsReportedOnceByName)
         {write("Empty.ttf", ""), "too short"},
         {write("Text.ttf", std::string(200, 'x')), "not a TrueType font"},
         {oversize, "larger than 32 MiB"},
-        {write("Cut.ttf", truncated), "past the end of the file"},
+        {write("Cut.ttf", font.substr(0, 2000)), "past the end of the file"},
+        {write("Loop.ttf", WithCompositePart(font, -1)), "contains itself"},
+        {write("Dangling.ttf", WithCompositePart(font, 65535)), "does not exist"},
     };
     for (const Case& c : cases)
     {
-        if (c.path.filename() == "Cut.ttf" && truncated.empty()) continue;
         SCOPED_TRACE(c.path.string());
         std::ostringstream log;
         Fonts fonts(c.path, &log);
