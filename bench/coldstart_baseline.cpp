@@ -4,7 +4,6 @@
 // benchmark checks that both programs load the same set).
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <epoxy/gl.h>
 #include <sodium.h>
 #include <sqlite3.h>
@@ -29,7 +28,6 @@ int main()
     if (never)
     {
         SDL_GetVersion(nullptr);
-        TTF_Linked_Version();
         epoxy_gl_version();
         sqlite3_libversion();
         sodium_version_string();

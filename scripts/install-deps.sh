@@ -6,7 +6,7 @@ set -euo pipefail
 packages=("$@")
 [[ $# -gt 0 ]] || packages=(
   cmake g++ ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev
+  libsdl2-dev libepoxy-dev
   libglm-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libstb-dev
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev

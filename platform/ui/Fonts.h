@@ -1,7 +1,7 @@
 #pragma once
-// The TrueType font text labels are drawn with. The app may register one as a
-// scene service so the font is opened (and a missing one reported) once; a
-// canvas without one makes its own.
+// The TrueType font text labels are drawn with (anti-aliased, kerned, placed at
+// fractions of a pixel). The app may register one as a scene service so the
+// font is opened (and a missing one reported) once; a canvas without one makes its own.
 
 #include <filesystem>
 #include <iosfwd>
@@ -37,8 +37,10 @@ public:
     /// True when the font file opened (tries to open it).
     bool Available();
 
-    /// `text` (UTF-8, lines split at '\n') in white on transparent, `pixelSize`
-    /// pixels to the em, thickened when `bold`; nullptr for empty text or when there is no font.
+    /// `text` (UTF-8, lines split at '\n', malformed bytes drawn as U+FFFD) in white on
+    /// transparent, `pixelSize` pixels to the em, as wide as its widest line and one line
+    /// height per line, its strokes thickened when `bold` (as wide as the regular text).
+    /// nullptr for empty text or when there is no font.
     ImagePtr Render(const std::string& text, int pixelSize, TextAlign align = TextAlign::Center,
                     bool bold = false);
 

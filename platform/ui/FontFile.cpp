@@ -1,0 +1,256 @@
+#include "platform/ui/FontFile.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform
+{
+
+namespace
+{
+// The rasteriser follows counts and 16-bit offsets inside a table without
+// knowing its end; what they can reach past a table's start stays well inside this.
+constexpr std::size_t ZeroTail = std::size_t(1) << 20;
+// Composite glyphs made of composite glyphs: deeper than this is a damaged or hostile file.
+constexpr int MaxCompositeDepth = 8;
+
+std::uint32_t U16(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) << 8 | p[1];
+}
+std::uint32_t U32(const unsigned char* p)
+{
+    return U16(p) << 16 | U16(p + 2);
+}
+
+struct Table
+{
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool found = false;
+};
+
+/// Checks what the rasteriser trusts: tables inside the file, glyph offsets inside the glyph
+/// table, composite glyphs naming real glyphs without cycles, a character map it can read.
+class Checker
+{
+public:
+    Checker(const unsigned char* data, std::size_t size) : data_(data), size_(size) {}
+
+    std::string Check(std::size_t start)
+    {
+        if (start + 12 > size_) return "its table directory lies past the end of the file";
+        const std::size_t count = U16(data_ + start + 4);
+        if (start + 12 + 16 * count > size_) return "its table directory lies past the end of the file";
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            const unsigned char* entry = data_ + start + 12 + 16 * i;
+            const std::size_t offset = U32(entry + 8), length = U32(entry + 12);
+            const std::string tag(reinterpret_cast<const char*>(entry), 4);
+            if (offset > size_ || length > size_ - offset)
+                return "table '" + tag + "' lies past the end of the file";
+            for (const auto& [name, table] : Named())
+                if (tag == name) *table = Table{offset, length, true};
+        }
+        for (const auto& [name, table] : Named())
+            if (!table->found && table != &glyf_) return std::string("it has no '") + name + "' table";
+        if (!glyf_.found) return "it has no TrueType outlines ('glyf' table)";
+        if (head_.length < 54 || hhea_.length < 36 || maxp_.length < 6)
+            return "its 'head', 'hhea' or 'maxp' table is too short";
+
+        glyphs_ = U16(data_ + maxp_.offset + 4);
+        const std::uint32_t longMetrics = U16(data_ + hhea_.offset + 34);
+        if (glyphs_ == 0 || longMetrics == 0 || longMetrics > glyphs_) return "its glyph counts disagree";
+        if (hmtx_.length < 4 * std::size_t(longMetrics) + 2 * std::size_t(glyphs_ - longMetrics))
+            return "its 'hmtx' table is too short for its glyphs";
+        const std::uint32_t locFormat = U16(data_ + head_.offset + 50);
+        if (locFormat > 1) return "its 'head' table names an unknown glyph offset format";
+        longLoca_ = locFormat == 1;
+        if (loca_.length < (std::size_t(glyphs_) + 1) * (longLoca_ ? 4 : 2))
+            return "its 'loca' table is too short for its glyphs";
+        for (std::uint32_t g = 0; g < glyphs_; ++g)
+            if (GlyphStart(g) > GlyphStart(g + 1) || GlyphStart(g + 1) > glyf_.length)
+                return "glyph " + std::to_string(g) + " lies outside the 'glyf' table";
+        depth_.assign(glyphs_, Unvisited);
+        drawable_.assign(glyphs_, true);
+        for (std::uint32_t g = 0; g < glyphs_; ++g)
+            if (std::string problem = CheckComposite(g, 0); !problem.empty()) return problem;
+        return {};
+    }
+
+    /// The character map stbtt_InitFont chose, at `offset` from the file's start.
+    std::string CheckCharacterMap(std::size_t offset) const
+    {
+        const std::size_t end = cmap_.offset + cmap_.length;
+        if (offset < cmap_.offset || offset + 8 > end)
+            return "its character map lies outside the 'cmap' table";
+        const unsigned char* map = data_ + offset;
+        const std::uint32_t format = U16(map);
+        std::size_t need = 0;
+        switch (format)
+        {
+        case 0:
+            need = 262;
+            break;
+        case 4:
+            need = 16 + 4 * std::size_t(U16(map + 6));
+            break;
+        case 6:
+            need = 10 + 2 * std::size_t(U16(map + 8));
+            break;
+        case 12:
+        case 13:
+            if (offset + 16 > end) return "its character map lies outside the 'cmap' table";
+            need = 16 + 12 * std::size_t(U32(map + 12));
+            break;
+        default:
+            return "its character map has format " + std::to_string(format) + ", which is not drawn";
+        }
+        if (need > end - offset) return "its character map lies outside the 'cmap' table";
+        return {};
+    }
+
+private:
+    static constexpr int Unvisited = -1, InProgress = -2;
+
+    std::array<std::pair<const char*, Table*>, 7> Named()
+    {
+        return {{{"cmap", &cmap_},
+                 {"head", &head_},
+                 {"hhea", &hhea_},
+                 {"hmtx", &hmtx_},
+                 {"maxp", &maxp_},
+                 {"loca", &loca_},
+                 {"glyf", &glyf_}}};
+    }
+
+    std::size_t GlyphStart(std::uint32_t g) const
+    {
+        const unsigned char* loca = data_ + loca_.offset;
+        return longLoca_ ? U32(loca + 4 * g) : std::size_t(U16(loca + 2 * g)) * 2;
+    }
+
+    /// Depth-first over composite glyphs; each glyph's depth is kept so every one is read once.
+    std::string CheckComposite(std::uint32_t g, int level)
+    {
+        if (depth_[g] >= 0) return level + depth_[g] > MaxCompositeDepth ? TooDeep(g) : std::string();
+        if (depth_[g] == InProgress) return "composite glyph " + std::to_string(g) + " contains itself";
+        const std::size_t start = GlyphStart(g), end = GlyphStart(g + 1);
+        if (end - start < 10 || std::int16_t(U16(data_ + glyf_.offset + start)) >= 0)
+        {
+            depth_[g] = 0;
+            return {};
+        }
+        if (level >= MaxCompositeDepth) return TooDeep(g);
+        depth_[g] = InProgress;
+        int deepest = 0;
+        std::size_t at = start + 10;
+        for (bool more = true; more;)
+        {
+            if (at + 4 > end) return "composite glyph " + std::to_string(g) + " runs past its end";
+            const unsigned char* part = data_ + glyf_.offset + at;
+            const std::uint32_t flags = U16(part), component = U16(part + 2);
+            if (component >= glyphs_)
+                return "composite glyph " + std::to_string(g) + " names glyph " + std::to_string(component) +
+                       ", which does not exist";
+            if (std::string problem = CheckComposite(component, level + 1); !problem.empty()) return problem;
+            deepest = std::max(deepest, depth_[component] + 1);
+            // Parts placed by matching points the rasteriser cannot place (it would stop the game).
+            if (!(flags & 0x2) || !drawable_[component]) drawable_[g] = false;
+            at += 4 + ((flags & 0x1) ? 4 : 2);
+            at += (flags & 0x8) ? 2 : (flags & 0x40) ? 4 : (flags & 0x80) ? 8 : 0;
+            more = (flags & 0x20) != 0;
+        }
+        depth_[g] = deepest;
+        return {};
+    }
+
+    static std::string TooDeep(std::uint32_t g)
+    {
+        return "composite glyph " + std::to_string(g) + " nests more than " +
+               std::to_string(MaxCompositeDepth) + " deep";
+    }
+
+    const unsigned char* data_;
+    std::size_t size_;
+    Table head_, hhea_, hmtx_, maxp_, cmap_, loca_, glyf_;
+    std::uint32_t glyphs_ = 0;
+    bool longLoca_ = false;
+    std::vector<int> depth_;
+
+public:
+    std::vector<bool> drawable_;
+};
+} // namespace
+
+std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        error = std::string("cannot be opened: ") + std::strerror(errno);
+        return nullptr;
+    }
+    struct stat status
+    {
+    };
+    const bool statted = ::fstat(fd, &status) == 0;
+    std::unique_ptr<FontFile> file(new FontFile);
+    const auto size = statted ? static_cast<std::size_t>(status.st_size) : 0;
+    if (!statted || !S_ISREG(status.st_mode))
+        error = "is not a regular file";
+    else if (size > MaxBytes)
+        error = "is larger than " + std::to_string(MaxBytes >> 20) + " MiB";
+    else if (size < 64)
+        error = "is too short to be a font";
+    else
+    {
+        // The file's pages after the zero tail's reservation: only what drawing touches is read in.
+        const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        file->mappedBytes_ = (size + page - 1) / page * page + ZeroTail;
+        void* base = ::mmap(nullptr, file->mappedBytes_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (base == MAP_FAILED)
+            error = std::string("cannot be mapped: ") + std::strerror(errno);
+        else
+        {
+            file->mapped_ = base;
+            if (::mmap(base, size, PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+                error = std::string("cannot be read: ") + std::strerror(errno);
+        }
+    }
+    ::close(fd);
+    if (!error.empty()) return nullptr;
+
+    const auto* data = static_cast<const unsigned char*>(file->mapped_);
+    const int start = stbtt_GetFontOffsetForIndex(data, 0);
+    if (start < 0)
+    {
+        error = "is not a TrueType font";
+        return nullptr;
+    }
+    Checker checker(data, size);
+    error = checker.Check(static_cast<std::size_t>(start));
+    if (error.empty() && !stbtt_InitFont(&file->info_, data, start)) error = "its tables cannot be read";
+    if (error.empty() && file->info_.index_map == 0) error = "it has no Unicode character map";
+    if (error.empty()) error = checker.CheckCharacterMap(static_cast<std::size_t>(file->info_.index_map));
+    if (!error.empty()) return nullptr;
+    file->drawable_ = std::move(checker.drawable_);
+    return file;
+}
+
+FontFile::~FontFile()
+{
+    if (mapped_) ::munmap(mapped_, mappedBytes_);
+}
+
+} // namespace platform
