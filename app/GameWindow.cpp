@@ -41,6 +41,7 @@ platform::Result<std::unique_ptr<GameWindow>> GameWindow::Open(platform::Runtime
     platform::RendererDef rendererDef;
     rendererDef.programCache = programCache;
     rendererDef.log = &std::cerr;
+    rendererDef.samples = window->Samples();
     auto renderer = platform::GlRenderer::Create(rendererDef);
     if (!renderer) return Opened::Failure(renderer.Error());
     window->UpdateScreen(runtime.GetScreen());

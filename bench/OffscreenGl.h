@@ -41,7 +41,9 @@ struct OffscreenGl
         window = std::move(opened).Value();
         sdlWindow = SDL_GL_GetCurrentWindow();
         context = SDL_GL_GetCurrentContext();
-        auto created = platform::GlRenderer::Create();
+        platform::RendererDef rendererDef;
+        rendererDef.samples = window->Samples();
+        auto created = platform::GlRenderer::Create(rendererDef);
         if (!created)
         {
             error = created.Error();

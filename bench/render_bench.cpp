@@ -3,6 +3,10 @@
 // against two floors measured in the same run: a bare clear and swap, and
 // plain cubes of the same triangle count covering as much of the screen as
 // the level's objects, drawn by bare GL in one call with a trivial shader.
+// The renderer draws its scene into a multisampled target of its own and
+// resolves it into the window's single-sample framebuffer; the floors draw
+// into the same kind of target at the same samples and resolve it the same
+// way (`MultisampledTarget`), so the ratios compare like with like.
 // For comparison, without a goal: the same cubes as one mesh with one
 // material drawn by the game's renderer (what the level's content costs over
 // the plainest content of its size), the level's scene without its
@@ -27,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/MultisampledTarget.h"
 #include "platform/camera/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -296,7 +301,9 @@ struct LevelFrame
             return;
         }
         window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
+        RendererDef rendererDef;
+        rendererDef.samples = window->Samples();
+        auto created = GlRenderer::Create(rendererDef);
         if (!created)
         {
             error = created.Error();
@@ -359,16 +366,26 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     Services services;
     Scene cubes("Cubes", services);
     BuildCubesLike(cubes, triangles, *levelCamera, coverage, *gl.renderer, screen);
+    // The floors' target: what the renderer draws its scene into, at its samples.
+    const bench::MultisampledTarget target(screen.DrawableWidth(), screen.DrawableHeight(),
+                                           gl.renderer->OwnTarget() ? gl.renderer->Samples() : 0);
     const auto clear = [&]
     {
+        target.Bind();
         glClearColor(0.9f, 0.9f, 0.9f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        target.Resolve();
     };
     Scene merged("Merged cubes", services);
     MergeCubes(cubes, merged);
     const auto drawMerged = [&] { gl.renderer->Render(screen, &merged, nullptr); };
     const PlainCubes plain(cubes, *Camera::Main(cubes), screen);
-    const auto drawCubes = [&] { plain.Draw(); };
+    const auto drawCubes = [&]
+    {
+        target.Bind();
+        plain.Draw();
+        target.Resolve();
+    };
     const auto drawLevel = [&]
     {
         BuildUiDrawList(gl.Level(), gl.ui);
@@ -441,6 +458,8 @@ void RenderFrameAgainstFloors(benchmark::State& state)
     state.counters["coverage"] = coverage;
     state.counters["cubes_coverage"] = Coverage(*gl.renderer, screen, cubes);
     state.counters["samples"] = gl.renderer->Samples();
+    state.counters["own_target"] = gl.renderer->OwnTarget() ? 1.0 : 0.0;
+    state.counters["floor_target"] = target.Multisampled() ? 1.0 : 0.0;
     char label[160];
     std::snprintf(label, sizeof label, "goals: <= %.1fx cubes %s, <= %.1fx clear %s", CubesGoal,
                   level / floorCubes <= CubesGoal ? "met" : "MISSED", ClearGoal,

@@ -196,6 +196,80 @@ void SetColor(GLint location, const Vec4& c)
     glUniform4f(location, c.r, c.g, c.b, c.a);
 }
 
+// The scene's own multisampled colour and depth, the size of the drawable, resolved into the
+// window's single-sample framebuffer each frame; remade when the drawable changes size.
+class SceneTarget
+{
+public:
+    SceneTarget() = default;
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+    ~SceneTarget() { Release(); }
+
+    GLuint Framebuffer() const { return framebuffer_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // Storage for `width` x `height` at `samples`, in `colourFormat`; false when the driver
+    // cannot make it (nothing is left then). Leaves the framebuffer binding as it was.
+    bool Fit(int width, int height, int samples, GLenum colourFormat)
+    {
+        if (framebuffer_ && width == width_ && height == height_) return true;
+        Release();
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glGenRenderbuffers(1, &colour_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colour_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colourFormat, width, height);
+        glGenRenderbuffers(1, &depth_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glGenFramebuffers(1, &framebuffer_);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        // A refused size or sample count leaves an error behind: clear it.
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        if (!complete)
+        {
+            Release();
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+
+    void Release()
+    {
+        if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (colour_) glDeleteRenderbuffers(1, &colour_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        framebuffer_ = colour_ = depth_ = 0;
+        width_ = height_ = 0;
+    }
+
+private:
+    GLuint framebuffer_ = 0, colour_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+// The most samples the device draws with up to `wanted`, a power of two; 0 for none.
+int OfferedSamples(int wanted)
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    int samples = 1;
+    while (samples * 2 <= std::min(wanted, int(most)))
+        samples *= 2;
+    return samples > 1 ? samples : 0;
+}
+
 } // namespace
 
 struct GlRenderer::Impl
@@ -221,6 +295,11 @@ struct GlRenderer::Impl
     int drawableWidth = 0, drawableHeight = 0;
     int drawCalls = 0;
     int samples = 0;
+    // Set when the scene goes to `target` and is resolved into the window's framebuffer.
+    bool ownTarget = false;
+    SceneTarget target;
+    // The target's colour matches the window's framebuffer (a resolve wants the same format).
+    GLenum targetFormat = GL_RGBA8;
     bool programsFromFile = false;
     // Set when the last frame's commands are done; a new frame waits for it.
     GLsync frameDone = nullptr;
@@ -228,6 +307,7 @@ struct GlRenderer::Impl
     ~Impl()
     {
         if (frameDone) glDeleteSync(frameDone);
+        target.Release();
         for (auto& [key, image] : images)
             glDeleteTextures(1, &image.texture);
         square.Release();
@@ -270,7 +350,7 @@ struct GlRenderer::Impl
 
         square.Make();
 
-        glGetIntegerv(GL_SAMPLES, &samples);
+        ChooseSamples(def.samples);
         // Every program is built: the compiler's tables (megabytes) can go before the driver
         // prepares the drawing states, and what either left free goes back to the system.
         if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
@@ -280,6 +360,70 @@ struct GlRenderer::Impl
         WarmUp();
         ReturnFreeMemory();
         return true;
+    }
+
+    // A multisampled window is drawn into directly; otherwise the scene goes to a target of the
+    // renderer's own at the samples asked for, as far as the device offers them.
+    void ChooseSamples(int wanted)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint windowSamples = 0;
+        glGetIntegerv(GL_SAMPLES, &windowSamples);
+        if (windowSamples > 1)
+        {
+            samples = windowSamples;
+            ownTarget = false;
+            return;
+        }
+        samples = OfferedSamples(wanted);
+        ownTarget = samples > 1;
+        GLint alphaBits = 8;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK,
+                                              GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+        while (glGetError() != GL_NO_ERROR)
+        {
+        }
+        targetFormat = alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
+    }
+
+    // Binds the framebuffer the scene is drawn into: the target, fitted to the drawable, or the
+    // window's (from the first frame the device refuses the target on, for good).
+    void BindSceneTarget(int width, int height)
+    {
+        if (ownTarget && !target.Fit(width, height, samples, targetFormat))
+        {
+            ownTarget = false;
+            samples = 0;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, ownTarget ? target.Framebuffer() : 0);
+    }
+
+    // The scene's samples averaged into the window's framebuffer over the rectangle drawn
+    // (the column); the window's framebuffer is bound after.
+    void Resolve(GLint x, GLint y, GLint w, GLint h, bool whole)
+    {
+        if (!ownTarget) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, target.Framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        const bool es = !epoxy_is_desktop_gl();
+        if (es && whole)
+        {
+            // Every pixel is written: a tiled GPU need not load the last frame's colours.
+            const GLenum colour = GL_COLOR;
+            glInvalidateFramebuffer(GL_DRAW_FRAMEBUFFER, 1, &colour);
+        }
+        GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+        glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glBlitFramebuffer(x, y, x + w, y + h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glColorMask(mask[0], mask[1], mask[2], mask[3]);
+        if (es)
+        {
+            // Nor need it keep the samples once they are resolved.
+            const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+            glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
     // Compiling leaves megabytes free in the heap, scattered where later allocations
@@ -344,8 +488,11 @@ struct GlRenderer::Impl
     void WarmUp()
     {
         width = height = drawableWidth = drawableHeight = 1;
+        BindSceneTarget(1, 1);
         glViewport(0, 0, 1, 1);
         scene->WarmUp(*particles);
+        Resolve(0, 0, 1, 1, true);
+        glViewport(0, 0, 1, 1);
         UiDrawList ui;
         auto pixel = std::make_shared<Image>();
         pixel->width = pixel->height = 1;
@@ -440,28 +587,41 @@ void GlRenderer::Render(const Screen& screen, const Scene* scene, const UiDrawLi
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (epoxy_is_desktop_gl())
-        glEnable(GL_MULTISAMPLE);
-    else if (!screen.Letterboxed())
-    {
-        // The background covers every pixel: a tiled GPU need not load the last frame's colours.
-        const GLenum colour = GL_COLOR;
-        glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
-    }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    const GLint x = GLint(screen.Origin().x), y = GLint(screen.Origin().y);
     if (screen.Letterboxed())
     {
-        // The bars beside the game's column; the frame itself is drawn in the column only.
+        // The bars beside the game's column, in the window's framebuffer; the frame itself is
+        // drawn (and resolved) in the column only.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, r.drawableWidth, r.drawableHeight);
         glClearColor(style.bars.r, style.bars.g, style.bars.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    glViewport(GLint(screen.Origin().x), GLint(screen.Origin().y), r.width, r.height);
+    // The target matches the drawable pixel for pixel, so that the column sits at the same
+    // place in both and the resolve copies it straight across.
+    r.BindSceneTarget(r.drawableWidth, r.drawableHeight);
+    if (epoxy_is_desktop_gl())
+        glEnable(GL_MULTISAMPLE);
+    else if (r.ownTarget || !screen.Letterboxed())
+    {
+        // The background covers every pixel of the column (the target's bars are never shown):
+        // a tiled GPU need not load the last frame's colours or depth.
+        const GLenum own[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+        const GLenum window[] = {GL_COLOR};
+        if (r.ownTarget)
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, own);
+        else
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, window);
+    }
+    glViewport(x, y, r.width, r.height);
     glClear(GL_DEPTH_BUFFER_BIT);
 
     r.drawCalls += r.scene->Draw(scene, screen, style, *r.particles);
+    // The interface goes over the resolved frame at one sample a pixel.
+    r.Resolve(x, y, r.width, r.height, !screen.Letterboxed());
     if (ui) r.DrawUi(*ui);
     glBindVertexArray(0);
     r.frameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -477,6 +637,8 @@ Image GlRenderer::ReadPixels() const
     const std::size_t row = std::size_t(image.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * std::size_t(image.height));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // The window's framebuffer: the frame as it is shown.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     image.rgba.resize(bottomUp.size());
     for (int y = 0; y < image.height; ++y)
@@ -518,6 +680,11 @@ std::size_t GlRenderer::Triangles() const
 int GlRenderer::Samples() const
 {
     return impl_->samples;
+}
+
+bool GlRenderer::OwnTarget() const
+{
+    return impl_->ownTarget;
 }
 
 bool GlRenderer::ProgramsFromFile() const

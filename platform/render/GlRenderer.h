@@ -49,6 +49,12 @@ struct RendererDef
     std::filesystem::path programCache;
     /// Where a damaged program file is reported, in one line; nullptr: nowhere.
     std::ostream* log = nullptr;
+    /// Multisampling for smooth edges: samples per pixel the scene is drawn with, in a target of
+    /// the renderer's own that is resolved into the window's framebuffer before the interface
+    /// is laid over it at one sample a pixel; the most the device offers up to this (powers of
+    /// two), 0 or 1: none. A window whose own framebuffer is multisampled is drawn into
+    /// directly, with its samples.
+    int samples = 4;
 };
 
 class GlRenderer
@@ -70,8 +76,8 @@ public:
     /// those sharing a mesh, a material and a winding in one instanced draw; see-through
     /// objects follow, back to front.
     void Render(const Screen& screen, const Scene* scene, const UiDrawList* ui);
-    /// The last frame's pixels over the whole drawable, rows from the top; call before the
-    /// buffers are swapped.
+    /// The last frame's pixels over the whole drawable (as shown: resolved, the interface over
+    /// it), rows from the top; call before the buffers are swapped.
     Image ReadPixels() const;
     /// Waits until the GPU has finished the frame.
     void Finish() const;
@@ -87,8 +93,11 @@ public:
     /// Triangles the last frame's scene drew on the screen (every instance counted, the shadow
     /// map's apart): after culling by level of detail, before the driver's back-face culling.
     std::size_t Triangles() const;
-    /// Samples per pixel of the framebuffer drawn to (0: no multisampling).
+    /// Samples per pixel the scene is drawn with (0: no multisampling).
     int Samples() const;
+    /// Whether the scene is drawn into the renderer's own multisampled target (and resolved into
+    /// the window's framebuffer) rather than straight into the window's framebuffer.
+    bool OwnTarget() const;
     /// True when every shader program came from the program file, none compiled.
     bool ProgramsFromFile() const;
 

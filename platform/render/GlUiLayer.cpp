@@ -84,13 +84,15 @@ void main()
 }
 )";
 
-// The picture holds colours already multiplied by their alpha, pixel for pixel with the frame.
+// The picture holds colours already multiplied by their alpha, pixel for pixel with the frame
+// (whose column starts at uOrigin in the window).
 const char* const GlUiLayer::CompositeFragmentSource = R"(
 uniform sampler2D uPicture;
+uniform ivec2 uOrigin;
 layout(location = 0) out vec4 fragColor;
 void main()
 {
-    vec4 color = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0);
+    vec4 color = texelFetch(uPicture, ivec2(gl_FragCoord.xy) - uOrigin, 0);
     if (color.a <= 0.0)
         discard;
     fragColor = color;
@@ -129,6 +131,7 @@ bool GlUiLayer::Build(const ProgramLinker& link, std::string& error)
     quad_ = {at(quadProgram_, "uRect"),  at(quadProgram_, "uScreen"), at(quadProgram_, "uTurn"),
              at(quadProgram_, "uColor"), at(quadProgram_, "uRadius"), at(quadProgram_, "uHasImage")};
     compositeScreen_ = at(compositeProgram_, "uScreen");
+    compositeOrigin_ = at(compositeProgram_, "uOrigin");
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     glUseProgram(quadProgram_);
@@ -219,8 +222,12 @@ int GlUiLayer::Draw(const UiDrawList& list, int width, int height, const ImageUp
     if (multisample) glDisable(GL_MULTISAMPLE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // The column's corner in the window: beside bars, the frame does not start at its edge.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     glUseProgram(compositeProgram_);
     glUniform2f(compositeScreen_, float(width), float(height));
+    glUniform2i(compositeOrigin_, viewport[0], viewport[1]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindVertexArray(coverVao_);

@@ -66,7 +66,7 @@ private:
     {
         int rect, screen, turn, color, radius, hasImage;
     } quad_{};
-    int compositeScreen_ = 0;
+    int compositeScreen_ = 0, compositeOrigin_ = 0;
     GlUnitSquare square_;
     unsigned coverVao_ = 0, coverVertices_ = 0;
     unsigned texture_ = 0, framebuffer_ = 0;

@@ -105,6 +105,15 @@ void SetAttributes(const Attempt& attempt)
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, attempt.samples);
 }
 
+// The most samples up to `asked` that are a power of two; 0 for none.
+int PowerOfTwoSamples(int asked)
+{
+    int samples = 1;
+    while (samples * 2 <= asked && samples < 64)
+        samples *= 2;
+    return samples > 1 ? samples : 0;
+}
+
 bool IsSet(const char* name)
 {
     const char* value = std::getenv(name);
@@ -181,10 +190,15 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
     const GlApi second = def.preferGles ? GlApi::Core33 : GlApi::Es30;
     for (GlApi api : {first, second})
     {
-        // The samples asked for, then fewer (powers of two) as far as none, until the device takes one.
-        if (def.samples > 1) attempts.push_back({api, def.samples});
-        for (int samples = 16; samples > 1; samples /= 2)
-            if (samples < def.samples) attempts.push_back({api, samples});
+        // A multisampled framebuffer: the samples asked for, then fewer (powers of two) as far
+        // as none, until the device takes one. Otherwise one sample a pixel: the renderer
+        // multisamples in a target of its own.
+        if (def.multisampledFramebuffer)
+        {
+            if (def.samples > 1) attempts.push_back({api, def.samples});
+            for (int samples = 16; samples > 1; samples /= 2)
+                if (samples < def.samples) attempts.push_back({api, samples});
+        }
         attempts.push_back({api, 0});
     }
     for (const Attempt& attempt : attempts)
@@ -201,7 +215,8 @@ Result<std::unique_ptr<Window>> Window::Open(const WindowDef& def)
         if (window->context_)
         {
             window->api_ = attempt.api;
-            window->samples_ = attempt.samples;
+            window->samples_ = def.multisampledFramebuffer ? attempt.samples : PowerOfTwoSamples(def.samples);
+            window->multisampledFramebuffer_ = def.multisampledFramebuffer && attempt.samples > 1;
             break;
         }
         error = std::string("cannot make an OpenGL 3.3 core or GLES 3.0 context: ") + SDL_GetError();

@@ -30,9 +30,14 @@ struct WindowDef
     bool resizable = true;
     /// Wait for the display between frames.
     bool vsync = true;
-    /// Multisampling for smooth edges (0 or 1: none); where the device refuses it, fewer
-    /// samples are tried (powers of two) down to none.
+    /// Multisampling for smooth edges (0 or 1: none): the samples per pixel the frame is drawn
+    /// with (Samples()). The renderer draws the scene with them into a target of its own and
+    /// resolves it into the window's framebuffer, which then has one sample a pixel.
     int samples = 4;
+    /// The window's own framebuffer multisampled with `samples` instead, for a program that draws
+    /// straight into it; where the device refuses that, fewer samples are tried (powers of two)
+    /// down to none.
+    bool multisampledFramebuffer = false;
     /// No visible window and no display server: the offscreen video driver, same code path.
     bool offscreen = false;
     /// Ask for GLES 3.0 before OpenGL 3.3 core (as a phone would).
@@ -82,9 +87,13 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     GlApi Api() const { return api_; }
-    /// The multisampling the window asked for and got a context with (the driver may
-    /// give more; the renderer reads the count in use).
+    /// The multisampling to draw with: as asked (a power of two, 0 for none); with
+    /// WindowDef::multisampledFramebuffer, what the window's framebuffer got (the driver may give
+    /// more; the renderer reads the count in use). Hand it to the renderer (RendererDef::samples),
+    /// which takes as many of them as the device offers.
     int Samples() const { return samples_; }
+    /// Whether the window's own framebuffer was asked to be multisampled (see WindowDef).
+    bool MultisampledFramebuffer() const { return multisampledFramebuffer_; }
 
 private:
     Window() = default;
@@ -98,6 +107,7 @@ private:
     void* context_ = nullptr;
     GlApi api_ = GlApi::Core33;
     int samples_ = 0;
+    bool multisampledFramebuffer_ = false;
     bool escapeQuits_ = true;
     std::optional<ScreenInsets> safeInsets_;
     bool quit_ = false;

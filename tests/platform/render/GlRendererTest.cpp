@@ -306,6 +306,88 @@ TEST(ProgramFileRender, LaterStartsDrawWithTheProgramsKeptInTheirFile)
     std::filesystem::remove_all(folder);
 }
 
+// With multisampling the scene goes into the renderer's own target, resolved into the window's
+// single-sample framebuffer: the edges are smoothed, the target follows the screen's size, and
+// what ReadPixels returns is the frame as shown, the interface over it.
+TEST(TargetRender, TheMultisampledTargetIsResolvedAndFollowsTheScreen)
+{
+    WindowDef windowDef = OffscreenDef();
+    windowDef.samples = 4;
+    auto opened = Window::Open(windowDef);
+    if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
+    const auto window = std::move(opened).Value();
+    const auto make = [](int samples)
+    {
+        RendererDef def;
+        def.samples = samples;
+        auto created = GlRenderer::Create(def);
+        EXPECT_TRUE(created) << created.Error();
+        std::unique_ptr<GlRenderer> renderer = created ? std::move(created).Value() : nullptr;
+        if (renderer)
+        {
+            renderer->style.backgroundTop = renderer->style.backgroundBottom = Flat;
+            renderer->style.backgroundPattern = 0.0f;
+        }
+        return renderer;
+    };
+    const auto smooth = make(window->Samples());
+    const auto single = make(0);
+    ASSERT_TRUE(smooth && single);
+    if (!smooth->OwnTarget()) GTEST_SKIP() << "this device offers no multisampling";
+    EXPECT_FALSE(single->OwnTarget());
+
+    Services services;
+    Scene scene("Render", services);
+    Node& eye = scene.CreateNode("camera");
+    eye.SetPosition({0.0f, 0.0f, -8.0f});
+    const Camera& camera = eye.AddComponent<Camera>();
+    Node& node = scene.CreateNode("box");
+    // Turned, so that its edges cross pixels slantwise.
+    node.SetEuler({0.0f, 0.0f, 30.0f});
+    auto& box = node.AddComponent<MeshRenderer>();
+    box.mesh = MakeBoxMesh(Vec3(2.0f, 2.0f, 0.5f));
+    box.materials.push_back(std::make_shared<Material>("box", Red));
+    UiDrawList ui;
+    const Vec4 blue(0.2f, 0.4f, 0.9f, 1.0f);
+    ui.quads.push_back({Vec2(10.0f, 10.0f), Vec2(40.0f, 30.0f), blue, 0.0f, nullptr});
+
+    // Pixels where two pictures differ: with samples and without, the box's edges alone.
+    const auto differing = [](const Image& a, const Image& b)
+    {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < std::min(a.rgba.size(), b.rgba.size()); ++i)
+            count += std::abs(int(a.rgba[i]) - int(b.rgba[i])) > 8;
+        return count;
+    };
+    const auto draw = [&](GlRenderer& renderer, const Screen& screen)
+    {
+        renderer.Render(screen, &scene, &ui);
+        return renderer.ReadPixels();
+    };
+    const Screen full(Width, Height);
+    const Vec2 centre(camera.WorldToScreenPoint(Vec3(0.0f), full));
+    const Image first = draw(*smooth, full);
+    const Vec4 face = PixelAt(first, centre);
+    EXPECT_TRUE(Lit(face, Red));
+    EXPECT_TRUE(Near(PixelAt(first, {30, 25}), blue)) << "the interface over the resolved frame";
+    const std::size_t edges = differing(first, draw(*single, full));
+    // The box's outline is about 420 pixels long.
+    EXPECT_GT(edges, 150u) << "smoothed edges";
+    EXPECT_LT(edges, 2000u) << "and nothing but edges";
+
+    // A smaller screen in the same window: the target is made again at its size.
+    const Screen small(180, 320);
+    const Image smaller = draw(*smooth, small);
+    ASSERT_EQ(smaller.width, 180);
+    ASSERT_EQ(smaller.height, 320);
+    EXPECT_TRUE(Lit(PixelAt(smaller, Vec2(camera.WorldToScreenPoint(Vec3(0.0f), small))), Red));
+    EXPECT_TRUE(Near(PixelAt(smaller, {30, 25}), blue));
+    EXPECT_GT(differing(smaller, draw(*single, small)), 100u);
+
+    const Image again = draw(*smooth, full);
+    EXPECT_EQ(again.rgba, first.rgba) << "back at the first size, the first picture";
+}
+
 // The phone's context: the same shaders in their GLES dialect draw the same picture.
 TEST(GlesRender, DrawsLikeTheDesktopContext)
 {

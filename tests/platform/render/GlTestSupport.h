@@ -44,7 +44,9 @@ protected:
             return;
         }
         window_ = std::move(window).Value();
-        auto renderer = GlRenderer::Create();
+        RendererDef def;
+        def.samples = window_->Samples();
+        auto renderer = GlRenderer::Create(def);
         if (renderer)
             renderer_ = std::move(renderer).Value();
         else

@@ -166,4 +166,28 @@ TEST_F(UiQuads, AListThatHoldsStillLooksTheSameFromItsKeptPicture)
     EXPECT_TRUE(Near(PixelAt(still, {35, 35}), {0.2f, 0.4f, 0.9f, 1.0f}));
 }
 
+// Beside bars (a column narrower than the window) the kept picture is laid where the list was
+// drawn quad by quad: in the column, not at the window's edge.
+TEST_F(UiQuads, AListThatHoldsStillBesideBarsStaysInTheColumn)
+{
+    screen.SetWidestAspect(0.4f);
+    ASSERT_TRUE(screen.Letterboxed());
+    const float bar = screen.Origin().x;
+    ASSERT_GT(bar, 20.0f);
+    const Vec4 blue(0.2f, 0.4f, 0.9f, 1.0f);
+    Add({10, 30}, {100, 60}, blue);
+    const Image direct = Draw();
+    Draw();
+    const Image kept = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1) << "from the picture";
+    for (const Image* frame : {&direct, &kept})
+    {
+        EXPECT_EQ(frame->width, screen.DrawableWidth());
+        EXPECT_TRUE(Near(PixelAt(*frame, {bar + 60, 60}), blue));
+        EXPECT_TRUE(Near(PixelAt(*frame, {bar + 112, 60}), Flat));
+        EXPECT_TRUE(Near(PixelAt(*frame, {bar / 2, 60}), Renderer().style.bars));
+    }
+    EXPECT_EQ(kept.rgba, direct.rgba);
+}
+
 } // namespace

@@ -231,25 +231,49 @@ TEST(WindowInsets, InsetsGivenByHandReachTheScreenLessWhatFallsOnTheBars)
     EXPECT_EQ(screen.SafeInsets(), (ScreenInsets{10.0f, 20.0f, 0.0f, 40.0f}));
 }
 
-TEST(WindowSamples, TheWindowOpensWithTheSamplesTheDeviceOffers)
+// The window's framebuffer has one sample a pixel and the renderer multisamples in a target of
+// its own; a window asked for a multisampled framebuffer is drawn into directly.
+TEST(WindowSamples, TheRendererDrawsWithTheSamplesAskedAsFarAsTheDeviceOffersThem)
 {
-    for (int asked : {0, 4, 16})
+    struct Case
     {
-        SCOPED_TRACE(asked);
+        int asked;
+        bool multisampledFramebuffer;
+    };
+    for (const Case c : {Case{0, false}, Case{4, false}, Case{16, false}, Case{0, true}, Case{4, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.asked << (c.multisampledFramebuffer ? " in the window" : ""));
         WindowDef def = OffscreenDef();
-        def.samples = asked;
+        def.samples = c.asked;
+        def.multisampledFramebuffer = c.multisampledFramebuffer;
         auto opened = Window::Open(def);
         if (!opened) GTEST_SKIP() << "no GL context can be made here (" << opened.Error() << ")";
         const auto window = std::move(opened).Value();
-        auto created = GlRenderer::Create();
+        RendererDef rendererDef;
+        rendererDef.samples = window->Samples();
+        auto created = GlRenderer::Create(rendererDef);
         ASSERT_TRUE(created) << created.Error();
         auto renderer = std::move(created).Value();
-        EXPECT_LE(window->Samples(), asked);
-        EXPECT_EQ(renderer->Samples() > 1, window->Samples() > 1)
-            << "multisampled exactly when the window got it";
-        if (asked == 0)
+        EXPECT_LE(window->Samples(), c.asked);
+        EXPECT_LE(renderer->Samples(), std::max(c.asked, window->Samples()));
+        if (c.asked == 0)
         {
             EXPECT_EQ(renderer->Samples(), 0);
+        }
+        if (!c.multisampledFramebuffer)
+        {
+            EXPECT_EQ(window->Samples(), c.asked)
+                << "as asked: the device's limit is the renderer's to apply";
+            EXPECT_EQ(renderer->OwnTarget(), renderer->Samples() > 1);
+            if (c.asked > 1)
+            {
+                EXPECT_GT(renderer->Samples(), 1) << "this device multisamples";
+            }
+        }
+        else
+        {
+            EXPECT_FALSE(renderer->OwnTarget()) << "drawn straight into the multisampled window";
+            EXPECT_EQ(renderer->Samples() > 1, window->Samples() > 1);
         }
         renderer.reset();
     }
