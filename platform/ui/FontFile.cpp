@@ -33,6 +33,21 @@ std::uint32_t U32(const unsigned char* p)
     return U16(p) << 16 | U16(p + 2);
 }
 
+/// A table's tag as a message shows it: bytes that are not printable ASCII as \xNN.
+std::string TagName(const unsigned char* tag)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string name;
+    for (int i = 0; i < 4; ++i)
+    {
+        if (tag[i] >= 0x20 && tag[i] < 0x7F && tag[i] != '\\')
+            name += static_cast<char>(tag[i]);
+        else
+            name += std::string("\\x") + hex[tag[i] >> 4] + hex[tag[i] & 0xF];
+    }
+    return name;
+}
+
 struct Table
 {
     std::size_t offset = 0;
@@ -58,7 +73,7 @@ public:
             const std::size_t offset = U32(entry + 8), length = U32(entry + 12);
             const std::string tag(reinterpret_cast<const char*>(entry), 4);
             if (offset > size_ || length > size_ - offset)
-                return "table '" + tag + "' lies past the end of the file";
+                return "table '" + TagName(entry) + "' lies past the end of the file";
             for (const auto& [name, table] : Named())
                 if (tag == name) *table = Table{offset, length, true};
         }
@@ -68,6 +83,9 @@ public:
         if (head_.length < 54 || hhea_.length < 36 || maxp_.length < 6)
             return "its 'head', 'hhea' or 'maxp' table is too short";
 
+        // Glyphs are scaled by pixels per em unit: a zero em would make that scale infinite.
+        if (const std::uint32_t em = U16(data_ + head_.offset + 18); em < 16 || em > 16384)
+            return "its 'head' table gives an em of " + std::to_string(em) + " units (16 to 16384 are drawn)";
         glyphs_ = U16(data_ + maxp_.offset + 4);
         const std::uint32_t longMetrics = U16(data_ + hhea_.offset + 34);
         if (glyphs_ == 0 || longMetrics == 0 || longMetrics > glyphs_) return "its glyph counts disagree";
@@ -148,6 +166,9 @@ private:
         const std::size_t start = GlyphStart(g), end = GlyphStart(g + 1);
         if (end - start < 10 || std::int16_t(U16(data_ + glyf_.offset + start)) >= 0)
         {
+            // Shorter than a glyph's header but not empty: the rasteriser would read the glyph
+            // after it as its outline (or its parts) and stop the game on what it finds there.
+            if (end > start && end - start < 10) drawable_[g] = false;
             depth_[g] = 0;
             return {};
         }
