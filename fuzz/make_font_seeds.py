@@ -91,7 +91,27 @@ def kern():
     return struct.pack(">HH", 0, 1) + sub
 
 
-def font(long_loca=False, cmap=cmap_format4, base=0):
+def gpos(lookups, subtables, classes, covered):
+    """Pair kerning by class: `lookups` entries all naming one lookup of `subtables` entries all
+    naming one subtable of `classes` x `classes` values (only its header is written when the
+    values would not fit); its coverage holds every glyph or none."""
+    lookup_list = 10
+    lookup = lookup_list + 2 + 2 * lookups
+    sub = lookup + 6 + 2 * subtables
+    records = classes * classes * 2 if classes * classes <= 64 else 0
+    coverage = 16 + records  # from the subtable, like the class definitions
+    class_def = coverage + (10 if covered else 4)
+    data = struct.pack(">HHHHH", 1, 0, 0, 0, lookup_list)
+    data += struct.pack(">H", lookups) + struct.pack(">H", lookup - lookup_list) * lookups
+    data += struct.pack(">HHH", 2, 0, subtables) + struct.pack(">H", sub - lookup) * subtables
+    data += struct.pack(">8H", 2, coverage, 4, 0, class_def, class_def, classes, classes)
+    data += b"\0" * records
+    data += struct.pack(">5H", 2, 1, 0, 0xFFFF, 0) if covered else struct.pack(">HH", 1, 0)
+    data += struct.pack(">5H", 2, 1, 0, 0xFFFF, classes - 1)
+    return data
+
+
+def font(long_loca=False, cmap=cmap_format4, base=0, extra=None):
     """The font's bytes; `base` is where it starts in its file (a collection's header before it)."""
     outlines = [pad4(g) for g in glyphs()]
     offsets = [0]
@@ -111,6 +131,7 @@ def font(long_loca=False, cmap=cmap_format4, base=0):
         b"cmap": cmap(), b"glyf": b"".join(outlines), b"head": head, b"hhea": hhea,
         b"hmtx": hmtx, b"kern": kern(), b"loca": loca, b"maxp": maxp,
     }
+    tables.update(extra or {})
     n = len(tables)
     directory = struct.pack(">IHHHH", 0x00010000, n, 128, 3, n * 16 - 128)
     at = base + 12 + 16 * n
@@ -140,3 +161,11 @@ if __name__ == "__main__":
     write("tiny-collection.ttc", collection())
     whole = font()
     write("tiny-cut-in-its-glyphs.ttf", whole[: len(whole) - 40])
+    write("tiny-class-kerning.ttf", font(extra={b"GPOS": gpos(1, 1, 3, True)}))
+    # Pair kerning the rasteriser would read gigabytes past its table for, and 64 million pair
+    # subtables it would look through for every pair of letters: drawn with the 'kern' table.
+    REGRESSIONS = os.path.join(HERE, "regressions", "font")
+    with open(os.path.join(REGRESSIONS, "class-kerning-past-its-table.ttf"), "wb") as f:
+        f.write(font(extra={b"GPOS": gpos(1, 1, 0xFFFF, True)}))
+    with open(os.path.join(REGRESSIONS, "64-million-pair-kerning-subtables.ttf"), "wb") as f:
+        f.write(font(extra={b"GPOS": gpos(8000, 8000, 1, False)}))

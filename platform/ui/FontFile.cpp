@@ -74,8 +74,10 @@ public:
             const std::string tag(reinterpret_cast<const char*>(entry), 4);
             if (offset > size_ || length > size_ - offset)
                 return "table '" + TagName(entry) + "' lies past the end of the file";
+            // The rasteriser takes the first table of a tag: so is the one checked here.
             for (const auto& [name, table] : Named())
-                if (tag == name) *table = Table{offset, length, true};
+                if (tag == name && !table->found) *table = Table{offset, length, true};
+            if (tag == "GPOS" && !gpos_.found) gpos_ = Table{offset, length, true};
         }
         for (const auto& [name, table] : Named())
             if (!table->found && table != &glyf_) return std::string("it has no '") + name + "' table";
@@ -138,8 +140,44 @@ public:
         return {};
     }
 
+    /// False when the glyph positioning table's pair kerning, as the rasteriser reads it for
+    /// every pair of letters, would reach past the table or take too long (then the 'kern' table is used).
+    bool PositioningUsable() const
+    {
+        if (!gpos_.found || gpos_.length < 10) return true; // the rasteriser reads none of it
+        const unsigned char* gpos = data_ + gpos_.offset;
+        const std::size_t length = gpos_.length;
+        const auto inside = [&](std::size_t at, std::size_t bytes)
+        { return at <= length && bytes <= length - at; };
+        if (U16(gpos) != 1 || U16(gpos + 2) != 0) return true;
+        const std::size_t list = U16(gpos + 8);
+        if (!inside(list, 2) || !inside(list + 2, 2 * std::size_t(U16(gpos + list)))) return false;
+        std::size_t subtables = 0;
+        for (std::size_t i = 0, count = U16(gpos + list); i < count; ++i)
+        {
+            const std::size_t lookup = list + U16(gpos + list + 2 + 2 * i);
+            if (!inside(lookup, 6)) return false;
+            if (U16(gpos + lookup) != 2) continue; // only pair adjustments are read
+            const std::size_t parts = U16(gpos + lookup + 4);
+            subtables += parts;
+            if (!inside(lookup + 6, 2 * parts) || subtables > MaxPairSubtables) return false;
+            for (std::size_t k = 0; k < parts; ++k)
+            {
+                const std::size_t table = lookup + U16(gpos + lookup + 6 + 2 * k);
+                if (!inside(table, 16)) return false;
+                // Class pairs: a value for each pair of classes, counts multiplied.
+                if (U16(gpos + table) == 2 && U16(gpos + table + 4) == 4 && U16(gpos + table + 6) == 0 &&
+                    !inside(table + 16, 2 * std::size_t(U16(gpos + table + 12)) * U16(gpos + table + 14)))
+                    return false;
+            }
+        }
+        return true;
+    }
+
 private:
     static constexpr int Unvisited = -1, InProgress = -2;
+    // Pair kerning subtables the rasteriser looks through for each pair of letters drawn.
+    static constexpr std::size_t MaxPairSubtables = 2048;
 
     std::array<std::pair<const char*, Table*>, 7> Named()
     {
@@ -204,7 +242,7 @@ private:
 
     const unsigned char* data_;
     std::size_t size_;
-    Table head_, hhea_, hmtx_, maxp_, cmap_, loca_, glyf_;
+    Table head_, hhea_, hmtx_, maxp_, cmap_, loca_, glyf_, gpos_;
     std::uint32_t glyphs_ = 0;
     bool longLoca_ = false;
     std::vector<int> depth_;
@@ -265,6 +303,7 @@ std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std:
     if (error.empty() && file->info_.index_map == 0) error = "it has no Unicode character map";
     if (error.empty()) error = checker.CheckCharacterMap(static_cast<std::size_t>(file->info_.index_map));
     if (!error.empty()) return nullptr;
+    if (!checker.PositioningUsable()) file->info_.gpos = 0;
     file->drawable_ = std::move(checker.drawable_);
     return file;
 }
