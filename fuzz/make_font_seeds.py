@@ -111,9 +111,9 @@ def gpos(lookups, subtables, classes, covered):
     return data
 
 
-def font(long_loca=False, cmap=cmap_format4, base=0, extra=None):
+def font(long_loca=False, cmap=cmap_format4, base=0, extra=None, outlines=None):
     """The font's bytes; `base` is where it starts in its file (a collection's header before it)."""
-    outlines = [pad4(g) for g in glyphs()]
+    outlines = [pad4(g) for g in (outlines or glyphs())]
     offsets = [0]
     for g in outlines:
         offsets.append(offsets[-1] + len(g))
@@ -125,7 +125,7 @@ def font(long_loca=False, cmap=cmap_format4, base=0, extra=None):
     hhea = struct.pack(">IhhhHhhhhhh4hhH", 0x00010000, 800, -200, 90, 1000, 0, 0, 960, 1, 0, 0,
                        0, 0, 0, 0, 0, count - 1)
     maxp = struct.pack(">IHHHHHHHHHHHHHH", 0x00010000, count, 8, 2, 8, 2, 2, 0, 0, 0, 0, 0, 0, 2, 1)
-    advances = [500, 520, 500, 1000, 500]
+    advances = ([500, 520, 500, 1000, 500] + [500] * count)[: count - 1]
     hmtx = b"".join(struct.pack(">Hh", a, 0) for a in advances) + struct.pack(">h", 0)
     tables = {
         b"cmap": cmap(), b"glyf": b"".join(outlines), b"head": head, b"hhea": hhea,
@@ -159,6 +159,12 @@ if __name__ == "__main__":
     write("tiny.ttf", font())
     write("tiny-long-offsets-cmap12.ttf", font(long_loca=True, cmap=cmap_format12))
     write("tiny-collection.ttc", collection())
+    # Composites of 64 copies of the glyph before, six deep: billions of points to rasterise.
+    nested = glyphs()[:3]
+    for g in range(3, 9):
+        nested.append(composite_glyph([(g - 1, 0, 0, None)] * 64, (0, 0, 500, 700)))
+    with open(os.path.join(HERE, "regressions", "font", "composites-of-64-copies-six-deep.ttf"), "wb") as f:
+        f.write(font(outlines=nested))
     whole = font()
     write("tiny-cut-in-its-glyphs.ttf", whole[: len(whole) - 40])
     write("tiny-class-kerning.ttf", font(extra={b"GPOS": gpos(1, 1, 3, True)}))

@@ -23,6 +23,9 @@ namespace
 constexpr std::size_t ZeroTail = std::size_t(1) << 20;
 // Composite glyphs made of composite glyphs: deeper than this is a damaged or hostile file.
 constexpr int MaxCompositeDepth = 8;
+// Points of one glyph with its parts' parts: a composite that repeats composites multiplies
+// them, and the rasteriser would build every copy. Real glyphs have a few thousand at most.
+constexpr std::uint64_t MaxGlyphPoints = std::uint64_t(1) << 18;
 
 std::uint32_t U16(const unsigned char* p)
 {
@@ -102,6 +105,7 @@ public:
             if (GlyphStart(g) > GlyphStart(g + 1) || GlyphStart(g + 1) > glyf_.length)
                 return "glyph " + std::to_string(g) + " lies outside the 'glyf' table";
         depth_.assign(glyphs_, Unvisited);
+        points_.assign(glyphs_, 0);
         drawable_.assign(glyphs_, true);
         for (std::uint32_t g = 0; g < glyphs_; ++g)
             if (std::string problem = CheckComposite(g, 0); !problem.empty()) return problem;
@@ -207,6 +211,7 @@ private:
             // Shorter than a glyph's header but not empty: the rasteriser would read the glyph
             // after it as its outline (or its parts) and stop the game on what it finds there.
             if (end > start && end - start < 10) drawable_[g] = false;
+            points_[g] = SimplePoints(start, end);
             depth_[g] = 0;
             return {};
         }
@@ -224,6 +229,8 @@ private:
                        ", which does not exist";
             if (std::string problem = CheckComposite(component, level + 1); !problem.empty()) return problem;
             deepest = std::max(deepest, depth_[component] + 1);
+            points_[g] = std::min(points_[g] + points_[component], MaxGlyphPoints + 1);
+            if (points_[g] > MaxGlyphPoints) drawable_[g] = false;
             // Parts placed by matching points the rasteriser cannot place (it would stop the game).
             if (!(flags & 0x2) || !drawable_[component]) drawable_[g] = false;
             at += 4 + ((flags & 0x1) ? 4 : 2);
@@ -232,6 +239,17 @@ private:
         }
         depth_[g] = deepest;
         return {};
+    }
+
+    /// The points (and room for the implied ones) the rasteriser allocates for a simple glyph.
+    std::uint64_t SimplePoints(std::size_t start, std::size_t end) const
+    {
+        if (end - start < 10) return 0;
+        const std::int16_t contours = std::int16_t(U16(data_ + glyf_.offset + start));
+        if (contours <= 0) return 0;
+        // Read where the rasteriser reads it, even past a short glyph (inside the zero tail).
+        const unsigned char* lastEnd = data_ + glyf_.offset + start + 10 + 2 * std::size_t(contours) - 2;
+        return 1 + std::uint64_t(U16(lastEnd)) + 2 * std::uint64_t(contours);
     }
 
     static std::string TooDeep(std::uint32_t g)
@@ -246,6 +264,7 @@ private:
     std::uint32_t glyphs_ = 0;
     bool longLoca_ = false;
     std::vector<int> depth_;
+    std::vector<std::uint64_t> points_;
 
 public:
     std::vector<bool> drawable_;
