@@ -23,8 +23,8 @@ namespace
 constexpr int MaxPixelSize = 1024;
 // A text image wider or taller than this is refused rather than allocated.
 constexpr int MaxImageSide = 16384;
-// Nor one of more pixels than this in all (64 MiB of RGBA).
-constexpr long long MaxImagePixels = 16LL << 20;
+// Nor one of more pixels than this in all (16 MiB of RGBA; a screenful of text is under 3 million).
+constexpr long long MaxImagePixels = 4LL << 20;
 constexpr char32_t Replacement = 0xFFFD;
 
 /// The next code point of `text` from `at`, moving `at` past it. Malformed sequences (stray
@@ -251,9 +251,9 @@ ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, 
             shown.begin(), shown.end(),
             [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
         if (!renderFailureReported_)
-            *log_ << "boltworks: text \"" << shown << "\" at " << pixelSize << " px would be larger than "
-                  << MaxImageSide << " pixels a side or " << (MaxImagePixels >> 20)
-                  << " million in all; it is not drawn\n";
+            *log_ << "boltworks: " << path_.string() << ": text \"" << shown << "\" at " << pixelSize
+                  << " px would be larger than " << MaxImageSide << " pixels a side or "
+                  << (MaxImagePixels >> 20) << " million in all; it is not drawn\n";
         renderFailureReported_ = true;
         return nullptr;
     }
