@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fuzzes the readers of outside input with libFuzzer: fuzz.sh [--ci] [seconds] [target...]
 #   seconds  how long each target runs (default 30); targets run side by side, one per core
-#   target   level, level_index, color_table, sound_table, wav, script, stored_values, settings_file
+#   target   level, level_index, color_table, sound_table, wav, script, stored_values, settings_file,
+#            font
 #            (default: all)
 #   --ci     the short run of ./test: leaves out the targets fuzz/pending.txt lists (readers whose
 #            known crashes wait for their mend), and starts every target from its seeds alone
@@ -26,7 +27,7 @@ if ! cmake --build --preset fuzz -j "$(nproc)" >build/fuzz/logs/build.log 2>&1; 
   exit 1
 fi
 
-all=(level level_index color_table sound_table wav script stored_values settings_file)
+all=(level level_index color_table sound_table wav script stored_values settings_file font)
 targets=("$@")
 [[ ${#targets[@]} -gt 0 ]] || targets=("${all[@]}")
 if [[ $ci -eq 1 ]]; then

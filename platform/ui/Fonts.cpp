@@ -23,6 +23,8 @@ namespace
 constexpr int MaxPixelSize = 1024;
 // A text image wider or taller than this is refused rather than allocated.
 constexpr int MaxImageSide = 16384;
+// Nor one of more pixels than this in all (16 MiB of RGBA; a screenful of text is under 3 million).
+constexpr long long MaxImagePixels = 4LL << 20;
 constexpr char32_t Replacement = 0xFFFD;
 
 /// The next code point of `text` from `at`, moving `at` past it. Malformed sequences (stray
@@ -79,6 +81,7 @@ struct Line
 /// How the font draws at one size: scale, line metrics in whole pixels, and the bold's thickening.
 struct Metrics
 {
+    int pixelSize = 0;
     float scale = 0;
     int ascent = 0;      // the baseline of the first line, from the image's top
     int lineHeight = 0;  // ascent to descent
@@ -92,6 +95,7 @@ Metrics MeasureFace(const stbtt_fontinfo& info, int pixelSize, bool bold)
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     Metrics m;
+    m.pixelSize = pixelSize;
     m.scale = stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
     m.ascent = static_cast<int>(std::ceil(static_cast<float>(ascent) * m.scale));
     m.lineHeight = std::max(1, static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * m.scale)));
@@ -120,8 +124,9 @@ GlyphBox BoxOf(const FontFile& font, const Metrics& m, const PlacedGlyph& g)
                                     &box.y1);
     if (box.Empty()) return {};
     box.x1 += m.thickenRoom;
-    // A glyph far larger than its em square comes from a damaged outline: drawn as nothing.
-    const int limit = 8 * MaxPixelSize;
+    // A glyph far larger than its em square comes from a damaged outline (or glyph box): drawn
+    // as nothing, rather than rasterised and thickened at thousands of pixels a side.
+    const int limit = 8 * std::max(m.pixelSize, 8);
     if (box.x1 - box.x0 > limit || box.y1 - box.y0 > limit) return {};
     return box;
 }
@@ -139,7 +144,9 @@ Line LayOut(const FontFile& font, const Metrics& m, const std::string& text, std
     {
         const char32_t code = NextCodePoint(text, at);
         if (code == '\r' && at == end) break; // a line ended by "\r\n"
-        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
+        int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(code));
+        // A character map may name glyphs the font does not have: drawn as its .notdef.
+        if (glyph < 0 || glyph >= info.numGlyphs) glyph = 0;
         if (previous >= 0)
             pen += m.scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
         line.glyphs.push_back({glyph, pen});
@@ -236,11 +243,17 @@ ImagePtr Fonts::Render(const std::string& text, int pixelSize, TextAlign align, 
     const long long height =
         static_cast<long long>(lines.size() - 1) * m.lineStep + static_cast<long long>(m.lineHeight);
     if (width == 0) return nullptr; // empty lines only: nothing to draw
-    if (width > MaxImageSide || height > MaxImageSide)
+    if (width > MaxImageSide || height > MaxImageSide || width * height > MaxImagePixels)
     {
+        // The text as the message shows it: on one line, whatever it holds.
+        std::string shown = text.substr(0, 40);
+        std::replace_if(
+            shown.begin(), shown.end(),
+            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, ' ');
         if (!renderFailureReported_)
-            *log_ << "boltworks: text \"" << text.substr(0, 40) << "\" at " << pixelSize
-                  << " px would be larger than " << MaxImageSide << " pixels; it is not drawn\n";
+            *log_ << "boltworks: " << path_.string() << ": text \"" << shown << "\" at " << pixelSize
+                  << " px would be larger than " << MaxImageSide << " pixels a side or "
+                  << (MaxImagePixels >> 20) << " million in all; it is not drawn\n";
         renderFailureReported_ = true;
         return nullptr;
     }
