@@ -99,7 +99,7 @@ void ReadType(const Reader& r, Command& c)
 }
 
 // {"do":"touches","points":[[x,y],...]}: the fingers held during the next frame.
-void ReadTouches(const Reader& r, const Json& json, Command& c)
+void ReadTouches(const Reader& r, Command& c)
 {
     constexpr std::size_t MaxTouches = 10;
     constexpr std::string_view what =
@@ -164,7 +164,7 @@ Command ReadCommand(const Json& json)
     else if (what == "type")
         ReadType(r, c);
     else if (what == "touches")
-        ReadTouches(r, json, c);
+        ReadTouches(r, c);
     else if (what == "press" || what == "move")
     {
         r.AllowOnly({"x", "y"});

@@ -1,7 +1,8 @@
-// The boltworks binary. It loads the content, registers the scenes and then
-// either opens the game window and plays, or runs headless in fixed frames
-// (driven by an automation script and reporting state as JSON lines), or draws
-// offscreen and writes a screenshot.
+// The game's programs. They load the content, register the scenes and then
+// either open the game window and play, or run headless in fixed frames
+// (driven by an automation script and reporting state as JSON lines), or draw
+// offscreen and write a screenshot. `boltworks` runs headless and hands every
+// run that needs a window over to `boltworks-window` (app/Display.h).
 
 #include <future>
 #include <iostream>
@@ -9,15 +10,13 @@
 #include <vector>
 
 #include "app/Automation.h"
-#include "app/GameWindow.h"
+#include "app/Display.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "data/JsonFields.h"
-#include "platform/audio/MixerAudioDevice.h"
 #include "platform/base/FileRead.h"
 #include "platform/datafolder/DataFolder.h"
 #include "platform/feedback/LocalAnalytics.h"
-#include "platform/feedback/SdlHaptics.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/settings/Settings.h"
 #include "platform/ui/Canvas.h"
@@ -90,6 +89,9 @@ int main(int argc, char** argv)
     // The window: to play, or hidden to draw a screenshot. Headless runs have none.
     const bool windowed = !options->headless || options->screenshot;
     const bool interactive = !options->headless && !options->screenshot;
+    // Before anything is read or said: the window program does all of that itself.
+    if (windowed && !app::HasDisplay)
+        return Fail(app::ExitBadContent, WindowProblem(app::HandOverToWindowProgram(argv)));
 
     // Everything the user gave is checked before the runtime opens the stored settings.
     std::optional<app::Script> script;
@@ -146,11 +148,10 @@ int main(int argc, char** argv)
         insets = platform::ScreenInsets{float(left), float(bottom), float(right), float(top)};
     }
     // The window comes before the sound output, so that a start without a display stops at once.
-    std::unique_ptr<platform::Window> display;
+    std::unique_ptr<app::Display> display;
     if (windowed)
     {
-        auto opened =
-            app::OpenGameWindow(options->width, options->height, !interactive, options->msaa, insets);
+        auto opened = app::OpenDisplay(options->width, options->height, !interactive, options->msaa, insets);
         if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
         display = std::move(opened).Value();
     }
@@ -170,8 +171,7 @@ int main(int argc, char** argv)
     if (interactive)
     {
         // A player gets sound and rumble; scripted runs keep the silent, recording stand-ins.
-        config.audio = platform::OpenAudioDevice(std::cerr);
-        config.haptics = platform::OpenHaptics();
+        app::OpenPlayerDevices(config, std::cerr);
         config.analytics = std::move(record);
     }
     else
@@ -181,13 +181,9 @@ int main(int argc, char** argv)
     if (!display && insets) runtime.GetScreen().SetSafeInsets(*insets);
     runtime.SetUiPhase(platform::HandleUiInput);
 
-    std::unique_ptr<app::GameWindow> window;
     if (display)
-    {
-        auto opened = app::GameWindow::Open(runtime, std::move(display), dataDirectory / "gl-programs.bin");
-        if (!opened) return Fail(app::ExitBadContent, WindowProblem(opened.Error()));
-        window = std::move(opened).Value();
-    }
+        if (auto problem = display->Attach(runtime, dataDirectory / "gl-programs.bin"))
+            return Fail(app::ExitBadContent, WindowProblem(*problem));
     app::Automation automation(runtime, std::cout, std::cerr);
 
     boltworks::LevelSceneOptions sceneOptions;
@@ -233,7 +229,7 @@ int main(int argc, char** argv)
     automation.Start(start);
     if (interactive)
     {
-        window->RunInteractive();
+        display->RunInteractive();
         return app::ExitOk;
     }
     if (options->screenshot)
@@ -242,9 +238,9 @@ int main(int argc, char** argv)
         if (result != app::ExitOk) return result;
         // At least one frame is drawn: --after 0 without a script shows the scene's first frame.
         const float until = static_cast<float>(runtime.GetTime().Now()) + options->after;
-        while (runtime.GetTime().Now() + 1e-6 < until || window->DrawnFrames() == 0)
+        while (runtime.GetTime().Now() + 1e-6 < until || display->DrawnFrames() == 0)
             automation.RunFrames(1);
-        if (!window->SaveScreenshot(*options->screenshot))
+        if (!display->SaveScreenshot(*options->screenshot))
             return Fail(app::ExitBadInput,
                         "cannot write the screenshot \"" + options->screenshot->string() + "\"");
         std::cout << "boltworks: wrote " << options->screenshot->string() << "\n";

@@ -1,10 +1,14 @@
-// The floor of the cold-start benchmark: a program that loads the same
-// libraries as the game and does nothing else. It calls none of them; it
-// only keeps one symbol of each, so the linker keeps each library (the
-// benchmark checks that both programs load the same set).
+// The floors of the cold-start benchmark: programs that load libraries of the
+// game and do nothing else. They call none of them; they only keep one symbol
+// of each, so the linker keeps each library. `coldstart_baseline` loads every
+// library the game's programs use (the window program's display, sound and GL
+// libraries too); built with COLDSTART_HEADLESS_LIBRARIES, it loads only those
+// a headless run opens (the benchmark checks both sets against the programs).
 
+#ifndef COLDSTART_HEADLESS_LIBRARIES
 #include <SDL.h>
 #include <epoxy/gl.h>
+#endif
 #include <sodium.h>
 #include <sqlite3.h>
 #include <stb_image_write.h>
@@ -14,6 +18,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -27,8 +32,10 @@ int main()
 {
     if (never)
     {
+#ifndef COLDSTART_HEADLESS_LIBRARIES
         SDL_GetVersion(nullptr);
         epoxy_gl_version();
+#endif
         sqlite3_libversion();
         sodium_version_string();
         stbi_write_png(nullptr, 0, 0, 0, nullptr, 0);
@@ -37,7 +44,7 @@ int main()
         btSequentialImpulseConstraintSolverMt::s_minBatchSize = 0;
         // A destructor on an exception's path, as the game has everywhere (the unwinder's library).
         const std::string name = "x";
-        SDL_Log("%s", name.c_str());
+        std::fputs(name.c_str(), stderr);
         std::terminate();
     }
     return 0;

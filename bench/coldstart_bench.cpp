@@ -1,7 +1,9 @@
 // Cold start of the headless game on the 60-screw level (one frame and its
-// state line), against a program linked with the same libraries that does
-// nothing. The two are started in turn, each pair measured together, so a
-// busy machine slows both; the figure is the median ratio of the pairs.
+// state line), against programs that do nothing but load libraries: every
+// library the game's two programs use (the window program's display, sound and
+// GL libraries too: the goal's floor), and only those a headless run opens.
+// The three are started in turn, each round measured together, so a busy
+// machine slows all of them; the figures are the median ratios of the rounds.
 
 #include <benchmark/benchmark.h>
 
@@ -102,25 +104,25 @@ void BM_ColdStartHeadless(benchmark::State& state)
         "--level",        BOLTWORKS_BENCH_CONTENT_DIR "/levels/level-06.json",
         "--frames",       "1"};
     const std::vector<std::string> baseline = {COLDSTART_BASELINE};
-    if (LoadedLibraries(game[0]) != LoadedLibraries(baseline[0]))
+    const std::vector<std::string> headlessBaseline = {COLDSTART_BASELINE_HEADLESS};
+    const auto fail = [&](const char* why)
     {
-        state.SkipWithError("the baseline does not load the same libraries as the game");
+        state.SkipWithError(why);
         std::filesystem::remove_all(data);
-        return;
-    }
+    };
+    if (LoadedLibraries(BOLTWORKS_WINDOW_BINARY) != LoadedLibraries(baseline[0]))
+        return fail("the baseline does not load the same libraries as the game's window program");
+    if (LoadedLibraries(game[0]) != LoadedLibraries(headlessBaseline[0]))
+        return fail("the headless baseline does not load the same libraries as the headless game");
     // One run of each first: the settings file is made and the files are in the page cache.
     Cost warm;
-    if (!Run(game, warm) || !Run(baseline, warm))
-    {
-        state.SkipWithError("the game or the baseline did not run to a clean end");
-        std::filesystem::remove_all(data);
-        return;
-    }
-    std::vector<double> gameMs, baselineMs, wallRatios, cpuRatios;
+    if (!Run(game, warm) || !Run(baseline, warm) || !Run(headlessBaseline, warm))
+        return fail("the game or a baseline did not run to a clean end");
+    std::vector<double> gameMs, baselineMs, headlessMs, wallRatios, cpuRatios, headlessRatios;
     for (auto _ : state)
     {
-        Cost base, run;
-        if (!Run(baseline, base) || !Run(game, run))
+        Cost base, headless, run;
+        if (!Run(baseline, base) || !Run(headlessBaseline, headless) || !Run(game, run))
         {
             state.SkipWithError("a run did not end cleanly");
             break;
@@ -128,7 +130,9 @@ void BM_ColdStartHeadless(benchmark::State& state)
         state.SetIterationTime(run.wallMs / 1e3);
         gameMs.push_back(run.wallMs);
         baselineMs.push_back(base.wallMs);
+        headlessMs.push_back(headless.wallMs);
         wallRatios.push_back(run.wallMs / base.wallMs);
+        headlessRatios.push_back(run.wallMs / headless.wallMs);
         if (base.cpuMs > 0.0) cpuRatios.push_back(run.cpuMs / base.cpuMs);
     }
     std::filesystem::remove_all(data);
@@ -137,6 +141,8 @@ void BM_ColdStartHeadless(benchmark::State& state)
     state.counters["baseline_ms"] = Median(baselineMs);
     state.counters["ratio"] = ratio;
     state.counters["cpu_ratio"] = Median(cpuRatios);
+    state.counters["headless_libraries_ms"] = Median(headlessMs);
+    state.counters["ratio_headless_libraries"] = Median(headlessRatios);
     state.counters["goal"] = Goal;
     state.SetLabel(ratio <= Goal ? "goal met (ratio <= 1.2)" : "goal missed (ratio > 1.2)");
 }

@@ -1,6 +1,6 @@
 #include "platform/datafolder/DataFolder.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <string>
@@ -28,10 +28,19 @@ std::optional<fs::path> PreferencePath()
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && !fs::path(xdg).is_absolute()) return std::nullopt;
 #endif
-    char* path = SDL_GetPrefPath("", GameFolder);
+    // The preference path is the platform layer's (SDL's) to say. Its library is opened only here,
+    // so that a headless run that names its data folder never loads it; without it the earlier
+    // rule holds.
+    void* sdl = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
+    if (!sdl) return std::nullopt;
+    using PrefPathFn = char* (*)(const char*, const char*);
+    using FreeFn = void (*)(void*);
+    const auto prefPath = reinterpret_cast<PrefPathFn>(dlsym(sdl, "SDL_GetPrefPath"));
+    const auto release = reinterpret_cast<FreeFn>(dlsym(sdl, "SDL_free"));
+    char* path = prefPath && release ? prefPath("", GameFolder) : nullptr;
     if (!path) return std::nullopt;
     fs::path folder(path);
-    SDL_free(path);
+    release(path);
     // It ends in a separator; the folder itself is named without one.
     if (!folder.has_filename()) folder = folder.parent_path();
     return folder;
