@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "BinaryFixture.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace
@@ -53,6 +55,41 @@ TEST_F(Start, AScreenshotAtTheStartDrawsTheFirstFrame)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "boltworks: wrote " + shot.string() + "\n");
     EXPECT_THAT(ReadFile(shot), StartsWith("\x89PNG\r\n"));
+}
+
+TEST_F(Start, AHeadlessRunLoadsNoDisplaySoundOrGlLibrary)
+{
+    // The loader lists what it would load without running the program.
+    const std::string command = "LD_TRACE_LOADED_OBJECTS=1 " + Quoted(Binary.string());
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string listed;
+    char buffer[4096];
+    while (std::size_t n = fread(buffer, 1, sizeof buffer, out))
+        listed.append(buffer, n);
+    ASSERT_EQ(pclose(out), 0);
+    ASSERT_THAT(listed, HasSubstr("libsqlite3"));
+    for (const char* library : {"libSDL2", "libepoxy", "libGL", "libX11", "libpulse", "libasound", "libwayland"})
+        EXPECT_THAT(listed, Not(HasSubstr(library))) << listed;
+}
+
+TEST_F(Start, AWindowedStartWithoutTheWindowProgramSaysSoInOneLine)
+{
+    // The headless program alone in a folder: a start that needs the window cannot be handed over.
+    const fs::path alone = dir_ / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(Binary, alone / "boltworks");
+    const std::string command = Quoted((alone / "boltworks").string()) + " --data-dir " +
+                                Quoted(data_.string()) + " --level " + Quoted(FirstLevelFile()) + " 2>" +
+                                Quoted((dir_ / "stderr.txt").string());
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(dir_ / "stderr.txt");
+    EXPECT_EQ(err, "boltworks: cannot open the game window: " + (alone / "boltworks-window").generic_string() +
+                       " is missing (the game's window program, built beside this one) (run with --headless to "
+                       "play without one)\n");
+    EXPECT_FALSE(fs::exists(data_)) << "a start that cannot show the game stores nothing";
 }
 
 TEST_F(Start, AFolderGivenAsTheScriptIsNamedSo)
