@@ -155,16 +155,18 @@ TurnBounds ModelTurnBounds(const platform::Node& model)
                     const platform::Mat4& world = node.WorldMatrix();
                     TurnBand piece;
                     bool first = true;
+                    // The hypotenuse as the maths library works it out for finite floats, taken once
+                    // for the farthest point: the root and the rounding to float keep the order.
+                    double farthest = 0.0;
                     for (const Vec3& local : mesh.positions)
                     {
                         const Vec3 p = Vec3(world * platform::Vec4(local, 1.0f)) - pivot;
-                        // The hypotenuse as the maths library works it out for finite floats, inline.
-                        const float across = float(std::sqrt(double(p.x) * p.x + double(p.z) * p.z));
-                        piece.radius = std::max(piece.radius, across);
+                        farthest = std::max(farthest, double(p.x) * p.x + double(p.z) * p.z);
                         piece.bottom = first ? p.y : std::min(piece.bottom, p.y);
                         piece.top = first ? p.y : std::max(piece.top, p.y);
                         first = false;
                     }
+                    piece.radius = float(std::sqrt(farthest));
                     if (!first) pieces.push_back(piece);
                 });
     TurnBounds bounds;
