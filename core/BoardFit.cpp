@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Node.h"
@@ -76,6 +77,53 @@ private:
     platform::Quat inverse_;
     Vec2 extent_;
 };
+
+// The distance along `direction` from which on each point (around the cylinder's middle at that
+// distance) lands inside [low, high] and beyond the near plane, worked out in doubles; infinite where
+// the view gives no such distance.
+std::vector<double> InsideFrom(const CameraView& view, const Vec3& direction, Vec2 low, Vec2 high,
+                               const std::vector<Vec3>& points)
+{
+    using DVec2 = glm::dvec2;
+    using DVec3 = glm::dvec3;
+    constexpr double Never = std::numeric_limits<double>::infinity();
+    const glm::dquat inverse = glm::inverse(glm::dquat(view.rotation));
+    const double half = std::tan(glm::radians(double(view.fieldOfView)) * 0.5);
+    const DVec2 extent(half * double(view.screen.x) / double(view.screen.y), half);
+    const DVec2 screen(view.screen);
+    // The area's edges as slopes of the view: x / z and y / z of the camera's own axes.
+    const DVec2 lowSlope = (DVec2(low) / screen * 2.0 - 1.0) * extent;
+    const DVec2 highSlope = (DVec2(high) / screen * 2.0 - 1.0) * extent;
+    // A point's place in the camera's axes at distance d is u * d + q.
+    const DVec3 u = inverse * DVec3(direction);
+    const double nearest = std::max(double(view.nearClip), 0.0);
+    std::vector<double> from(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        const DVec3 q = inverse * DVec3(points[i]);
+        double d = u.z > 0.0 ? (nearest - q.z) / u.z : Never;
+        for (int axis = 0; axis < 2; ++axis)
+        {
+            // Inside the high edge: (u - s u.z) d <= s q.z - q; inside the low edge the other way round.
+            const double toHigh = u[axis] - highSlope[axis] * u.z;
+            const double toLow = u[axis] - lowSlope[axis] * u.z;
+            d = std::max(d, toHigh < 0.0 ? (highSlope[axis] * q.z - q[axis]) / toHigh : Never);
+            d = std::max(d, toLow > 0.0 ? (lowSlope[axis] * q.z - q[axis]) / toLow : Never);
+        }
+        from[i] = d >= -Never ? d : Never;
+    }
+    return from;
+}
+
+// How far below a tried distance a point's own must lie, as a fraction of the tried one, for the point
+// to be left unmeasured: its picture is then inside by at least this share of the area's half size,
+// around a ten-thousandth of the view and far more than a float's rounding.
+double SkipSlack(const CameraView& view, Vec2 low, Vec2 high)
+{
+    const Vec2 halfArea = (high - low) / view.screen;
+    const double smallest = std::max(double(std::min(halfArea.x, halfArea.y)), 1e-9);
+    return std::clamp(1e-4 / smallest, 1e-2, 1.0);
+}
 } // namespace
 
 Vec3 CameraView::Project(const Vec3& world) const
@@ -107,16 +155,18 @@ TurnBounds ModelTurnBounds(const platform::Node& model)
                     const platform::Mat4& world = node.WorldMatrix();
                     TurnBand piece;
                     bool first = true;
+                    // The hypotenuse as the maths library works it out for finite floats, taken once
+                    // for the farthest point: the root and the rounding to float keep the order.
+                    double farthest = 0.0;
                     for (const Vec3& local : mesh.positions)
                     {
                         const Vec3 p = Vec3(world * platform::Vec4(local, 1.0f)) - pivot;
-                        // The hypotenuse as the maths library works it out for finite floats, inline.
-                        const float across = float(std::sqrt(double(p.x) * p.x + double(p.z) * p.z));
-                        piece.radius = std::max(piece.radius, across);
+                        farthest = std::max(farthest, double(p.x) * p.x + double(p.z) * p.z);
                         piece.bottom = first ? p.y : std::min(piece.bottom, p.y);
                         piece.top = first ? p.y : std::max(piece.top, p.y);
                         first = false;
                     }
+                    piece.radius = float(std::sqrt(farthest));
                     if (!first) pieces.push_back(piece);
                 });
     TurnBounds bounds;
@@ -198,12 +248,18 @@ std::optional<float> FitDistance(const CameraView& view, const TurnBounds& bound
         return pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
                pixel.y > high.y;
     };
+    // A point moves toward the middle of the area as the distance grows, so it is inside from one
+    // distance on (worked out exactly below). A point whose distance lies well below the one tried is
+    // inside there by far more than rounding could move it: only the others are measured.
+    const std::vector<double> from = InsideFrom(view, direction, low, high, points);
+    const double slack = SkipSlack(view, low, high);
     const auto fits = [&](float distance)
     {
         const Vec3 centre = view.position + direction * distance;
         if (!points.empty() && outside(centre, lastOutside)) return false;
+        const double sure = double(distance) * (1.0 - slack);
         for (std::size_t i = 0; i < points.size(); ++i)
-            if (outside(centre, i))
+            if (!(from[i] <= sure) && outside(centre, i))
             {
                 lastOutside = i;
                 return false;

@@ -25,8 +25,9 @@ namespace
 constexpr float ScrewRoughness = 0.3f;
 constexpr float ScrewMetalness = 0.8f;
 constexpr float PlasticRoughness = 0.55f;
-// Level icons a thread of the header reads is worth starting for.
-constexpr std::size_t IconsPerThread = 8;
+// Level icons a thread of the header reads is worth starting for: a header is one open and one small
+// read, a new thread costs as much as several dozen of them.
+constexpr std::size_t IconsPerThread = 64;
 
 std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const platform::MeshPtr& geometry)
 {

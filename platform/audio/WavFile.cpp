@@ -1,5 +1,8 @@
 #include "platform/audio/WavFile.h"
 
+#include "platform/base/FileRead.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -263,18 +266,32 @@ WavLoad LoadWav(const std::filesystem::path& file)
 
 namespace
 {
-// The layout of a file's samples, read from its header alone.
+// The layout of a file's samples, read from its header alone: one open and, for the usual header
+// within its first bytes, one read (clips are checked at start, many of them).
 LayoutRead ReadLayout(const std::filesystem::path& file)
 {
-    std::uint64_t size = 0;
-    if (std::string why = CheckFile(file, size); !why.empty()) return {std::nullopt, why};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, CannotRead(file)};
+    const OpenedFile opened(file);
+    if (!opened.IsOpen() || !opened.IsRegular())
+    {
+        // Said as a look at the path says it; a file that is there but cannot be opened cannot be read.
+        std::uint64_t size = 0;
+        if (std::string why = CheckFile(file, size); !why.empty()) return {std::nullopt, why};
+        return {std::nullopt, CannotRead(file)};
+    }
+    const std::uint64_t size = opened.Size();
+    std::uint8_t start[512];
+    const std::size_t held =
+        opened.ReadAt(0, std::span<std::uint8_t>(start, std::min<std::uint64_t>(size, sizeof start)))
+            .value_or(0);
     const auto read = [&](std::uint64_t at, std::size_t count, std::uint8_t* out)
     {
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(at));
-        return static_cast<bool>(in.read(reinterpret_cast<char*>(out), static_cast<std::streamsize>(count)));
+        if (at + count <= held)
+        {
+            std::memcpy(out, start + at, count);
+            return true;
+        }
+        const auto got = opened.ReadAt(at, std::span<std::uint8_t>(out, count));
+        return got && *got == count;
     };
     return Walk(size, read, file.string());
 }

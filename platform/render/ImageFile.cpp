@@ -1,5 +1,7 @@
 #include "platform/render/ImageFile.h"
 
+#include "platform/base/FileRead.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 
@@ -67,20 +69,12 @@ std::optional<PictureSize> SizeOf(const std::vector<unsigned char>& data, std::s
     return size;
 }
 
-// The file's bytes, or only its first `most` of them.
-std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path& path, std::string& error,
-                                                    std::size_t most = 0)
+// The file's bytes.
+std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path& path, std::string& error)
 {
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> data;
-    if (most == 0)
-        data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    else if (in)
-    {
-        data.resize(most);
-        in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(most));
-        data.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-    }
+    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof())
     {
         error = "cannot be read";
@@ -92,10 +86,28 @@ std::optional<std::vector<unsigned char>> ReadBytes(const std::filesystem::path&
 
 std::optional<PictureSize> ReadPngSize(const std::filesystem::path& path, std::string& error)
 {
-    if (!FileFits(path, error)) return std::nullopt;
-    const auto header = ReadBytes(path, error, HeaderBytes);
-    if (!header) return std::nullopt;
-    return SizeOf(*header, error);
+    // Read for every level icon at start: one open and one read, the checks on what was opened.
+    const OpenedFile opened(path);
+    if (!opened.IsOpen() || !opened.IsRegular())
+    {
+        // Said as a look at the path says it; a file that is there but cannot be opened cannot be read.
+        if (FileFits(path, error)) error = "cannot be read";
+        return std::nullopt;
+    }
+    if (opened.Size() > MaxFileBytes)
+    {
+        error = "is larger than " + std::to_string(MaxFileBytes >> 20) + " MB";
+        return std::nullopt;
+    }
+    std::vector<unsigned char> header(HeaderBytes);
+    const auto got = opened.ReadAt(0, header);
+    if (!got)
+    {
+        error = "cannot be read";
+        return std::nullopt;
+    }
+    header.resize(*got);
+    return SizeOf(header, error);
 }
 
 std::optional<Image> LoadPng(const std::filesystem::path& path, std::string& error)

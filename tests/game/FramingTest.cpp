@@ -4,9 +4,11 @@
 // A scene without an interface keeps the plain zoom line toward the camera.
 
 #include <cmath>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include "core/BoardFit.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "platform/camera/Camera.h"
@@ -263,6 +265,59 @@ TEST(PlainFraming, ZoomValueSetsTheTargetOnTheLineToTheCamera)
         level->MoveModel(c.value);
         ExpectNear(level->targetModelPos, c.target);
         ExpectNear(model->Position(), c.modelAt);
+    }
+}
+
+// The fit measures only the points near the edge of fitting: on views of every kind its distance still
+// holds every slice's whole circle inside the area, and a hundredth nearer the picture no longer fits.
+TEST(PlainFraming, FitDistanceHoldsEverySliceAndNoLess)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const auto inside =
+        [](const CameraView& view, const TurnBounds& bounds, Vec2 low, Vec2 high, float distance)
+    {
+        const Vec3 centre = view.position + view.RayThrough((low + high) * 0.5f) * distance;
+        for (const TurnBand& band : bounds.bands)
+            for (float height : {band.bottom, band.top})
+                for (int i = 0; i < 360; ++i)
+                {
+                    const float a = glm::radians(float(i));
+                    const Vec3 at = centre + Vec3(std::cos(a) * band.radius, height - bounds.Middle(),
+                                                  std::sin(a) * band.radius);
+                    const Vec3 pixel = view.Project(at);
+                    if (pixel.z <= view.nearClip || pixel.x < low.x || pixel.x > high.x || pixel.y < low.y ||
+                        pixel.y > high.y)
+                        return false;
+                }
+        return true;
+    };
+    for (int n = 0; n < 40; ++n)
+    {
+        SCOPED_TRACE(n);
+        CameraView view;
+        view.position = Vec3(unit(random) * 4.0f - 2.0f, unit(random) * 10.0f, -5.0f - unit(random) * 10.0f);
+        view.rotation = glm::normalize(
+            platform::Quat(1.0f, unit(random) * 0.6f - 0.1f, unit(random) * 0.4f - 0.2f, 0.0f));
+        view.fieldOfView = 20.0f + unit(random) * 60.0f;
+        view.screen = Vec2(540.0f, 960.0f);
+        TurnBounds bounds;
+        bounds.bottom = -unit(random) * 2.0f;
+        bounds.top = bounds.bottom + 0.1f + unit(random) * 4.0f;
+        for (int i = 0; i < 24; ++i)
+        {
+            const float step = (bounds.top - bounds.bottom) / 24.0f;
+            bounds.bands.push_back({bounds.bottom + step * float(i), bounds.bottom + step * float(i + 1),
+                                    0.05f + unit(random) * 2.0f});
+            bounds.radius = std::max(bounds.radius, bounds.bands.back().radius);
+        }
+        const Vec2 low(unit(random) * 200.0f, unit(random) * 400.0f);
+        const Vec2 high = low + Vec2(100.0f + unit(random) * 240.0f, 100.0f + unit(random) * 460.0f);
+        const std::optional<float> distance = FitDistance(view, bounds, low, high, 0.0f);
+        ASSERT_TRUE(distance);
+        if (*distance >= 200.0f) continue; // past the farthest fit looked for
+        EXPECT_TRUE(inside(view, bounds, low, high, *distance));
+        EXPECT_FALSE(inside(view, bounds, low, high, *distance * 0.99f));
     }
 }
 

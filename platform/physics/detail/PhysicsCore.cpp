@@ -106,13 +106,14 @@ BodySlot* PhysicsCore::AsBody(const btCollisionObject* object)
 namespace
 {
 // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, cleared up front
-// for every world: megabytes (about 4 MiB touched), and most of a level's start. A level needs a few
-// hundred at most; past the pools, Bullet takes them from the heap.
+// for every world: megabytes touched before the first step. The pools are touched whole even when
+// little of them is used (a page fault for every 4 KiB, a good part of a level's start), so they are
+// kept small; past them Bullet takes each one from the heap as it comes, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes()
 {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 256;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    info.m_defaultMaxPersistentManifoldPoolSize = 64;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
     return info;
 }
 } // namespace

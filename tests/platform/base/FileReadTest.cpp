@@ -1,6 +1,8 @@
 // The bounded file read every loader goes through.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,12 @@ TEST_F(FileReadTest, ReadsUpToTheLimitAndRefusesEachOtherCaseWithOneLineNamingTh
     ASSERT_TRUE(whole) << whole.Error();
     EXPECT_EQ(whole.Value(), "0123456789");
     EXPECT_EQ(platform::ReadFile(Write("empty.txt", "")).Value(), "");
+    // A file whose size on disk says less than it holds is read to its end.
+    const platform::Result<std::string> status = platform::ReadFile("/proc/self/status");
+    ASSERT_TRUE(status) << status.Error();
+    EXPECT_TRUE(status.Value().starts_with("Name:") && status.Value().ends_with("\n"));
+    // A pipe is refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo((dir_ / "pipe").c_str(), 0600), 0);
 
     struct Case
     {
@@ -51,6 +59,7 @@ TEST_F(FileReadTest, ReadsUpToTheLimitAndRefusesEachOtherCaseWithOneLineNamingTh
         {ten, 9, "larger than 9 bytes"},
         {dir_ / "missing.txt", 100, "no such file"},
         {dir_, 100, "it is a folder; expected a file"},
+        {dir_ / "pipe", 100, "not a regular file"},
     };
     for (const Case& c : cases)
     {
