@@ -4,6 +4,8 @@
 // offscreen and write a screenshot. `boltworks` runs headless and hands every
 // run that needs a window over to `boltworks-window` (app/Display.h).
 
+#include <malloc.h>
+
 #include <future>
 #include <iostream>
 #include <string>
@@ -67,6 +69,10 @@ std::string NameList(const std::vector<std::string>& names)
 
 int main(int argc, char** argv)
 {
+    // The start's threads each get a malloc arena, which grows a page at a time by default: one
+    // mprotect each, and every one stalls the page faults of all threads. Reserved a megabyte at a
+    // time instead (reserving touches nothing: the resident memory is the same).
+    mallopt(M_TOP_PAD, 1 << 20);
     std::string error;
     const auto options = app::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options)
