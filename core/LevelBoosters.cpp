@@ -5,12 +5,12 @@
 
 #include "anim/KinevoExtension.h"
 #include "board/BoltManager.h"
+#include "core/LevelHud.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
-#include "core/LevelHud.h"
 
 namespace boltworks
 {
@@ -132,10 +132,10 @@ bool LevelManager::UnlockBuySlotBox()
     const ColorType c = levelColors[static_cast<std::size_t>(boxIndex)];
     box.ColorType = c;
     ++boxIndex;
-    const platform::MeshPtr boxMesh = colorController ? colorController->GetContainerMesh(c) : nullptr;
-    const platform::MeshPtr lidMesh = colorController ? colorController->GetLidMesh(c) : nullptr;
+    const ColorLook boxLook = colorController ? colorController->GetContainerLook(c) : ColorLook{};
+    const ColorLook lidLook = colorController ? colorController->GetLidLook(c) : ColorLook{};
     KinevoExtension::BoxUnlockAnim(
-        box, boxMesh, lidMesh, [this] { CheckWaitSlots(); }, ClipPlayer());
+        box, boxLook, lidLook, [this] { CheckWaitSlots(); }, ClipPlayer());
     return true;
 }
 
