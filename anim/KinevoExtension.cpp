@@ -26,10 +26,7 @@ namespace
 {
 const Vec3 OwnZ(0, 0, 1);
 
-platform::Tweens& TweensOf(const Node& node)
-{
-    return node.GetScene().Get<platform::Tweens>();
-}
+platform::Tweens& TweensOf(const Node& node) { return node.GetScene().Get<platform::Tweens>(); }
 
 TweenOptions Eased(Easing ease)
 {
@@ -62,21 +59,19 @@ void Impact(const Node& node, platform::Impact strength)
 Sequence LidCloseSequence(SlotBoxView& box, const Vec3& downPos, const SoundAction& soundAction)
 {
     Node& node = box.GetNode();
-    if (box.LidEffect) box.LidEffect->SetActive(false);
+    if (box.LidEffect)
+        box.LidEffect->SetActive(false);
     Sequence sequence;
     sequence.target = node.Ref();
     sequence.At(0.8f, [&box] { box.SetLid(SlotBoxView::LidCloseTime); });
-    sequence.At(1.2f,
-                [&node] { TweensOf(node).ScaleTo(node, Vec3(58.0f, 0, 0), 0.2f, XOnly(Easing::InCubic)); });
-    sequence.At(1.3f,
-                [&box, &node, downPos, soundAction]
-                {
-                    soundAction(SoundType::Lid);
-                    box.HideScrews();
-                    if (box.LidEffect) box.LidEffect->SetActive(true);
-                    TweensOf(node).MoveTo(node, downPos, KinevoExtension::BoxDownTime,
-                                          Eased(Easing::OutCirc));
-                });
+    sequence.At(1.2f, [&node] { TweensOf(node).ScaleTo(node, Vec3(58.0f, 0, 0), 0.2f, XOnly(Easing::InCubic)); });
+    sequence.At(1.3f, [&box, &node, downPos, soundAction] {
+        soundAction(SoundType::Lid);
+        box.HideScrews();
+        if (box.LidEffect)
+            box.LidEffect->SetActive(true);
+        TweensOf(node).MoveTo(node, downPos, KinevoExtension::BoxDownTime, Eased(Easing::OutCirc));
+    });
     sequence.At(1.4f, [&node] { TweensOf(node).ScaleTo(node, Vec3(45.0f, 0, 0), 0.1f, XOnly()); });
     return sequence;
 }
@@ -110,21 +105,18 @@ void KinevoExtension::ScrewUpAnim(ScrewView& screw, BoltManager& bolt, Node& roo
 
     Sequence sequence;
     sequence.target = node.Ref();
-    sequence.At(0.0f,
-                [&node]
-                {
-                    const Vec3 p = node.Position();
-                    const Vec3 f = node.Forward();
-                    auto& tweens = TweensOf(node);
-                    tweens.SpinBy(node, -270.0f, OwnZ, ScrewUpTime);
-                    tweens.MoveTo(node, p + f * BoltOffset, ScrewUpTime);
-                });
-    sequence.At(ScrewUpTime,
-                [&screw, &bolt, action]
-                {
-                    if (action) action(screw);
-                    bolt.TryHideBolt();
-                });
+    sequence.At(0.0f, [&node] {
+        const Vec3 p = node.Position();
+        const Vec3 f = node.Forward();
+        auto& tweens = TweensOf(node);
+        tweens.SpinBy(node, -270.0f, OwnZ, ScrewUpTime);
+        tweens.MoveTo(node, p + f * BoltOffset, ScrewUpTime);
+    });
+    sequence.At(ScrewUpTime, [&screw, &bolt, action] {
+        if (action)
+            action(screw);
+        bolt.TryHideBolt();
+    });
     TweensOf(node).Play(std::move(sequence));
 }
 
@@ -149,13 +141,11 @@ void KinevoExtension::ScrewDownAnim(ScrewView& screw, SlotView& slot, bool isWai
     sequence.target = node.Ref();
     if (isWait)
     {
-        sequence.Call(
-            [&node, screwUpPos, action]
-            {
-                action(SoundType::ScrewUp);
-                TweensOf(node).MoveTo(node, screwUpPos, ScrewUpTime);
-                TweensOf(node).SpinBy(node, -270.0f, OwnZ, ScrewUpTime);
-            });
+        sequence.Call([&node, screwUpPos, action] {
+            action(SoundType::ScrewUp);
+            TweensOf(node).MoveTo(node, screwUpPos, ScrewUpTime);
+            TweensOf(node).SpinBy(node, -270.0f, OwnZ, ScrewUpTime);
+        });
         sequence.Interval(ScrewUpTime);
     }
     sequence.Call(
@@ -195,8 +185,7 @@ void KinevoExtension::ScrewBlockUpAnim(ScrewView& screw, Spark& spark)
     for (int i = 0; i < 4; ++i)
     {
         const bool up = i % 2 == 0;
-        sequence.At(static_cast<float>(i) * ScrewBlockUpTime,
-                    [&screw, up] { ScrewBlockStateAnim(screw, up); });
+        sequence.At(static_cast<float>(i) * ScrewBlockUpTime, [&screw, up] { ScrewBlockStateAnim(screw, up); });
     }
     sequence.At(4 * ScrewBlockUpTime, [&screw, &spark] { EffectAnim(screw, spark); });
     sequence.At(4 * ScrewBlockUpTime + SparkEffectTime, [&screw] { screw.IsBlockAnim = false; });
@@ -209,8 +198,7 @@ void KinevoExtension::ScrewBlockStateAnim(ScrewView& screw, bool isUp)
     auto& tweens = TweensOf(node);
     if (isUp)
     {
-        tweens.MoveLocalTo(node, screw.LocalPos + Vec3(0, 0, BlockBoltOffset), ScrewBlockUpTime,
-                           Eased(Easing::OutQuad));
+        tweens.MoveLocalTo(node, screw.LocalPos + Vec3(0, 0, BlockBoltOffset), ScrewBlockUpTime, Eased(Easing::OutQuad));
         tweens.SpinBy(node, -180.0f, OwnZ, ScrewBlockUpTime);
     }
     else
@@ -224,21 +212,19 @@ void KinevoExtension::EffectAnim(ScrewView& screw, Spark& spark)
 {
     Node& node = screw.GetNode();
     Sequence sequence;
-    sequence.At(0.0f,
-                [&node, &spark]
-                {
-                    if (!spark.Effect) return;
-                    spark.Effect->SetParent(&node, true);
-                    spark.Effect->SetLocalPosition(Vec3(0, 0, -0.02f));
-                    spark.Effect->SetLocalEuler(Vec3(90.0f, 0, 0));
-                    spark.Effect->SetActive(true);
-                });
-    sequence.At(SparkEffectTime,
-                [&spark]
-                {
-                    if (spark.Effect) spark.Effect->SetActive(false);
-                    spark.IsBusy = false;
-                });
+    sequence.At(0.0f, [&node, &spark] {
+        if (!spark.Effect)
+            return;
+        spark.Effect->SetParent(&node, true);
+        spark.Effect->SetLocalPosition(Vec3(0, 0, -0.02f));
+        spark.Effect->SetLocalEuler(Vec3(90.0f, 0, 0));
+        spark.Effect->SetActive(true);
+    });
+    sequence.At(SparkEffectTime, [&spark] {
+        if (spark.Effect)
+            spark.Effect->SetActive(false);
+        spark.IsBusy = false;
+    });
     TweensOf(node).Play(std::move(sequence));
 }
 
@@ -249,26 +235,21 @@ void KinevoExtension::BoxUpdateAnim(SlotBoxView& box, ColorLook boxLook, ColorLo
     const Vec3 defaultPos = node.Position();
     const Vec3 upPos = defaultPos + Vec3(0, 1, 0);
     Sequence sequence = LidCloseSequence(box, defaultPos - Vec3(0, 0.02f, 0), soundAction);
-    sequence.At(1.5f,
-                [&node, upPos]
-                {
-                    auto& t = TweensOf(node);
-                    t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());
-                    t.MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InQuint));
-                });
+    sequence.At(1.5f, [&node, upPos] {
+        auto& t = TweensOf(node);
+        t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());
+        t.MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InQuint));
+    });
     sequence.At(1.6f, [soundAction] { soundAction(SoundType::BoxFly); });
-    sequence.At(1.9f,
-                [&box, &node, boxLook, lidLook, defaultPos]
-                {
-                    box.SetVisualColor(boxLook, lidLook);
-                    TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
-                });
-    sequence.At(2.4f,
-                [&box, action]
-                {
-                    box.IsHide = false;
-                    if (action) action();
-                });
+    sequence.At(1.9f, [&box, &node, boxLook, lidLook, defaultPos] {
+        box.SetVisualColor(boxLook, lidLook);
+        TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
+    });
+    sequence.At(2.4f, [&box, action] {
+        box.IsHide = false;
+        if (action)
+            action();
+    });
     TweensOf(node).Play(std::move(sequence));
 }
 
@@ -277,13 +258,11 @@ void KinevoExtension::BoxLidAnim(SlotBoxView& box, SoundAction soundAction)
     Node& node = box.GetNode();
     const Vec3 defaultPos = node.Position();
     Sequence sequence = LidCloseSequence(box, defaultPos - Vec3(0, 0.02f, 0), soundAction);
-    sequence.At(1.5f,
-                [&node, defaultPos]
-                {
-                    auto& t = TweensOf(node);
-                    t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());
-                    t.MoveTo(node, defaultPos, BoxDownTime, Eased(Easing::InOutSine));
-                });
+    sequence.At(1.5f, [&node, defaultPos] {
+        auto& t = TweensOf(node);
+        t.ScaleTo(node, Vec3(BoxScale, 0, 0), 0.25f, XOnly());
+        t.MoveTo(node, defaultPos, BoxDownTime, Eased(Easing::InOutSine));
+    });
     TweensOf(node).Play(std::move(sequence));
 }
 
@@ -297,21 +276,18 @@ void KinevoExtension::BoxUnlockAnim(SlotBoxView& box, ColorLook boxLook, ColorLo
 
     Sequence sequence;
     sequence.target = node.Ref();
-    sequence.At(0.0f,
-                [&node, upPos] { TweensOf(node).MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InSine)); });
-    sequence.At(0.4f,
-                [&box, &node, boxLook, lidLook, defaultPos]
-                {
-                    if (box.buyButton) box.buyButton->SetActive(false);
-                    box.SetVisualColor(boxLook, lidLook);
-                    TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
-                });
-    sequence.At(0.9f,
-                [&box, action]
-                {
-                    box.IsHide = false;
-                    if (action) action();
-                });
+    sequence.At(0.0f, [&node, upPos] { TweensOf(node).MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InSine)); });
+    sequence.At(0.4f, [&box, &node, boxLook, lidLook, defaultPos] {
+        if (box.buyButton)
+            box.buyButton->SetActive(false);
+        box.SetVisualColor(boxLook, lidLook);
+        TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
+    });
+    sequence.At(0.9f, [&box, action] {
+        box.IsHide = false;
+        if (action)
+            action();
+    });
     TweensOf(node).Play(std::move(sequence));
 }
 
@@ -319,28 +295,22 @@ void KinevoExtension::WrenchAnim(Node& wrench, Node& effect, Node& slot, SoundAc
 {
     Sequence sequence;
     sequence.target = wrench.Ref();
-    sequence.At(0.0f,
-                [&wrench, &effect, &slot]
-                {
-                    const Vec3 p = slot.Position();
-                    auto& t = TweensOf(wrench);
-                    t.ScaleTo(wrench, Vec3(1.0f), 0.3f);
-                    t.MoveTo(wrench, p, 0.5f);
-                    effect.SetPosition(p);
-                });
-    sequence.At(0.5f,
-                [&wrench, &effect, soundAction]
-                {
-                    effect.SetActive(true);
-                    TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, 10), 0.25f);
-                    soundAction(SoundType::AddSlot);
-                });
-    sequence.At(0.75f,
-                [&wrench, &slot]
-                {
-                    slot.SetActive(true);
-                    TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, -40), 0.25f);
-                });
+    sequence.At(0.0f, [&wrench, &effect, &slot] {
+        const Vec3 p = slot.Position();
+        auto& t = TweensOf(wrench);
+        t.ScaleTo(wrench, Vec3(1.0f), 0.3f);
+        t.MoveTo(wrench, p, 0.5f);
+        effect.SetPosition(p);
+    });
+    sequence.At(0.5f, [&wrench, &effect, soundAction] {
+        effect.SetActive(true);
+        TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, 10), 0.25f);
+        soundAction(SoundType::AddSlot);
+    });
+    sequence.At(0.75f, [&wrench, &slot] {
+        slot.SetActive(true);
+        TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, -40), 0.25f);
+    });
     sequence.At(1.0f, [&wrench] { TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, 10), 0.25f); });
     sequence.At(1.25f, [&wrench] { TweensOf(wrench).TurnTo(wrench, Vec3(0, 0, -40), 0.25f); });
     TweensOf(wrench).Play(std::move(sequence));

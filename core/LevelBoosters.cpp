@@ -5,12 +5,12 @@
 
 #include "anim/KinevoExtension.h"
 #include "board/BoltManager.h"
-#include "core/LevelHud.h"
 #include "core/LevelManager.h"
 #include "model/ModelManager.h"
 #include "model/PartManager.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "core/LevelHud.h"
 
 namespace boltworks
 {

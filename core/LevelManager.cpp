@@ -29,7 +29,8 @@ std::vector<const BoltManager*> ModelBolts(const ModelManager& model)
     std::vector<const BoltManager*> bolts;
     for (const PartManager* part : model.Parts)
         for (const BoltManager* bolt : part->Bolts)
-            if (std::find(bolts.begin(), bolts.end(), bolt) == bolts.end()) bolts.push_back(bolt);
+            if (std::find(bolts.begin(), bolts.end(), bolt) == bolts.end())
+                bolts.push_back(bolt);
     return bolts;
 }
 } // namespace
@@ -49,15 +50,15 @@ void LevelManager::Created()
 
 void LevelManager::Destroyed()
 {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this)
+        Instance = nullptr;
 }
 
 void LevelManager::FirstFrame()
 {
     auto& settingsStore = GetScene().Get<platform::Settings>();
     if (auto* analytics = GetScene().Find<platform::Analytics>())
-        analytics->Report(
-            {"game_started", {{"level", SaveExtension::GetSave(settingsStore, KeyConstants::FakeLevel)}}});
+        analytics->Report({"game_started", {{"level", SaveExtension::GetSave(settingsStore, KeyConstants::FakeLevel)}}});
 
     modelManager = ModelManager::Instance;
     if (modelManager)
@@ -67,7 +68,8 @@ void LevelManager::FirstFrame()
     }
     FitBoard();
     MoveModel(0.5f);
-    if (modelManager) modelManager->GetNode().SetPosition(targetModelPos);
+    if (modelManager)
+        modelManager->GetNode().SetPosition(targetModelPos);
 
     std::vector<ColorType> allColors;
     if (modelManager)
@@ -80,7 +82,8 @@ void LevelManager::FirstFrame()
 void LevelManager::InitBoxColor(const std::vector<ColorType>& allColors)
 {
     screwsAmount = screwsMax = static_cast<int>(allColors.size());
-    if (canvasManager) canvasManager->SetScrewText(screwsAmount, screwsMax);
+    if (canvasManager)
+        canvasManager->SetScrewText(screwsAmount, screwsMax);
 
     const std::vector<ColorType> boxes = BoxColors(allColors);
     levelColors.insert(levelColors.end(), boxes.begin(), boxes.end());
@@ -116,8 +119,7 @@ void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
         if (isForce)
             box.SetVisualColor(boxLook, lidLook);
         else
-            KinevoExtension::BoxUpdateAnim(
-                box, boxLook, lidLook, [this] { CheckWaitSlots(); }, ClipPlayer());
+            KinevoExtension::BoxUpdateAnim(box, boxLook, lidLook, [this] { CheckWaitSlots(); }, ClipPlayer());
         return;
     }
     // No colour left: the box closes for good and takes no more screws.
@@ -129,7 +131,8 @@ void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
 
 void LevelManager::PlayClip(SoundType type)
 {
-    if (AudioManager) AudioManager->PlayClip(type);
+    if (AudioManager)
+        AudioManager->PlayClip(type);
 }
 
 SoundAction LevelManager::ClipPlayer()
@@ -147,8 +150,7 @@ void LevelManager::UpdateWaitSlots(bool withAnim)
         if (static_cast<int>(i) < settings.OpenWaitSlots)
         {
             platform::Vec3 target = node.LocalPosition();
-            target.x =
-                static_cast<float>(i) * WaitSlotSpace - static_cast<float>(n - 1) * WaitSlotSpace * 0.5f;
+            target.x = static_cast<float>(i) * WaitSlotSpace - static_cast<float>(n - 1) * WaitSlotSpace * 0.5f;
             if (!withAnim)
             {
                 node.SetLocalPosition(target);
@@ -177,13 +179,16 @@ void LevelManager::DistributeColors()
 
 void LevelManager::UpdateScrewColors()
 {
-    if (!modelManager) return;
+    if (!modelManager)
+        return;
     std::vector<ScrewView*> screws;
     for (const BoltManager* bolt : ModelBolts(*modelManager))
     {
-        if (bolt->IsHide) continue;
+        if (bolt->IsHide)
+            continue;
         for (ScrewView* screw : bolt->Screws)
-            if (!screw->IsHide) screws.push_back(screw);
+            if (!screw->IsHide)
+                screws.push_back(screw);
     }
     std::vector<ColorType> colors;
     colors.reserve(screws.size());
