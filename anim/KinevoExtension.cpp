@@ -228,7 +228,7 @@ void KinevoExtension::EffectAnim(ScrewView& screw, Spark& spark)
     TweensOf(node).Play(std::move(sequence));
 }
 
-void KinevoExtension::BoxUpdateAnim(SlotBoxView& box, platform::MeshPtr boxMesh, platform::MeshPtr lidMesh,
+void KinevoExtension::BoxUpdateAnim(SlotBoxView& box, ColorLook boxLook, ColorLook lidLook,
                                     std::function<void()> action, SoundAction soundAction)
 {
     Node& node = box.GetNode();
@@ -241,8 +241,8 @@ void KinevoExtension::BoxUpdateAnim(SlotBoxView& box, platform::MeshPtr boxMesh,
         t.MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InQuint));
     });
     sequence.At(1.6f, [soundAction] { soundAction(SoundType::BoxFly); });
-    sequence.At(1.9f, [&box, &node, boxMesh, lidMesh, defaultPos] {
-        box.SetVisualColor(boxMesh, lidMesh);
+    sequence.At(1.9f, [&box, &node, boxLook, lidLook, defaultPos] {
+        box.SetVisualColor(boxLook, lidLook);
         TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
     });
     sequence.At(2.4f, [&box, action] {
@@ -266,7 +266,7 @@ void KinevoExtension::BoxLidAnim(SlotBoxView& box, SoundAction soundAction)
     TweensOf(node).Play(std::move(sequence));
 }
 
-void KinevoExtension::BoxUnlockAnim(SlotBoxView& box, platform::MeshPtr boxMesh, platform::MeshPtr lidMesh,
+void KinevoExtension::BoxUnlockAnim(SlotBoxView& box, ColorLook boxLook, ColorLook lidLook,
                                     std::function<void()> action, SoundAction soundAction)
 {
     Node& node = box.GetNode();
@@ -277,10 +277,10 @@ void KinevoExtension::BoxUnlockAnim(SlotBoxView& box, platform::MeshPtr boxMesh,
     Sequence sequence;
     sequence.target = node.Ref();
     sequence.At(0.0f, [&node, upPos] { TweensOf(node).MoveTo(node, upPos, BoxAnimTime, Eased(Easing::InSine)); });
-    sequence.At(0.4f, [&box, &node, boxMesh, lidMesh, defaultPos] {
+    sequence.At(0.4f, [&box, &node, boxLook, lidLook, defaultPos] {
         if (box.buyButton)
             box.buyButton->SetActive(false);
-        box.SetVisualColor(boxMesh, lidMesh);
+        box.SetVisualColor(boxLook, lidLook);
         TweensOf(node).MoveTo(node, defaultPos, BoxAnimTime);
     });
     sequence.At(0.9f, [&box, action] {

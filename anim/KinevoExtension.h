@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "audio/SoundType.h"
-#include "platform/render/Mesh.h"
+#include "board/ColorControllerSO.h"
 
 namespace platform
 {
@@ -65,12 +65,12 @@ public:
     static void EffectAnim(ScrewView& screw, Spark& spark);
 
     /// A full box closes, flies up, comes back empty in its next colour; then `action`.
-    static void BoxUpdateAnim(SlotBoxView& box, platform::MeshPtr boxMesh, platform::MeshPtr lidMesh,
+    static void BoxUpdateAnim(SlotBoxView& box, ColorLook boxLook, ColorLook lidLook,
                               std::function<void()> action, SoundAction soundAction);
     /// A full box with no colour left closes for good.
     static void BoxLidAnim(SlotBoxView& box, SoundAction soundAction);
     /// A bought box rises, takes its colour and comes back open; then `action`.
-    static void BoxUnlockAnim(SlotBoxView& box, platform::MeshPtr boxMesh, platform::MeshPtr lidMesh,
+    static void BoxUnlockAnim(SlotBoxView& box, ColorLook boxLook, ColorLook lidLook,
                               std::function<void()> action, SoundAction soundAction);
     /// The wrench flies to a new wait slot and turns while the slot appears.
     static void WrenchAnim(platform::Node& wrench, platform::Node& effect, platform::Node& slot,

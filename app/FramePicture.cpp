@@ -54,6 +54,7 @@ void FramePicture::Record(const platform::Scene& scene, const platform::Screen& 
     {
         if (!renderer->enabled || !renderer->mesh) continue;
         Add(renderer->mesh.get());
+        Add(renderer->tint);
         Add(renderer->GetNode().WorldMatrix());
         Add(renderer->materials.size());
         for (const platform::MaterialPtr& material : renderer->materials)

@@ -6,17 +6,6 @@
 
 namespace boltworks
 {
-namespace
-{
-// The colour whose row holds `mesh`, or None (the locked box's grey is in no row).
-ColorType ColorShown(const std::vector<ColorData>& table, const platform::MeshPtr& mesh)
-{
-    if (!mesh) return ColorType::None;
-    for (const ColorData& row : table)
-        if (row.Mesh == mesh) return row.Type;
-    return ColorType::None;
-}
-} // namespace
 
 void ColorMarks::AddScrew(ScrewView& screw, platform::MeshRenderer& mark)
 {
@@ -43,7 +32,7 @@ platform::MeshPtr ColorMarks::MarkFor(const Marked& piece) const
         piece.look->MainMaterial() == level->UnknownColor.get())
         return nullptr;
     const ColorType shown =
-        ColorShown(piece.isScrew ? colors->screwColors : colors->containerColors, piece.look->mesh);
+        piece.isScrew ? colors->ScrewColorShown(*piece.look) : colors->ContainerColorShown(*piece.look);
     const auto symbol = static_cast<std::size_t>(SymbolOf(shown));
     return piece.isScrew ? screwSymbols[symbol] : boxSymbols[symbol];
 }

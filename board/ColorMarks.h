@@ -1,7 +1,7 @@
 #pragma once
 // The marks on the level's screws and boxes: in colour-blind mode, the symbol of the colour each screw
-// and box shows. A mark follows the look it sits on (the screw's mesh and material, the box body's
-// mesh), so recolouring and repainted boxes carry their mark with them without telling anyone, and a
+// and box shows. A mark follows the look it sits on (the screw's mesh, tint and material, the box body's
+// mesh and tint), so recolouring and repainted boxes carry their mark with them without telling anyone, and a
 // concealed screw shows none until it is uncovered; the mode itself is switched by the settings
 // toggles.
 
@@ -27,7 +27,7 @@ public:
     /// The look of each symbol (by ColorSymbol) on a screw's head and on a box's front.
     std::array<platform::MeshPtr, ColorSymbolNames.size()> screwSymbols;
     std::array<platform::MeshPtr, ColorSymbolNames.size()> boxSymbols;
-    /// Which colour a screw or box mesh shows.
+    /// Which colour a screw's or box's look shows.
     const ColorControllerSO* colors = nullptr;
     /// The level's materials: a screw under UnknownColor is concealed and shows no symbol.
     const LevelState* level = nullptr;

@@ -65,14 +65,14 @@ void SlotBoxView::HideScrews()
         if (slot->TempScrew) slot->TempScrew->GetNode().SetActive(false);
 }
 
-void SlotBoxView::SetVisualColor(const platform::MeshPtr& boxMesh, const platform::MeshPtr& lidMesh)
+void SlotBoxView::SetVisualColor(const ColorLook& boxLook, const ColorLook& lidLook)
 {
     if (lid)
     {
         lid->GetNode().SetActive(false);
-        lid->mesh = lidMesh;
+        lidLook.ShowOn(*lid);
     }
-    if (conteiner) conteiner->mesh = boxMesh;
+    if (conteiner) boxLook.ShowOn(*conteiner);
     for (SlotView* slot : slots)
         slot->ClearScrew(false);
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "board/ColorControllerSO.h"
 #include "board/ColorType.h"
 #include "board/SlotView.h"
 #include "platform/math/Math.h"
@@ -55,8 +56,8 @@ public:
     void SetLid(float duration);
     /// Switches off every screw the slots hold.
     void HideScrews();
-    /// Repaints the box (open, new meshes) and empties its slots.
-    void SetVisualColor(const platform::MeshPtr& boxMesh, const platform::MeshPtr& lidMesh);
+    /// Repaints the box (open, new looks) and empties its slots.
+    void SetVisualColor(const ColorLook& boxLook, const ColorLook& lidLook);
 
     void RemapReferences(const platform::CloneMap& map) override;
 };

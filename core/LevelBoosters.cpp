@@ -132,10 +132,10 @@ bool LevelManager::UnlockBuySlotBox()
     const ColorType c = levelColors[static_cast<std::size_t>(boxIndex)];
     box.ColorType = c;
     ++boxIndex;
-    const platform::MeshPtr boxMesh = colorController ? colorController->GetContainerMesh(c) : nullptr;
-    const platform::MeshPtr lidMesh = colorController ? colorController->GetLidMesh(c) : nullptr;
+    const ColorLook boxLook = colorController ? colorController->GetContainerLook(c) : ColorLook{};
+    const ColorLook lidLook = colorController ? colorController->GetLidLook(c) : ColorLook{};
     KinevoExtension::BoxUnlockAnim(
-        box, boxMesh, lidMesh, [this] { CheckWaitSlots(); }, ClipPlayer());
+        box, boxLook, lidLook, [this] { CheckWaitSlots(); }, ClipPlayer());
     return true;
 }
 

@@ -114,12 +114,12 @@ void LevelManager::UpdateBoxColor(SlotBoxView& box, bool isForce)
         const ColorType c = levelColors[static_cast<std::size_t>(boxIndex)];
         box.ColorType = c;
         ++boxIndex;
-        const platform::MeshPtr boxMesh = colorController ? colorController->GetContainerMesh(c) : nullptr;
-        const platform::MeshPtr lidMesh = colorController ? colorController->GetLidMesh(c) : nullptr;
+        const ColorLook boxLook = colorController ? colorController->GetContainerLook(c) : ColorLook{};
+        const ColorLook lidLook = colorController ? colorController->GetLidLook(c) : ColorLook{};
         if (isForce)
-            box.SetVisualColor(boxMesh, lidMesh);
+            box.SetVisualColor(boxLook, lidLook);
         else
-            KinevoExtension::BoxUpdateAnim(box, boxMesh, lidMesh, [this] { CheckWaitSlots(); }, ClipPlayer());
+            KinevoExtension::BoxUpdateAnim(box, boxLook, lidLook, [this] { CheckWaitSlots(); }, ClipPlayer());
         return;
     }
     // No colour left: the box closes for good and takes no more screws.
@@ -200,7 +200,7 @@ void LevelManager::UpdateScrewColors()
         screws[i]->SetColor(colors[i]);
         if (auto* renderer = screws[i]->GetNode().GetComponent<platform::MeshRenderer>();
             renderer && colorController)
-            renderer->mesh = colorController->GetScrewMesh(colors[i]);
+            colorController->GetScrewLook(colors[i]).ShowOn(*renderer);
     }
 }
 

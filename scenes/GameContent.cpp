@@ -29,13 +29,13 @@ constexpr float PlasticRoughness = 0.55f;
 // read, a new thread costs as much as several dozen of them.
 constexpr std::size_t IconsPerThread = 64;
 
+// Every colour of a kind shows the same geometry in its own tint: one mesh on the GPU and in
+// memory however many colours the table has.
 std::vector<ColorData> MeshesInLooks(const std::vector<ColorRow>& rows, const platform::MeshPtr& geometry)
 {
     std::vector<ColorData> table;
     for (const ColorRow& row : rows)
-        table.push_back(
-            {row.Type, looks::Tinted(*geometry, row.Color,
-                                     geometry->name + "-" + std::string(ColorTypeName(row.Type)))});
+        table.push_back({row.Type, {geometry, row.Color}});
     return table;
 }
 

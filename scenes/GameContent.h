@@ -28,7 +28,7 @@ struct MarkMeshes;
 struct GameContent
 {
     ContentIndex index;
-    /// Screw, box and lid meshes in every colour's look.
+    /// Screw, box and lid looks in every colour (one geometry of each, tinted).
     ColorControllerSO colors;
     /// A locked box: its grey body and the badge with its price, made once for every level.
     platform::MeshPtr lockedBox;

@@ -71,6 +71,14 @@ platform::MeshRenderer& AddRenderer(Node& node, platform::MeshPtr mesh, platform
     return renderer;
 }
 
+// A renderer showing a colour's look.
+platform::MeshRenderer& AddRenderer(Node& node, const ColorLook& look, platform::MaterialPtr material)
+{
+    auto& renderer = AddRenderer(node, look.Mesh, std::move(material));
+    renderer.tint = look.Tint;
+    return renderer;
+}
+
 platform::MaterialPtr Plain(const std::string& name, Vec4 color)
 {
     auto material = std::make_shared<platform::Material>(name, color);
@@ -181,7 +189,7 @@ void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
         screw.level = manager;
         // A concealed screw has its colour's mesh under the concealing material until it is uncovered.
         screw.isUnknown = data.Concealed.size() > i && data.Concealed[i];
-        AddRenderer(screwNode, content.colors.GetScrewMesh(color),
+        AddRenderer(screwNode, content.colors.GetScrewLook(color),
                     screw.isUnknown ? content.unknownMaterial : content.screwMaterial)
             .castsShadows = false;
         bolt.Screws.push_back(&screw);
@@ -251,7 +259,7 @@ Node& Builder::BuildBoxRow()
 
         Node& lid = scene.CreateNode("Lid", &node);
         lid.SetLocalPosition(Vec3(0.0f, (looks::BoxBodySize.y * 0.5f + 0.028f) * unit, 0.0f));
-        box.lid = &AddRenderer(lid, content.colors.GetLidMesh(ColorType::None), content.partMaterial);
+        box.lid = &AddRenderer(lid, content.colors.GetLidLook(ColorType::None), content.partMaterial);
         box.lid->castsShadows = false;
         lid.SetActive(false);
 

@@ -17,7 +17,6 @@
 #include "platform/particles/GlParticles.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlScenePass.h"
-#include "platform/render/GlUiLayer.h"
 #include "platform/render/GlUnitSquare.h"
 #include "platform/render/ProgramCache.h"
 
@@ -28,25 +27,27 @@ namespace
 {
 
 // Every shader compiles as GLSL 3.30 core and GLSL ES 3.00; the first lines are chosen at run time.
+// An interface quad, grown by a pixel on every side so that the fragment shader can smooth its
+// edges: it is drawn over the resolved frame at one sample a pixel, which has no other smoothing.
 constexpr const char* QuadVertexSource = R"(
 layout(location = 0) in vec2 aCorner;
 uniform vec4 uRect;
 uniform vec2 uScreen;
 uniform vec2 uTurn;
-out vec2 vCorner;
+out vec2 vLocal;
 void main()
 {
-    vCorner = aCorner;
-    // Turned about the rectangle's centre by the angle whose cosine and sine uTurn holds.
-    vec2 local = (aCorner - 0.5) * uRect.zw;
-    vec2 pixel = uRect.xy + 0.5 * uRect.zw + vec2(local.x * uTurn.x - local.y * uTurn.y,
-                                                  local.x * uTurn.y + local.y * uTurn.x);
+    // Pixels from the rectangle's centre, before the turn by the angle whose cosine and sine
+    // uTurn holds.
+    vLocal = (aCorner - 0.5) * (uRect.zw + 2.0);
+    vec2 pixel = uRect.xy + 0.5 * uRect.zw + vec2(vLocal.x * uTurn.x - vLocal.y * uTurn.y,
+                                                  vLocal.x * uTurn.y + vLocal.y * uTurn.x);
     gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 constexpr const char* QuadFragmentSource = R"(
-in vec2 vCorner;
+in vec2 vLocal;
 uniform vec4 uRect;
 uniform vec4 uColor;
 uniform float uRadius;
@@ -56,18 +57,16 @@ layout(location = 0) out vec4 fragColor;
 void main()
 {
     vec4 color = uColor;
+    vec2 halfSize = uRect.zw * 0.5;
+    vec2 corner = vLocal / uRect.zw + 0.5;
     // Image rows run from the top.
     if (uHasImage > 0.5)
-        color *= texture(uImage, vec2(vCorner.x, 1.0 - vCorner.y));
-    if (uRadius > 0.0)
-    {
-        // Signed distance to the rounded rectangle, one pixel of soft edge.
-        vec2 halfSize = uRect.zw * 0.5;
-        float r = min(uRadius, min(halfSize.x, halfSize.y));
-        vec2 q = abs(vCorner * uRect.zw - halfSize) - (halfSize - r);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        color.a *= clamp(0.5 - d, 0.0, 1.0);
-    }
+        color *= texture(uImage, vec2(corner.x, 1.0 - corner.y));
+    // Signed distance to the (rounded) rectangle, one pixel of soft edge.
+    float r = min(max(uRadius, 0.0), min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal) - (halfSize - r);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
     if (color.a <= 0.0)
         discard;
     fragColor = color;
@@ -135,10 +134,8 @@ bool ProgramBinariesWork()
 std::vector<const char*> ShaderSources()
 {
     std::vector<const char*> sources = GlScenePass::ShaderSources();
-    sources.insert(sources.end(),
-                   {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
-                    GlParticles::FragmentSource, GlUiLayer::QuadVertexSource, GlUiLayer::QuadFragmentSource,
-                    GlUiLayer::CompositeVertexSource, GlUiLayer::CompositeFragmentSource});
+    sources.insert(sources.end(), {QuadVertexSource, QuadFragmentSource, GlParticles::VertexSource,
+                                   GlParticles::FragmentSource});
     return sources;
 }
 
@@ -287,7 +284,6 @@ struct GlRenderer::Impl
     } quad{};
     GlUnitSquare square;
     std::unique_ptr<GlParticles> particles;
-    std::unique_ptr<GlUiLayer> uiLayer;
 
     std::unordered_map<const Image*, GpuImage> images;
     int width = 0, height = 0;
@@ -331,8 +327,6 @@ struct GlRenderer::Impl
         if (!quadProgram) return false;
         particles = GlParticles::Create(link, error);
         if (!particles) return false;
-        uiLayer = GlUiLayer::Create(link, error);
-        if (!uiLayer) return false;
         programsFromFile = cache && !cache->Changed();
         // A file that cannot be written costs only the compile at the next start.
         if (cache && cache->Changed()) cache->Save(def.programCache);
@@ -501,7 +495,6 @@ struct GlRenderer::Impl
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.5f, nullptr},
                     {Vec2(0.0f), Vec2(1.0f), Vec4(1.0f), 0.0f, pixel}};
         DrawUi(ui);
-        DrawUi(ui); // the same list again: painted once and laid over the frame
         glBindVertexArray(0);
         glFinish();
         drawCalls = 0;
@@ -512,14 +505,6 @@ struct GlRenderer::Impl
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glEnable(GL_BLEND);
-        // A list that holds still is laid over the frame from one kept picture.
-        if (const int draws =
-                uiLayer->Draw(list, width, height, [this](const ImagePtr& i) { return Upload(i); });
-            draws >= 0)
-        {
-            drawCalls += draws;
-            return;
-        }
         glUseProgram(quadProgram);
         glUniform2f(quad.screen, float(width), float(height));
         glActiveTexture(GL_TEXTURE0);

@@ -26,10 +26,10 @@ namespace
 {
 
 constexpr std::size_t FloatsPerVertex = 10;   // position 3, normal 3, colour 4
-constexpr std::size_t FloatsPerInstance = 25; // model matrix 16, normal matrix 9
-// The model matrix's four columns, then the normal matrix's three.
+constexpr std::size_t FloatsPerInstance = 29; // model matrix 16, normal matrix 9, tint 4
+// The model matrix's four columns, then the normal matrix's three, then the tint.
 constexpr GLuint FirstInstanceAttribute = 3;
-constexpr GLuint InstanceColumns = 7;
+constexpr GLuint InstanceColumns = 8;
 // The shadow map's texture unit; the interface's images use unit 0.
 constexpr GLint ShadowUnit = 1;
 // A mesh whose triangles span at most this many pixels on the screen reads the shadow at its
@@ -107,6 +107,9 @@ struct GlScenePass::Impl
         const Material* material;
         Mat4 model;
         glm::mat3 normal;
+        // The renderer's tint, as authored (the vertex shader multiplies it into the mesh's
+        // colours before they go to linear light, as a mesh baked in that colour would be).
+        Vec4 tint;
         // Distance along the view axis; mirrored objects wind their faces the other way.
         float depth;
         bool mirrored;
@@ -346,7 +349,8 @@ struct GlScenePass::Impl
         const auto put = [&](std::uint32_t i, const Vec3& normal)
         {
             const Vec3 p = mesh->positions[i];
-            const Vec4 c = hasColors ? ToLinear(mesh->colors[i]) : Vec4(1.0f);
+            // As authored: the vertex shader takes them to linear light, after the tint.
+            const Vec4 c = hasColors ? mesh->colors[i] : Vec4(1.0f);
             data.insert(data.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, c.r, c.g, c.b, c.a});
         };
         if (mesh->normals.size() == n)
@@ -465,15 +469,8 @@ struct GlScenePass::Impl
             {
                 if (!material) continue;
                 const float alpha = material->GetColor(Material::BaseColor).a;
-                DrawItem item{&mesh,
-                              material.get(),
-                              model,
-                              normal,
-                              depth,
-                              determinant < 0.0f,
-                              false,
-                              0,
-                              Vec4(Vec3(centre), radius),
+                DrawItem item{&mesh,     material.get(),     model, normal, renderer->tint,
+                              depth,     determinant < 0.0f, false, 0,      Vec4(Vec3(centre), radius),
                               edgePixels};
                 if (!material->IsTransparent() && alpha >= 1.0f)
                 {
@@ -519,6 +516,7 @@ struct GlScenePass::Impl
             const float* n = glm::value_ptr(item.normal);
             instances.insert(instances.end(), m, m + 16);
             instances.insert(instances.end(), n, n + 9);
+            instances.insert(instances.end(), {item.tint.r, item.tint.g, item.tint.b, item.tint.a});
         };
         for (std::size_t i = 0; i < opaque.size(); ++i)
             add(opaque[i], i == 0 || opaque[i].batch != opaque[i - 1].batch);
@@ -623,6 +621,8 @@ struct GlScenePass::Impl
         for (GLuint column = 0; column < 3; ++column)
             glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(base + (16 + column * 3) * sizeof(float)));
+        glVertexAttribPointer(FirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + 25 * sizeof(float)));
     }
 
     // The opaque batches' depth seen from the key light. Their back faces are drawn (the
@@ -913,7 +913,8 @@ void GlScenePass::WarmUp(GlParticles& particles)
     Impl& p = *impl_;
     const MeshPtr box = MakeBoxMesh(Vec3(1.0f), "warm-up");
     const Material solid("warm-up"), glass("warm-up", Vec4(1.0f, 1.0f, 1.0f, 0.5f), true);
-    const Impl::DrawItem item{&p.Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), 0.0f, false, true, 0};
+    const Impl::DrawItem item{&p.Upload(box), &solid, Mat4(1.0f), glm::mat3(1.0f), Vec4(1.0f), 0.0f,
+                              false,          true,   0};
     p.opaque = {item};
     p.transparent = {item};
     p.transparent.front().material = &glass;

@@ -18,6 +18,9 @@ public:
     /// Whether it casts the key light's shadow when opaque. Small, busy pieces may be left out:
     /// their shadows would only streak what lies under them, and they move the most.
     bool castsShadows = true;
+    /// Multiplies the mesh's vertex colours (white where it has none) when the material shows
+    /// them: one mesh drawn in many colours, each renderer in its own.
+    Vec4 tint{1.0f};
 
     /// The first material, or nullptr.
     Material* MainMaterial() const { return materials.empty() ? nullptr : materials.front().get(); }

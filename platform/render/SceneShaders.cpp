@@ -26,6 +26,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aTint;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;
@@ -62,6 +63,12 @@ float Pow5(float x)
     return x2 * x2 * x;
 }
 
+// An authored (sRGB) colour in linear light.
+vec3 ToLinear(vec3 c)
+{
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+
 // Linear light to sRGB, within two levels of 255 of the exact curve, with square roots only.
 vec3 ToSrgb(vec3 c)
 {
@@ -74,7 +81,8 @@ void main()
 {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vec3 n = normalize(aNormalMatrix * aNormal);
-    vec4 albedo = uBaseColor * mix(vec4(1.0), aColor, uVertexColors);
+    vec4 shade = aColor * aTint;
+    vec4 albedo = uBaseColor * mix(vec4(1.0), vec4(ToLinear(shade.rgb), shade.a), uVertexColors);
     vec3 v = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - world.xyz);
     float nv = max(dot(n, v), 1e-3);
     float roughness = uSurface.x, metalness = uSurface.y;

@@ -293,7 +293,8 @@ std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std:
         error = "is too short to be a font";
     else
     {
-        // The file's pages after the zero tail's reservation: only what drawing touches is read in.
+        // Zero pages for the file and its tail, the file mapped over their start: only what is
+        // read comes into memory.
         const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
         file->mappedBytes_ = (size + page - 1) / page * page + ZeroTail;
         void* base = ::mmap(nullptr, file->mappedBytes_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -324,6 +325,9 @@ std::unique_ptr<FontFile> FontFile::Open(const std::filesystem::path& path, std:
     if (!error.empty()) return nullptr;
     if (!checker.PositioningUsable()) file->info_.gpos = 0;
     file->drawable_ = std::move(checker.drawable_);
+    // The check read a little of every glyph, so nearly every page of the file is in memory now:
+    // let them go (nothing was written to them), and only what drawing reads comes back.
+    ::madvise(file->mapped_, size, MADV_DONTNEED);
     return file;
 }
 

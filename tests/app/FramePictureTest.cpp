@@ -7,6 +7,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace platform;
 
@@ -32,6 +33,9 @@ TEST(FramePicture, EveryChangeTheRendererDrawsMakesAnotherPicture)
     ParticleSystemDef interfaceDef;
     interfaceDef.layer = ParticleLayer::Interface;
     auto& coins = scene.CreateNode("coins").AddComponent<ParticleSystem>(interfaceDef);
+    auto& box = scene.CreateNode("box").AddComponent<MeshRenderer>();
+    box.mesh = MakeBoxMesh(Vec3(1.0f));
+    box.materials.push_back(std::make_shared<Material>("Plain"));
     sparks.SetParticles(OneParticle(Vec3(0.0f)), 1);
     coins.SetParticles(OneParticle(Vec3(0.0f)), 1);
     UiDrawList ui;
@@ -54,6 +58,7 @@ TEST(FramePicture, EveryChangeTheRendererDrawsMakesAnotherPicture)
         std::function<void()> apply, undo;
     };
     const Case cases[] = {
+        {"a mesh tinted", [&] { box.tint = Vec4(1.0f, 0.0f, 0.0f, 1.0f); }, [&] { box.tint = Vec4(1.0f); }},
         {"a quad turned", [&] { ui.quads[0].rotation = 30.0f; }, [&] { ui.quads[0].rotation = 0.0f; }},
         {"an interface emitter faded", [&] { ui.particles[0].alpha = 0.5f; },
          [&] { ui.particles[0].alpha = 1.0f; }},

@@ -203,9 +203,9 @@ TEST(ColorTableTest, EachTableFallsBackToItsFirstRow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(ColorTypeName(c.color)));
-        EXPECT_EQ(colors.GetScrewMesh(c.color)->name, c.screw);
-        EXPECT_EQ(colors.GetContainerMesh(c.color)->name, c.box);
-        EXPECT_EQ(colors.GetLidMesh(c.color)->name, c.lid);
+        EXPECT_EQ(colors.GetScrewLook(c.color).Mesh->name, c.screw);
+        EXPECT_EQ(colors.GetContainerLook(c.color).Mesh->name, c.box);
+        EXPECT_EQ(colors.GetLidLook(c.color).Mesh->name, c.lid);
     }
 }
 

@@ -137,10 +137,11 @@ TEST_F(BoxFixture, RepaintingAFullBoxEmptiesIt)
     const auto body = platform::MakeBoxMesh(Vec3(0.01f), "box-Green");
     const auto lid = platform::MakeBoxMesh(Vec3(0.01f), "lid-Green");
 
-    box->SetVisualColor(body, lid);
+    const platform::Vec4 green(0.2f, 0.8f, 0.3f, 1.0f);
+    box->SetVisualColor({body, green}, {lid, green});
 
-    EXPECT_EQ(box->conteiner->mesh, body);
-    EXPECT_EQ(box->lid->mesh, lid);
+    EXPECT_EQ(ColorLook::Of(*box->conteiner), (ColorLook{body, green}));
+    EXPECT_EQ(ColorLook::Of(*box->lid), (ColorLook{lid, green}));
     EXPECT_FALSE(box->lid->GetNode().ActiveSelf());
     EXPECT_EQ(box->GetFreeSlots(), 3);
     for (std::size_t i = 0; i < 3; ++i)

@@ -105,9 +105,9 @@ struct RecolourFixture : ::testing::Test
                     if (!screw->IsHide) ++count[screw->Color];
         return count;
     }
-    platform::MeshPtr MeshOf(const ScrewView& screw) const
+    ColorLook LookOf(const ScrewView& screw) const
     {
-        return screw.GetNode().GetComponent<platform::MeshRenderer>()->mesh;
+        return ColorLook::Of(*screw.GetNode().GetComponent<platform::MeshRenderer>());
     }
 
     LevelRun run;
@@ -126,9 +126,9 @@ TEST_F(RecolourFixture, ScrewsOnTheModelSwapColoursAndTheRestKeepTheirs)
 
     std::vector<ScrewView*> untouched{first.Screws[2]};
     untouched.insert(untouched.end(), released.Screws.begin(), released.Screws.end());
-    std::vector<std::pair<ColorType, platform::MeshPtr>> kept;
+    std::vector<std::pair<ColorType, ColorLook>> kept;
     for (const ScrewView* screw : untouched)
-        kept.emplace_back(screw->Color, MeshOf(*screw));
+        kept.emplace_back(screw->Color, LookOf(*screw));
     const auto colours = ColoursOnModel();
     const platform::Material* material =
         Bolts()[1]->Screws[0]->GetNode().GetComponent<platform::MeshRenderer>()->MainMaterial();
@@ -150,12 +150,12 @@ TEST_F(RecolourFixture, ScrewsOnTheModelSwapColoursAndTheRestKeepTheirs)
             for (const ScrewView* screw : bolt->Screws)
             {
                 anyChanged = anyChanged || screw->Color != before[i++];
-                EXPECT_EQ(MeshOf(*screw), run.content.colors.GetScrewMesh(screw->Color));
+                EXPECT_EQ(LookOf(*screw), run.content.colors.GetScrewLook(screw->Color));
             }
         for (std::size_t k = 0; k < untouched.size(); ++k)
         {
             EXPECT_EQ(untouched[k]->Color, kept[k].first);
-            EXPECT_EQ(MeshOf(*untouched[k]), kept[k].second);
+            EXPECT_EQ(LookOf(*untouched[k]), kept[k].second);
         }
     }
     EXPECT_TRUE(anyChanged) << "the screws on the model are dealt out again";

@@ -93,7 +93,7 @@ TEST(LevelSceneTest, AuthoredLevelsStartSetUp)
             if (coloured)
             {
                 EXPECT_EQ(box.ColorType, level.levelColors[static_cast<std::size_t>(i)]);
-                EXPECT_EQ(box.conteiner->mesh, content.colors.GetContainerMesh(box.ColorType));
+                EXPECT_EQ(ColorLook::Of(*box.conteiner), content.colors.GetContainerLook(box.ColorType));
             }
         }
 
@@ -137,8 +137,8 @@ TEST(LevelSceneTest, AuthoredLevelsStartSetUp)
                 ExpectNear(screw.GetNode().LocalPosition(),
                            Vec3(0, 0, z0 + static_cast<float>(i) * data.OffsetZ));
                 ExpectNear(screw.LocalPos, screw.GetNode().LocalPosition());
-                EXPECT_EQ(screw.GetNode().GetComponent<platform::MeshRenderer>()->mesh,
-                          content.colors.GetScrewMesh(screw.Color));
+                EXPECT_EQ(ColorLook::Of(*screw.GetNode().GetComponent<platform::MeshRenderer>()),
+                          content.colors.GetScrewLook(screw.Color));
             }
             EXPECT_EQ(bolt->GetLastScrew(), bolt->Screws.back());
             ExpectNear(bolt->GetPosition(false),
@@ -233,10 +233,12 @@ TEST(GameContentTest, LoadsColourLooksAndClipLengths)
 
     ASSERT_EQ(content.colors.screwColors.size(), 2u);
     EXPECT_EQ(content.colors.screwColors[1].Type, ColorType::Blue);
-    const platform::Mesh& blueScrew = *content.colors.GetScrewMesh(ColorType::Blue);
-    ASSERT_FALSE(blueScrew.colors.empty());
-    EXPECT_EQ(blueScrew.colors.front(), platform::Vec4(0, 0, 1, 1));
-    EXPECT_EQ(content.colors.GetLidMesh(ColorType::Blue), content.colors.GetLidMesh(ColorType::Red))
+    const ColorLook blueScrew = content.colors.GetScrewLook(ColorType::Blue);
+    ASSERT_NE(blueScrew.Mesh, nullptr);
+    EXPECT_EQ(blueScrew.Tint, platform::Vec4(0, 0, 1, 1));
+    EXPECT_EQ(blueScrew.Mesh, content.colors.GetScrewLook(ColorType::Red).Mesh)
+        << "every colour shows the one screw geometry";
+    EXPECT_EQ(content.colors.GetLidLook(ColorType::Blue), content.colors.GetLidLook(ColorType::Red))
         << "a colour without a lid row gets the first row's lid";
 
     ASSERT_EQ(content.sounds.size(), SoundTypeNames.size());

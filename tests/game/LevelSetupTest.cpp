@@ -86,8 +86,8 @@ TEST(LevelSetupTest, FirstBoxesOpenInTheSequenceColoursAndTheRestAreLocked)
         EXPECT_FALSE(box.IsBlock);
         EXPECT_FALSE(box.IsHide);
         EXPECT_EQ(box.ColorType, open[i]);
-        EXPECT_EQ(box.conteiner->mesh, run.content.colors.GetContainerMesh(open[i]));
-        EXPECT_EQ(box.lid->mesh, run.content.colors.GetLidMesh(open[i]));
+        EXPECT_EQ(ColorLook::Of(*box.conteiner), run.content.colors.GetContainerLook(open[i]));
+        EXPECT_EQ(ColorLook::Of(*box.lid), run.content.colors.GetLidLook(open[i]));
         EXPECT_FALSE(box.lid->GetNode().ActiveSelf()) << "an open box shows no lid";
         EXPECT_FALSE(box.buyButton->ActiveSelf());
         for (const SlotView* slot : box.slots)

@@ -315,7 +315,7 @@ TEST_F(Boosters, BoughtBoxOpensInTheNextColourAndTakesItsWaitingScrews)
     EXPECT_FALSE(WaitSlot(0).IsBusy);
     EXPECT_EQ(CounterText(), counter);
     EXPECT_EQ(Level().screwsAmount, amount);
-    EXPECT_EQ(Box(2).conteiner->mesh, content.colors.GetContainerMesh(next));
+    EXPECT_EQ(boltworks::ColorLook::Of(*Box(2).conteiner), content.colors.GetContainerLook(next));
 
     EXPECT_FALSE(Level().AddSlotBox()) << "a box is bought once";
     EXPECT_EQ(Level().boxIndex, index + 1);

@@ -8,6 +8,7 @@ namespace play
 namespace
 {
 
+using boltworks::ColorLook;
 using boltworks::KinevoExtension;
 using boltworks::SoundType;
 using platform::Vec3;
@@ -27,8 +28,8 @@ protected:
     void StepToJustBefore(int first, float seconds) { Step(first + Frames(seconds) - 1 - frame); }
 
     const platform::Node& LidOf(int box) { return Box(box).lid->GetNode(); }
-    platform::MeshPtr BoxMesh(ColorType c) { return content.colors.GetContainerMesh(c); }
-    platform::MeshPtr LidMesh(ColorType c) { return content.colors.GetLidMesh(c); }
+    ColorLook BoxLook(ColorType c) { return content.colors.GetContainerLook(c); }
+    ColorLook LidLook(ColorType c) { return content.colors.GetLidLook(c); }
 };
 
 TEST_F(BoxMotion, ReplacedBoxClosesFliesUpComesBackInItsNewColourThenActs)
@@ -41,7 +42,7 @@ TEST_F(BoxMotion, ReplacedBoxClosesFliesUpComesBackInItsNewColourThenActs)
     box.IsHide = true;
     int actions = 0;
     KinevoExtension::BoxUpdateAnim(
-        box, BoxMesh(ColorType::Green), LidMesh(ColorType::Green), [&] { ++actions; }, Recorder());
+        box, BoxLook(ColorType::Green), LidLook(ColorType::Green), [&] { ++actions; }, Recorder());
     const int first = frame + 1;
 
     StepTo(first, 0.8f);
@@ -51,8 +52,8 @@ TEST_F(BoxMotion, ReplacedBoxClosesFliesUpComesBackInItsNewColourThenActs)
     EXPECT_TRUE(box.LidEffect->ActiveSelf());
     StepTo(first, 1.9f);
     EXPECT_FALSE(LidOf(0).ActiveSelf());
-    EXPECT_EQ(box.conteiner->mesh, BoxMesh(ColorType::Green));
-    EXPECT_EQ(box.lid->mesh, LidMesh(ColorType::Green));
+    EXPECT_EQ(ColorLook::Of(*box.conteiner), BoxLook(ColorType::Green));
+    EXPECT_EQ(ColorLook::Of(*box.lid), LidLook(ColorType::Green));
     ExpectNear(node.Position(), home + Vec3(0, 1, 0));
     StepToJustBefore(first, 2.4f);
     EXPECT_EQ(actions, 0);
@@ -70,7 +71,7 @@ TEST_F(BoxMotion, ReplacedBoxClosesFliesUpComesBackInItsNewColourThenActs)
 
 TEST_F(BoxMotion, LidStaysShutFromItsFallUntilTheRepaint)
 {
-    KinevoExtension::BoxUpdateAnim(Box(0), BoxMesh(ColorType::Green), LidMesh(ColorType::Green), {},
+    KinevoExtension::BoxUpdateAnim(Box(0), BoxLook(ColorType::Green), LidLook(ColorType::Green), {},
                                    Recorder());
     for (int at = 0; at < Frames(2.4f); ++at)
     {
@@ -108,7 +109,7 @@ TEST_F(BoxMotion, BoughtBoxFliesAtOnceDropsItsBadgeAndActsWhenBack)
     ASSERT_TRUE(box.buyButton->ActiveSelf());
     int actions = 0;
     KinevoExtension::BoxUnlockAnim(
-        box, BoxMesh(ColorType::Green), LidMesh(ColorType::Green), [&] { ++actions; }, Recorder());
+        box, BoxLook(ColorType::Green), LidLook(ColorType::Green), [&] { ++actions; }, Recorder());
     EXPECT_EQ(heard, (std::vector<Heard>{{SoundType::BoxFly, frame}}));
     const int first = frame + 1;
 
@@ -116,7 +117,7 @@ TEST_F(BoxMotion, BoughtBoxFliesAtOnceDropsItsBadgeAndActsWhenBack)
     EXPECT_TRUE(box.buyButton->ActiveSelf());
     StepTo(first, 0.4f);
     EXPECT_FALSE(box.buyButton->ActiveSelf());
-    EXPECT_EQ(box.conteiner->mesh, BoxMesh(ColorType::Green));
+    EXPECT_EQ(ColorLook::Of(*box.conteiner), BoxLook(ColorType::Green));
     StepToJustBefore(first, 0.9f);
     EXPECT_EQ(actions, 0);
     StepTo(first, 0.9f);

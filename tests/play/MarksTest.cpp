@@ -92,8 +92,8 @@ TEST_F(Marks, ConcealedScrewsFromTheFileKeepTheNeutralLookUntilEachIsUncovered)
         EXPECT_TRUE(Concealed(*screw));
         EXPECT_EQ(Shows(screw->GetNode()), "");
     }
-    EXPECT_EQ(blue.GetNode().GetComponent<platform::MeshRenderer>()->mesh,
-              content.colors.GetScrewMesh(ColorType::Blue));
+    EXPECT_EQ(boltworks::ColorLook::Of(*blue.GetNode().GetComponent<platform::MeshRenderer>()),
+              content.colors.GetScrewLook(ColorType::Blue));
     EXPECT_FALSE(red.isUnknown);
     EXPECT_EQ(MaterialOf(red), Level().Color.get());
     EXPECT_EQ(Shows(red.GetNode()), SymbolName(ColorType::Red));

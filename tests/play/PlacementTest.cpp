@@ -10,6 +10,7 @@ namespace play
 namespace
 {
 
+using boltworks::ColorLook;
 using boltworks::SoundType;
 
 class Placement : public PlayFixture
@@ -111,7 +112,7 @@ TEST_F(Placement, FullBoxLeavesAtOnceAndComesBackInTheNextColourForTheWaitingScr
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(Screw("Red", i).GetNode().ActiveSelf()) << "red screw " << i;
     EXPECT_EQ(box.slots[0]->TempScrew, nullptr);
-    EXPECT_EQ(box.conteiner->mesh, content.colors.GetContainerMesh(next));
+    EXPECT_EQ(ColorLook::Of(*box.conteiner), content.colors.GetContainerLook(next));
     const std::size_t liftsBefore = FramesOf(SoundType::ScrewUp).size();
     Step();
     for (int i = 0; i < 3; ++i)

@@ -200,6 +200,63 @@ TEST_F(SceneRender, InstancedScrewsDrawTheSamePictureAsOneDrawEach)
                 << x << ", " << y;
 }
 
+// One mesh drawn in several colours by its renderers' tints looks as copies of it baked in those
+// colours did (its own vertex shades times the colour), and every colour shares one instanced
+// draw; a concealing material shows its own colour whatever the tint.
+TEST_F(SceneRender, TintedRenderersLookLikeMeshesBakedInTheirColours)
+{
+    // A nut whose rim is darker than its faces, as the game's boxes shade their holes.
+    auto nut = std::make_shared<Mesh>(*MakeCylinderMesh(0.45f, 0.3f, 8, "nut"));
+    nut->colors.resize(nut->positions.size());
+    for (std::size_t i = 0; i < nut->positions.size(); ++i)
+        nut->colors[i] = std::abs(nut->normals[i].z) > 0.5f ? Vec4(1.0f) : Vec4(0.7f, 0.7f, 0.7f, 1.0f);
+    const auto baked = [&](const Vec4& color)
+    {
+        auto copy = std::make_shared<Mesh>(*nut);
+        for (Vec4& c : copy->colors)
+            c *= color;
+        return MeshPtr(copy);
+    };
+    const Vec4 colors[] = {Red, Green, Blue};
+    const MaterialPtr shared = Opaque(Vec4(1.0f));
+    auto concealing = std::make_shared<Material>("concealing", Grey);
+    concealing->SetUsesVertexColors(false);
+    std::vector<MeshRenderer*> nuts;
+    for (int i = 0; i < 4; ++i)
+    {
+        MeshRenderer& r =
+            Add("nut", nut, Vec3(-1.5f + 1.0f * float(i), 0.0f, 0.0f), i < 3 ? shared : concealing);
+        r.GetNode().SetEuler(Vec3(30.0f, 20.0f, 0.0f));
+        r.tint = colors[i % 3];
+        nuts.push_back(&r);
+    }
+    const Image tinted = Draw();
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 2)
+        << "the background, one draw for the three colours, one for the concealed nut";
+    for (int i = 0; i < 4; ++i)
+    {
+        nuts[std::size_t(i)]->mesh = baked(colors[i % 3]);
+        nuts[std::size_t(i)]->tint = Vec4(1.0f);
+    }
+    const Image bakedPicture = Draw();
+    EXPECT_EQ(Renderer().DrawCalls() - Renderer().ShadowDrawCalls(), 1 + 4);
+
+    for (int i = 0; i < 4; ++i)
+    {
+        // Each nut's face in its own colour's hue: red, green, blue, and the concealed one grey.
+        const Vec4 c = PixelAt(tinted, Projected(nuts[std::size_t(i)]->GetNode().Position()));
+        const float strongest = std::max({c.r, c.g, c.b}), weakest = std::min({c.r, c.g, c.b});
+        if (i < 3)
+            EXPECT_EQ(strongest, c[i]) << "nut " << i;
+        else
+            EXPECT_LT(strongest - weakest, 0.05f) << "the concealed nut";
+    }
+    for (int y = 0; y < Height; y += 2)
+        for (int x = 0; x < Width; x += 2)
+            ASSERT_TRUE(Near(PixelAt(tinted, Vec2(x, y)), PixelAt(bakedPicture, Vec2(x, y)), 2.0f / 255.0f))
+                << x << ", " << y;
+}
+
 // A mirroring scale turns the faces' winding over; the renderer must still cull the back.
 TEST_F(SceneRender, MirroredObjectsShowTheirOutside)
 {

@@ -116,59 +116,49 @@ TEST_F(UiQuads, AlphaBlendsInOrderAndZeroDrawsNothing)
     EXPECT_EQ(PixelAt(image, {50, 130}).a, 1.0f) << "the frame stays opaque";
 }
 
-// A list that holds still is painted once into a kept picture and laid over later frames: the
-// frames look the same as when it is drawn quad by quad, and a change shows at once.
-TEST_F(UiQuads, AListThatHoldsStillLooksTheSameFromItsKeptPicture)
+// A list drawn frame after frame draws the same picture quad by quad each time, its edges
+// smoothed (one sample a pixel), and a change shows in the frame it is made.
+TEST_F(UiQuads, AListDrawnAgainLooksTheSameAndAChangeShowsAtOnce)
 {
     auto picture = std::make_shared<Image>();
     picture->width = picture->height = 2;
     picture->rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 255, 255, 255, 255};
+    const Vec4 green(0.3f, 0.8f, 0.3f, 1.0f);
     Add({20, 30}, {100, 60}, {0.2f, 0.4f, 0.9f, 1.0f});
     Add({60, 50}, {100, 60}, {0.9f, 0.2f, 0.2f, 0.5f});
     Add({150, 300}, {100, 100}, Vec4(1.0f)).image = picture;
     Add({20, 200}, {100, 100}, {0.1f, 0.1f, 0.2f, 0.8f}).cornerRadius = 30.0f;
-    Add({140, 160}, {120, 20}, {0.3f, 0.8f, 0.3f, 1.0f}).rotation = 30.0f;
-    const Image direct = Draw();
+    Add({140, 160}, {120, 20}, green).rotation = 30.0f;
+    const Image first = Draw();
     // Draw calls count the background too.
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5) << "a new list is drawn quad by quad";
-    const Image painted = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5 + 1) << "painted into the picture, then laid over the frame";
-    const Image kept = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1) << "from the picture alone";
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5);
+    const Image again = Draw();
+    EXPECT_EQ(Renderer().DrawCalls(), 1 + 5);
+    EXPECT_EQ(again.rgba, first.rgba) << "the same list, the same picture";
 
-    // Only the edges of the turned quad, smoothed in the picture, may differ: fewer pixels
-    // than its outline has.
-    for (const Image* frame : {&painted, &kept})
+    // The turned quad's long edges are smoothed: pixels across them step from the quad's
+    // green to the background through blends of the two.
+    std::size_t between = 0;
+    for (int y = 150; y < 220; ++y)
     {
-        std::size_t off = 0;
-        for (std::size_t i = 0; i < direct.rgba.size(); i += 4)
-        {
-            int d = 0;
-            for (std::size_t c = 0; c < 4; ++c)
-                d = std::max(d, std::abs(int(direct.rgba[i + c]) - int(frame->rgba[i + c])));
-            off += d > 2;
-        }
-        EXPECT_LT(off, 2u * (120 + 20)) << "pixels that differ from the frame drawn quad by quad";
-        EXPECT_EQ(frame->rgba, kept.rgba) << "the painting frame and the later ones match";
+        const Vec4 c = PixelAt(first, {200, float(y)});
+        between += !Near(c, green, 0.02f) && !Near(c, Flat, 0.02f);
     }
+    EXPECT_GE(between, 2u) << "one blended pixel at least on each long edge";
 
     list.quads[0].position = {30, 30};
     list.quads[2].image = nullptr;
     picture.reset();
     const Image moved = Draw();
-    EXPECT_EQ(Renderer().CachedImageCount(), 0u) << "the kept picture does not hold the list's images";
+    EXPECT_EQ(Renderer().CachedImageCount(), 0u) << "an image the list lets go leaves the GPU";
     EXPECT_TRUE(Near(PixelAt(moved, {25, 35}), Flat)) << "a change shows in the frame it is made";
+    EXPECT_TRUE(Near(PixelAt(moved, {35, 35}), {0.2f, 0.4f, 0.9f, 1.0f}));
     EXPECT_TRUE(Near(PixelAt(moved, {200, 350}), Vec4(1.0f)));
-    Draw();
-    const Image still = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1);
-    EXPECT_TRUE(Near(PixelAt(still, {25, 35}), Flat));
-    EXPECT_TRUE(Near(PixelAt(still, {35, 35}), {0.2f, 0.4f, 0.9f, 1.0f}));
 }
 
-// Beside bars (a column narrower than the window) the kept picture is laid where the list was
-// drawn quad by quad: in the column, not at the window's edge.
-TEST_F(UiQuads, AListThatHoldsStillBesideBarsStaysInTheColumn)
+// Beside bars (a column narrower than the window) the quads are drawn in the column, not at the
+// window's edge, frame after frame.
+TEST_F(UiQuads, QuadsBesideBarsStayInTheColumn)
 {
     screen.SetWidestAspect(0.4f);
     ASSERT_TRUE(screen.Letterboxed());
@@ -176,18 +166,17 @@ TEST_F(UiQuads, AListThatHoldsStillBesideBarsStaysInTheColumn)
     ASSERT_GT(bar, 20.0f);
     const Vec4 blue(0.2f, 0.4f, 0.9f, 1.0f);
     Add({10, 30}, {100, 60}, blue);
-    const Image direct = Draw();
+    const Image first = Draw();
     Draw();
-    const Image kept = Draw();
-    EXPECT_EQ(Renderer().DrawCalls(), 1 + 1) << "from the picture";
-    for (const Image* frame : {&direct, &kept})
+    const Image later = Draw();
+    for (const Image* frame : {&first, &later})
     {
         EXPECT_EQ(frame->width, screen.DrawableWidth());
         EXPECT_TRUE(Near(PixelAt(*frame, {bar + 60, 60}), blue));
         EXPECT_TRUE(Near(PixelAt(*frame, {bar + 112, 60}), Flat));
         EXPECT_TRUE(Near(PixelAt(*frame, {bar / 2, 60}), Renderer().style.bars));
     }
-    EXPECT_EQ(kept.rgba, direct.rgba);
+    EXPECT_EQ(later.rgba, first.rgba);
 }
 
 } // namespace
