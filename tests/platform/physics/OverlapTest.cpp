@@ -166,7 +166,7 @@ TEST_F(OverlapTest, ClearedSceneTakesEverythingOutAtOnceAndTheWorldServesTheNext
     Node& crate = AddBox("crate", {0, 0.6f, 0}).GetNode();
     crate.AddComponent<RigidBody>();
     AddBox("zone", {0, 0, 0}, Vec3(4.0f)).isTrigger = true;
-    scene.CreateNode("mesh").AddComponent<MeshCollider>().mesh = testing::CubeMesh(0.5f);
+    scene.CreateNode("mesh").AddComponent<MeshCollider>().mesh = platform::testing::CubeMesh(0.5f);
     Frames(30);
     ASSERT_GE(world.OverlapBox({0, 0, 0}, Vec3(10.0f)).size(), 4u);
 
