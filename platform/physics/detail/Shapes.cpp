@@ -21,7 +21,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
 
-#include "platform/base/Parallel.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/detail/BulletMath.h"
 
@@ -86,9 +85,6 @@ std::vector<btVector3> HullCornersOf(const std::vector<Vec3>& positions, const V
     }
     return corners;
 }
-
-// Hulls a thread of PrepareHulls is worth starting for: each takes about a millisecond.
-constexpr std::size_t HullsPerThread = 2;
 
 // One hull being worked out ahead of the collider that needs it (PrepareHulls). Whoever comes to it
 // first works it out: a thread of PrepareHulls or, when none has begun it yet, the collider itself,
@@ -280,14 +276,12 @@ void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshe
         }
     }
     if (jobs->empty()) return;
+    // One thread goes through them in turn: the colliders take any it has not begun when they come to
+    // them, so a second thread (and its memory) would buy little.
     const auto work = [jobs]
     {
-        EachAtOnce(jobs->size(), detail::HullsPerThread,
-                   [&](std::size_t i)
-                   {
-                       detail::HullJob& job = *(*jobs)[i];
-                       if (job.Take()) job.Work();
-                   });
+        for (const std::shared_ptr<detail::HullJob>& job : *jobs)
+            if (job->Take()) job->Work();
     };
     std::erase_if(prepared.work, [](const std::future<void>& done)
                   { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
