@@ -108,12 +108,13 @@ namespace
 // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, cleared up front
 // for every world: megabytes touched before the first step. The pools are touched whole even when
 // little of them is used (a page fault for every 4 KiB, a good part of a level's start), so they are
-// kept small; past them Bullet takes each one from the heap as it comes, with the same results.
+// kept to a handful (a level starts with no contacts at all); past them Bullet takes each one from the
+// heap as it comes, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes()
 {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 64;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4;
     return info;
 }
 } // namespace
