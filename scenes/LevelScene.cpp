@@ -105,15 +105,22 @@ struct Builder
     const LevelSceneOptions& options;
     LevelManager* manager = nullptr;
     std::map<std::string, BoltManager*, std::less<>> bolts;
-    /// The parts' and rails' collision meshes, whose hulls are worked out while the rest is built.
-    std::vector<std::shared_ptr<const platform::CollisionMesh>> pieceShapes;
+    /// The parts' and then the rails' meshes, made before anything else so that their hulls are
+    /// worked out while the rest is built.
+    struct PieceMade
+    {
+        platform::MeshPtr mesh;
+        std::shared_ptr<const platform::CollisionMesh> collision;
+    };
+    std::vector<PieceMade> pieces;
 
     void Build();
+    void MakePieces();
     Node& BuildCamera();
     ModelManager& BuildModel();
     void BuildBolt(Node& modelRoot, const BoltData& data);
-    void BuildPiece(Node& modelRoot, const std::string& name, const looks::PieceForm& form,
-                    const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut);
+    Node& BuildPiece(Node& modelRoot, const std::string& name, const Vec3& position, const Vec3& rotation,
+                     const PieceMade& made);
     Node& BuildBoxRow();
     Node& BuildWaitRow();
     void BuildEffects();
@@ -135,21 +142,36 @@ Node& Builder::BuildCamera()
     return node;
 }
 
-void Builder::BuildPiece(Node& modelRoot, const std::string& name, const looks::PieceForm& form,
-                         const Vec3& position, const Vec3& rotation, const Vec4& color, Node*& nodeOut)
+void Builder::MakePieces()
+{
+    const auto make = [&](const looks::PieceForm& form, const Vec4& color, const std::string& name)
+    {
+        platform::MeshPtr mesh = looks::PieceMesh(form, color, name);
+        auto collision = looks::PieceCollision(form, *mesh);
+        pieces.push_back({std::move(mesh), std::move(collision)});
+    };
+    for (const PartData& part : level.Parts)
+        make(looks::FormOf(part), part.Color, part.Name);
+    for (const RailData& rail : level.Rails)
+        make(looks::FormOf(rail), rail.Color, rail.Name);
+    // The pieces join the physics world when the scene starts; their hulls are ready by then.
+    std::vector<std::shared_ptr<const platform::CollisionMesh>> shapes;
+    for (const PieceMade& piece : pieces)
+        shapes.push_back(piece.collision);
+    platform::PrepareHulls(shapes);
+}
+
+Node& Builder::BuildPiece(Node& modelRoot, const std::string& name, const Vec3& position,
+                          const Vec3& rotation, const PieceMade& made)
 {
     Node& node = scene.CreateNode(name, &modelRoot);
     node.SetLocalPosition(position);
     node.SetLocalEuler(rotation);
-    platform::MeshPtr mesh = looks::PieceMesh(form, color, name);
     // The first material is the shared one the see-through effect swaps.
-    AddRenderer(node, mesh, content.partMaterial);
-    auto& collider = node.AddComponent<platform::MeshCollider>();
-    collider.mesh = looks::PieceCollision(form, *mesh);
-    pieceShapes.push_back(collider.mesh);
-    auto& body = node.AddComponent<platform::RigidBody>();
-    body.isKinematic = true;
-    nodeOut = &node;
+    AddRenderer(node, made.mesh, content.partMaterial);
+    node.AddComponent<platform::MeshCollider>().mesh = made.collision;
+    node.AddComponent<platform::RigidBody>().isKinematic = true;
+    return node;
 }
 
 void Builder::BuildBolt(Node& modelRoot, const BoltData& data)
@@ -204,10 +226,10 @@ ModelManager& Builder::BuildModel()
     model.levelManager = manager;
     for (const BoltData& bolt : level.Bolts)
         BuildBolt(root, bolt);
+    std::size_t piece = 0;
     for (const PartData& part : level.Parts)
     {
-        Node* node = nullptr;
-        BuildPiece(root, part.Name, looks::FormOf(part), part.Position, part.Rotation, part.Color, node);
+        Node* node = &BuildPiece(root, part.Name, part.Position, part.Rotation, pieces[piece++]);
         auto& partManager = node->AddComponent<PartManager>();
         partManager.level = manager;
         for (const std::string& boltName : part.Bolts)
@@ -217,13 +239,10 @@ ModelManager& Builder::BuildModel()
     const int railLayer = Layer(scene, "Rail");
     for (const RailData& rail : level.Rails)
     {
-        Node* node = nullptr;
-        BuildPiece(root, rail.Name, looks::FormOf(rail), rail.Position, rail.Rotation, rail.Color, node);
-        node->SetLayer(railLayer);
-        node->AddComponent<RailView>().level = manager;
+        Node& node = BuildPiece(root, rail.Name, rail.Position, rail.Rotation, pieces[piece++]);
+        node.SetLayer(railLayer);
+        node.AddComponent<RailView>().level = manager;
     }
-    // The pieces join the physics world when the scene starts; their hulls are ready by then.
-    platform::PrepareHulls(pieceShapes);
     return model;
 }
 
@@ -374,6 +393,7 @@ void Builder::Build()
 {
     const float width = static_cast<float>(scene.Get<platform::Screen>().Width());
     scene.Get<platform::Input>().SetPointerAxisScale(TurnPerScreenWidth / (DegreesPerAxisUnit * width));
+    MakePieces();
     Node& levelNode = scene.CreateNode("Level");
     manager = &levelNode.AddComponent<LevelManager>();
     manager->settings.OpenSlots = level.Settings.OpenSlots;

@@ -27,10 +27,11 @@ public:
     ColliderGeometry Geometry(const Vec3& scale) const override;
 };
 
-/// Starts working out, on threads of their own, the hulls of the convex pieces of `meshes` at `scale`,
+/// Starts working out, on a thread of their own, the hulls of the convex pieces of `meshes` at `scale`,
 /// which colliders of those meshes need when they join a physics world: a scene builder calls it as
 /// soon as it has made them, and the colliders then take the hulls as they are (the same as they would
-/// have made them themselves). Meshes without pieces, or with a solid of their own, are left alone.
+/// have made them themselves), working out any the thread has not begun. Meshes without pieces, or
+/// with a solid of their own, are left alone.
 void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshes,
                   const Vec3& scale = Vec3(1.0f));
 

@@ -73,9 +73,13 @@ void PhysicsWorld::Attach(Collider& collider)
 {
     core_->Attach(collider);
 }
+// A scene being cleared takes everything out at once, at the first component that goes.
 void PhysicsWorld::Detach(Collider& collider)
 {
-    core_->Detach(collider);
+    if (core_->scene.IsClearing())
+        core_->DropAll();
+    else
+        core_->Detach(collider);
 }
 void PhysicsWorld::Apply(Collider& collider)
 {
@@ -87,7 +91,10 @@ void PhysicsWorld::Attach(RigidBody& body)
 }
 void PhysicsWorld::Detach(RigidBody& body)
 {
-    core_->Detach(body);
+    if (core_->scene.IsClearing())
+        core_->DropAll();
+    else
+        core_->Detach(body);
 }
 void PhysicsWorld::Apply(RigidBody& body)
 {
@@ -99,7 +106,10 @@ void PhysicsWorld::Attach(TriggerReceiver& receiver)
 }
 void PhysicsWorld::Detach(TriggerReceiver& receiver)
 {
-    core_->Detach(receiver);
+    if (core_->scene.IsClearing())
+        core_->DropAll();
+    else
+        core_->Detach(receiver);
 }
 
 } // namespace platform

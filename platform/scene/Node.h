@@ -31,7 +31,11 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     Scene& GetScene() const { return *scene_; }
     /// A weak handle that empties when this node is destroyed.
-    NodeRef Ref() { return NodeRef(this, life_); }
+    NodeRef Ref()
+    {
+        if (!life_) life_ = std::make_shared<NodeLife>();
+        return NodeRef(this, life_);
+    }
 
     /// The node's own flag.
     bool ActiveSelf() const { return active_; }
@@ -202,7 +206,8 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::shared_ptr<NodeLife> life_ = std::make_shared<NodeLife>();
+    // Made for the first handle: most nodes never get one.
+    std::shared_ptr<NodeLife> life_;
 };
 
 } // namespace platform

@@ -126,6 +126,8 @@ public:
     void FlushDestroyed();
     /// Destroys everything (scene unload): every component gets Destroyed.
     void Clear();
+    /// Whether Clear is under way (its Destroyed hooks are running).
+    bool IsClearing() const { return clearing_; }
 
 private:
     friend class Node;

@@ -108,12 +108,13 @@ namespace
 // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms, cleared up front
 // for every world: megabytes touched before the first step. The pools are touched whole even when
 // little of them is used (a page fault for every 4 KiB, a good part of a level's start), so they are
-// kept small; past them Bullet takes each one from the heap as it comes, with the same results.
+// kept to a handful (a level starts with no contacts at all); past them Bullet takes each one from the
+// heap as it comes, with the same results.
 btDefaultCollisionConstructionInfo PoolSizes()
 {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 64;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 64;
+    info.m_defaultMaxPersistentManifoldPoolSize = 4;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 4;
     return info;
 }
 } // namespace
@@ -124,11 +125,16 @@ PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
       dispatcher(std::make_unique<btCollisionDispatcher>(configuration.get())),
       broadphase(std::make_unique<btDbvtBroadphase>()),
       solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      filter(std::make_unique<PairFilter>(*this)),
-      world(std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                      configuration.get()))
+      filter(std::make_unique<PairFilter>(*this))
 {
-    world->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    MakeWorld(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+void PhysicsCore::MakeWorld(const btVector3& gravity)
+{
+    world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                      configuration.get());
+    world->setGravity(gravity);
     world->getPairCache()->setOverlapFilterCallback(filter.get());
     // Objects that do not simulate are moved by hand, and their bounds updated then.
     world->setForceUpdateAllAabbs(false);
@@ -137,22 +143,44 @@ PhysicsCore::PhysicsCore(PhysicsWorld& w, Scene& s, const PhysicsLayers& l)
     static_cast<btDbvtBroadphase&>(*broadphase).m_deferedcollide = true;
 }
 
-PhysicsCore::~PhysicsCore()
+void PhysicsCore::Untie()
 {
     for (auto& slot : colliders)
-    {
-        RemoveFromWorld(*slot);
         slot->collider->link_.Reset();
-    }
     for (auto& slot : bodies)
-    {
-        RemoveFromWorld(*slot);
         slot->body->link_.Reset();
-    }
     for (TriggerReceiver* receiver : receivers)
         receiver->link_.Reset();
+}
+
+PhysicsCore::~PhysicsCore()
+{
+    Untie();
+    // The world lets go of its objects in one pass before they go.
+    world.reset();
     colliders.clear();
     bodies.clear();
+}
+
+void PhysicsCore::DropAll()
+{
+    Untie();
+    const btVector3 gravity = world->getGravity();
+    // Taking the objects out one by one would tidy a world about to be empty: it goes whole (letting
+    // go of its objects in one pass), and a fresh one, as made, takes its place.
+    world.reset();
+    colliders.clear();
+    bodies.clear();
+    receivers.clear();
+    listeners.clear();
+    nearScratch.clear();
+    touches = TouchTracker();
+    broadphase = std::make_unique<btDbvtBroadphase>();
+    MakeWorld(gravity);
+    listenersStale = true;
+    hearsEverything = false;
+    simulating = false;
+    ++bodiesRevision;
 }
 
 // ---- components coming and going

@@ -24,6 +24,7 @@
 class btBroadphaseInterface;
 class btCollisionShape;
 class btTransform;
+class btVector3;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btDefaultCollisionConfiguration;
@@ -129,6 +130,9 @@ struct PhysicsCore
 
     /// A world made for a scene that is already running takes in what is there.
     void AdoptRunningScene();
+    /// Everything leaves at once (its scene is being cleared): every component is untied and the
+    /// world is left empty, as new.
+    void DropAll();
     // Components coming, changing and going.
     void Attach(Collider& collider);
     void Detach(Collider& collider);
@@ -171,6 +175,8 @@ struct PhysicsCore
     void WakeBodies();
     /// Re-adds everything so the pair filter sees a changed collision matrix.
     void Refilter();
+    void MakeWorld(const btVector3& gravity);
+    void Untie();
 
     /// Whether a trigger test between these two counts.
     bool TriggerPairAllowed(const ColliderSlot& a, const ColliderSlot& b) const;

@@ -1,6 +1,7 @@
 #include "platform/physics/detail/Shapes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -20,7 +21,6 @@
 #include <BulletCollision/CollisionShapes/btTriangleIndexVertexArray.h>
 #include <LinearMath/btConvexHullComputer.h>
 
-#include "platform/base/Parallel.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/detail/BulletMath.h"
 
@@ -86,16 +86,36 @@ std::vector<btVector3> HullCornersOf(const std::vector<Vec3>& positions, const V
     return corners;
 }
 
-// Hulls a thread of PrepareHulls is worth starting for: each takes about a millisecond.
-constexpr std::size_t HullsPerThread = 2;
+// One hull being worked out ahead of the collider that needs it (PrepareHulls). Whoever comes to it
+// first works it out: a thread of PrepareHulls or, when none has begun it yet, the collider itself,
+// which then waits for no thread.
+struct HullJob
+{
+    std::vector<Vec3> points;
+    Vec3 scale{1.0f};
+    std::atomic<bool> taken{false};
+    std::promise<std::vector<btVector3>> promise;
+    std::future<std::vector<btVector3>> corners = promise.get_future();
 
-// Hulls being worked out ahead of the colliders that need them (PrepareHulls), each taken once.
+    bool Take() { return !taken.exchange(true); }
+    void Work()
+    {
+        try
+        {
+            promise.set_value(HullCornersOf(points, scale));
+        }
+        catch (...)
+        {
+            promise.set_exception(std::current_exception());
+        }
+    }
+};
 struct PreparedHull
 {
     std::weak_ptr<const CollisionMesh> mesh;
     int piece = 0;
     Vec3 scale{1.0f};
-    std::shared_future<std::vector<btVector3>> corners;
+    std::shared_ptr<HullJob> job;
 };
 struct PreparedHulls
 {
@@ -111,20 +131,25 @@ PreparedHulls& Prepared()
     return prepared;
 }
 
-// The prepared corners of a piece, taken out of the store; nothing when none were prepared.
-std::optional<std::shared_future<std::vector<btVector3>>>
-TakePrepared(const std::shared_ptr<const CollisionMesh>& mesh, int piece, const Vec3& scale)
+// The prepared corners of a piece, taken out of the store (worked out here when no thread has begun
+// them); nothing when none were prepared.
+std::optional<std::vector<btVector3>> TakePrepared(const std::shared_ptr<const CollisionMesh>& mesh,
+                                                   int piece, const Vec3& scale)
 {
     PreparedHulls& prepared = Prepared();
-    const std::lock_guard<std::mutex> hold(prepared.lock);
-    const auto it =
-        std::find_if(prepared.hulls.begin(), prepared.hulls.end(),
-                     [&](const PreparedHull& hull)
-                     { return hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh; });
-    if (it == prepared.hulls.end()) return std::nullopt;
-    auto corners = std::move(it->corners);
-    prepared.hulls.erase(it);
-    return corners;
+    std::shared_ptr<HullJob> job;
+    {
+        const std::lock_guard<std::mutex> hold(prepared.lock);
+        const auto it =
+            std::find_if(prepared.hulls.begin(), prepared.hulls.end(),
+                         [&](const PreparedHull& hull)
+                         { return hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh; });
+        if (it == prepared.hulls.end()) return std::nullopt;
+        job = std::move(it->job);
+        prepared.hulls.erase(it);
+    }
+    if (job->Take()) job->Work();
+    return job->corners.get();
 }
 
 std::shared_ptr<btConvexHullShape> HullShape(const std::vector<btVector3>& corners)
@@ -165,7 +190,7 @@ const std::vector<btVector3>& ShapeFactory::Corners(const std::shared_ptr<const 
     for (const HullCorners& hull : hulls_)
         if (hull.piece == piece && hull.scale == scale && hull.mesh.lock() == mesh) return hull.corners;
     if (auto prepared = TakePrepared(mesh, piece, scale))
-        hulls_.push_back({mesh, piece, scale, prepared->get()});
+        hulls_.push_back({mesh, piece, scale, std::move(*prepared)});
     else
         hulls_.push_back({mesh, piece, scale, HullCornersOf(points, scale)});
     return hulls_.back().corners;
@@ -233,12 +258,7 @@ namespace platform
 void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshes, const Vec3& scale)
 {
     // Each piece's points are copied for the threads, so a mesh dropped meanwhile is not kept alive.
-    struct Job
-    {
-        std::vector<Vec3> points;
-        std::promise<std::vector<btVector3>> corners;
-    };
-    auto jobs = std::make_shared<std::vector<Job>>();
+    auto jobs = std::make_shared<std::vector<std::shared_ptr<detail::HullJob>>>();
     detail::PreparedHulls& prepared = detail::Prepared();
     const std::lock_guard<std::mutex> hold(prepared.lock);
     std::erase_if(prepared.hulls, [](const detail::PreparedHull& hull) { return hull.mesh.expired(); });
@@ -248,26 +268,20 @@ void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshe
         if (mesh->primitive.kind != CollisionPrimitive::Kind::None && mesh->primitive.Usable()) continue;
         for (std::size_t i = 0; i < mesh->convexPieces.size(); ++i)
         {
-            jobs->push_back({mesh->convexPieces[i], {}});
-            prepared.hulls.push_back({mesh, int(i), scale, jobs->back().corners.get_future().share()});
+            auto job = std::make_shared<detail::HullJob>();
+            job->points = mesh->convexPieces[i];
+            job->scale = scale;
+            jobs->push_back(job);
+            prepared.hulls.push_back({mesh, int(i), scale, std::move(job)});
         }
     }
     if (jobs->empty()) return;
-    const auto work = [jobs, scale]
+    // One thread goes through them in turn: the colliders take any it has not begun when they come to
+    // them, so a second thread (and its memory) would buy little.
+    const auto work = [jobs]
     {
-        EachAtOnce(jobs->size(), detail::HullsPerThread,
-                   [&](std::size_t i)
-                   {
-                       Job& job = (*jobs)[i];
-                       try
-                       {
-                           job.corners.set_value(detail::HullCornersOf(job.points, scale));
-                       }
-                       catch (...)
-                       {
-                           job.corners.set_exception(std::current_exception());
-                       }
-                   });
+        for (const std::shared_ptr<detail::HullJob>& job : *jobs)
+            if (job->Take()) job->Work();
     };
     std::erase_if(prepared.work, [](const std::future<void>& done)
                   { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
@@ -277,8 +291,7 @@ void PrepareHulls(const std::vector<std::shared_ptr<const CollisionMesh>>& meshe
     }
     catch (const std::system_error&)
     {
-        // No thread to spare: worked out here and now.
-        work();
+        // No thread to spare: each collider works out its own hull when it comes to it.
     }
 }
 

@@ -158,6 +158,36 @@ TEST_F(OverlapTest, SceneClearedBeforeItsWorldLeavesTheWorldEmpty)
     world.Step(1.0f / 60.0f);
 }
 
+TEST_F(OverlapTest, ClearedSceneTakesEverythingOutAtOnceAndTheWorldServesTheNextOne)
+{
+    // A body resting on a floor (pairs and contacts in the world), a trigger, a mesh collider.
+    world.SetGravity({0, -5, 0});
+    AddBox("floor", {0, -1, 0}, {10, 1, 10});
+    Node& crate = AddBox("crate", {0, 0.6f, 0}).GetNode();
+    crate.AddComponent<RigidBody>();
+    AddBox("zone", {0, 0, 0}, Vec3(4.0f)).isTrigger = true;
+    scene.CreateNode("mesh").AddComponent<MeshCollider>().mesh = platform::testing::CubeMesh(0.5f);
+    Frames(30);
+    ASSERT_GE(world.OverlapBox({0, 0, 0}, Vec3(10.0f)).size(), 4u);
+
+    scene.Clear();
+    EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(50.0f)).empty());
+    EXPECT_FALSE(world.Raycast({0, 10, 0}, {0, -1, 0}).has_value());
+
+    // The next scene's colliders are all the queries see, and its bodies fall as before the clear.
+    BoxCollider& floor = AddBox("floor 2", {20, -1, 0}, {10, 1, 10});
+    Node& ball = AddBox("ball", {20, 2, 0}, Vec3(0.5f)).GetNode();
+    ball.AddComponent<RigidBody>();
+    const auto found = world.OverlapBox({0, 0, 0}, Vec3(50.0f));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(std::count(found.begin(), found.end(), &floor) == 1);
+    EXPECT_TRUE(world.OverlapBox({0, 0, 0}, Vec3(2.0f)).empty());
+    EXPECT_FLOAT_EQ(world.Gravity().y, -5.0f);
+    Frames(120);
+    EXPECT_NEAR(ball.Position().y, -0.25f, 0.05f);
+    EXPECT_NEAR(ball.Position().x, 20.0f, 0.05f);
+}
+
 TEST_F(OverlapTest, QueriesSeeCollidersMovedByHandWhileTheWorldWaits)
 {
     // Nothing simulates, so the steps leave the colliders where they were.
