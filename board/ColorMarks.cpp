@@ -11,11 +11,13 @@ void ColorMarks::AddScrew(ScrewView& screw, platform::MeshRenderer& mark)
 {
     if (auto* look = screw.GetNode().GetComponent<platform::MeshRenderer>())
         pieces_.push_back({look, &mark, true});
+    allHidden_ = false;
 }
 
 void ColorMarks::AddBox(SlotBoxView& box, platform::MeshRenderer& mark)
 {
     if (box.conteiner) pieces_.push_back({box.conteiner, &mark, false});
+    allHidden_ = false;
 }
 
 void ColorMarks::SetSymbols(bool on)
@@ -39,6 +41,9 @@ platform::MeshPtr ColorMarks::MarkFor(const Marked& piece) const
 
 void ColorMarks::Refresh()
 {
+    // With the mode off a pass hides every mark, and only this shows one: later frames have
+    // nothing to do (an idle frame then costs nothing per screw).
+    if (!symbols_ && allHidden_) return;
     for (const Marked& piece : pieces_)
     {
         platform::MeshPtr wanted = MarkFor(piece);
@@ -46,6 +51,7 @@ void ColorMarks::Refresh()
         if (node.ActiveSelf() != (wanted != nullptr)) node.SetActive(wanted != nullptr);
         if (piece.mark->mesh != wanted) piece.mark->mesh = std::move(wanted);
     }
+    allHidden_ = !symbols_;
 }
 
 void ColorMarks::RemapReferences(const platform::CloneMap& map)
@@ -55,6 +61,7 @@ void ColorMarks::RemapReferences(const platform::CloneMap& map)
         piece.look = map.Map(piece.look);
         piece.mark = map.Map(piece.mark);
     }
+    allHidden_ = false;
 }
 
 } // namespace boltworks

@@ -58,6 +58,8 @@ private:
 
     std::vector<Marked> pieces_;
     bool symbols_ = false;
+    // Every mark hidden by the last pass with the mode off.
+    bool allHidden_ = false;
 };
 
 } // namespace boltworks
