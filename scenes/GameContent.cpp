@@ -154,7 +154,6 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
                    });
     struct Shared
     {
-        platform::MeshPtr lockedBox;
         platform::MeshPtr lockedBadge;
         platform::MeshPtr waitTray;
     };
@@ -162,8 +161,7 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
         std::launch::async | std::launch::deferred,
         []
         {
-            return Shared{looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked"),
-                          looks::PadlockBadge(CanvasManager::ContainerCost),
+            return Shared{looks::PadlockBadge(CanvasManager::ContainerCost),
                           looks::WaitTrayGeometry(LevelManager::WaitSlotSpace)};
         });
     struct Sounds
@@ -222,7 +220,6 @@ platform::Result<GameContent> LoadGameContent(const std::filesystem::path& conte
     content.colors = std::move(colors.meshes);
     content.screwPalette = colors.table.Value().ScrewColors;
     Shared shared = sharedMade.get();
-    content.lockedBox = std::move(shared.lockedBox);
     content.lockedBadge = std::move(shared.lockedBadge);
     content.waitTray = std::move(shared.waitTray);
     content.marks = std::move(colors.marks);

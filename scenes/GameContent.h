@@ -30,8 +30,8 @@ struct GameContent
     ContentIndex index;
     /// Screw, box and lid looks in every colour (one geometry of each, tinted).
     ColorControllerSO colors;
-    /// A locked box: its grey body and the badge with its price, made once for every level.
-    platform::MeshPtr lockedBox;
+    /// A locked box's badge with its price, made once for every level (its body is the box geometry
+    /// in the locked grey).
     platform::MeshPtr lockedBadge;
     /// A wait slot's share of the tray, made once for every level.
     platform::MeshPtr waitTray;

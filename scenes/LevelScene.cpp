@@ -259,9 +259,7 @@ Node& Builder::BuildBoxRow()
     // Boxes rest at a large local scale (their squash and stretch are x scales
     // around it), so everything inside a box is measured in its shrunken units.
     const float unit = 1.0f / looks::BoxRestScale;
-    const platform::MeshPtr lockedMesh =
-        content.lockedBox ? content.lockedBox
-                          : looks::Tinted(*looks::BoxBodyGeometry(), looks::LockedBoxColor, "box-locked");
+    const ColorLook locked{looks::BoxBodyGeometry(), looks::LockedBoxColor};
     for (int i = 0; i < BoxCount; ++i)
     {
         Node& node = scene.CreateNode("Box " + std::to_string(i + 1), &row);
@@ -270,7 +268,7 @@ Node& Builder::BuildBoxRow()
         node.SetLayer(containers);
         auto& box = node.AddComponent<SlotBoxView>();
         // Grey until the box gets its colour; locked boxes stay grey.
-        box.conteiner = &AddRenderer(node, lockedMesh, content.partMaterial);
+        box.conteiner = &AddRenderer(node, locked, content.partMaterial);
         // Only the model casts shadows: the key light's map then spends its texels on it.
         box.conteiner->castsShadows = false;
         auto& collider = node.AddComponent<platform::BoxCollider>();

@@ -12,6 +12,18 @@
 namespace platform
 {
 
+namespace
+{
+// A scene being cleared takes everything out at once, at the first component that goes.
+template <class Part> void DetachFrom(detail::PhysicsCore& core, Part& part)
+{
+    if (core.scene.IsClearing())
+        core.DropAll();
+    else
+        core.Detach(part);
+}
+} // namespace
+
 PhysicsWorld::PhysicsWorld(Scene& scene, const PhysicsLayers& layers)
     : core_(std::make_unique<detail::PhysicsCore>(*this, scene, layers))
 {
@@ -73,13 +85,9 @@ void PhysicsWorld::Attach(Collider& collider)
 {
     core_->Attach(collider);
 }
-// A scene being cleared takes everything out at once, at the first component that goes.
 void PhysicsWorld::Detach(Collider& collider)
 {
-    if (core_->scene.IsClearing())
-        core_->DropAll();
-    else
-        core_->Detach(collider);
+    DetachFrom(*core_, collider);
 }
 void PhysicsWorld::Apply(Collider& collider)
 {
@@ -91,10 +99,7 @@ void PhysicsWorld::Attach(RigidBody& body)
 }
 void PhysicsWorld::Detach(RigidBody& body)
 {
-    if (core_->scene.IsClearing())
-        core_->DropAll();
-    else
-        core_->Detach(body);
+    DetachFrom(*core_, body);
 }
 void PhysicsWorld::Apply(RigidBody& body)
 {
@@ -106,10 +111,7 @@ void PhysicsWorld::Attach(TriggerReceiver& receiver)
 }
 void PhysicsWorld::Detach(TriggerReceiver& receiver)
 {
-    if (core_->scene.IsClearing())
-        core_->DropAll();
-    else
-        core_->Detach(receiver);
+    DetachFrom(*core_, receiver);
 }
 
 } // namespace platform
